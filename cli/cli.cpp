@@ -1,0 +1,178 @@
+#include "cli/cli.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QImage>
+#include <functional>
+#include <optional>
+
+#include "engine/address.h"
+#include "engine/decode.h"
+#include "engine/files.h"
+#include "view/label.h"
+#include "view/tile_renderer.h"
+
+namespace unpacking {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+const char* const kUsage =
+    "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
+    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--columns C] [--scale S]]";
+
+const char* const kOverview =
+    "Распаковка графики из рома Tarvassa без окна.\n"
+    "\n"
+    "Команды:\n"
+    "  decode   один проход распаковки с адреса; печатает метку адреса, как её\n"
+    "           показывает окно, и по желанию пишет байты или картинку тайлов\n"
+    "\n"
+    "Справка по команде: unpacking-cli КОМАНДА --help";
+
+struct Context {
+  QTextStream& out;
+  QTextStream& err;
+
+  int Usage(const QString& why) {
+    if (!why.isEmpty()) err << why << "\n";
+    err << kUsage << "\n";
+    return kExitUsage;
+  }
+  int Failed(const IoStatus& status) {
+    err << QString::fromStdString(status.Message()) << "\n";
+    return kExitFailed;
+  }
+};
+
+std::optional<int> ParseInt(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok, 10);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+// Parses the command's own options; on --help prints the help and returns 0.
+std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx) {
+  const QCommandLineOption help({"h", "help"}, "Показать эту справку.");
+  parser.addOption(help);
+  if (!parser.parse(args)) return ctx.Usage(parser.errorText());
+  if (parser.isSet(help)) {
+    ctx.out << parser.helpText();
+    return kExitOk;
+  }
+  return std::nullopt;
+}
+
+IoStatus WritePng(const QString& path, const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return SaveFileAtomically(path.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+int Decode(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 "
+      "и печатает метку адреса, как её показывает окно (h00002B или h00002B-h0000C0 "
+      "с выделением).");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
+  const QCommandLineOption mode("mode", "Режим распаковки: 1, 2 или 3.", "N");
+  const QCommandLineOption address(
+      "address", "Адрес начала: десятичный, 0x… или в виде метки (h00002B).", "АДРЕС");
+  const QCommandLineOption selTile(
+      "sel-tile", "Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.", "N");
+  const QCommandLineOption output(
+      "output",
+      "Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в "
+      "режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.",
+      "ФАЙЛ");
+  const QCommandLineOption png("png", "Записать тайлы прохода картинкой PNG, с палитрами окна.",
+                               "ФАЙЛ");
+  const QCommandLineOption columns("columns", "Тайлов в строке картинки (по умолчанию 16).", "C",
+                                   "16");
+  const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).",
+                                 "S", "2");
+  parser.addOptions({mode, address, selTile, output, png, columns, scale});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
+  if (!parser.isSet(mode)) return ctx.Usage("Не задан режим (--mode).");
+  if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
+  const QString modeText = parser.value(mode);
+  if (modeText != "1" && modeText != "2" && modeText != "3")
+    return ctx.Usage("Режим должен быть 1, 2 или 3.");
+  const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
+  if (!start) return ctx.Usage("Адрес не понят: " + parser.value(address));
+  std::int32_t sel = -1;
+  if (parser.isSet(selTile)) {
+    const std::optional<int> n = ParseInt(parser.value(selTile));
+    if (!n || *n < -1 || *n >= kOutAreaSize / 16)
+      return ctx.Usage(QString("Номер тайла должен быть от -1 до %1.").arg(kOutAreaSize / 16 - 1));
+    sel = *n;
+  }
+  const std::optional<int> cols = ParseInt(parser.value(columns));
+  if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage("Число столбцов должно быть от 1 до 1024.");
+  const std::optional<int> zoom = ParseInt(parser.value(scale));
+  if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
+
+  UnpackState state;
+  if (IoStatus status = LoadRom(rest[0].toStdString(), state); !status.ok())
+    return ctx.Failed(status);
+  const std::int32_t last = std::max(state.RomSize - 1, 0);
+  if (*start > last)
+    return ctx.Usage(QString("Адрес %1 вне рома (последний адрес %2).")
+                         .arg(QString::fromStdString(AddressText(*start)),
+                              QString::fromStdString(AddressText(last))));
+  state.CurrentAddress = *start;
+  state.SelTile = sel;
+  state.SelEnd = -1;
+  const int m = ModeFromCaption(modeText.toStdString());
+  DecodeOnly(state, m);
+  ctx.out << QString::fromStdString(LabelText(state.CurrentAddress, state.SelTile, state.SelEnd))
+          << "\n";
+
+  const std::int32_t produced = m == 3 ? kMaskOutput : kFlagLZOutput;
+  if (parser.isSet(output)) {
+    const std::size_t size = sel >= 0 ? static_cast<std::size_t>(sel + 1) * 16 : produced;
+    if (IoStatus status = SaveFileAtomically(parser.value(output).toStdString(),
+                                             state.Workspace.OutArea(), size);
+        !status.ok())
+      return ctx.Failed(status);
+  }
+  if (parser.isSet(png)) {
+    const int count = produced / 16;
+    TileGrid grid{*cols, (count + *cols - 1) / *cols, 0, sel, count};
+    const QImage image = RenderTilePicture(state.Workspace.OutArea(), kOutAreaSize, grid, *zoom);
+    if (IoStatus status = WritePng(parser.value(png), image); !status.ok()) return ctx.Failed(status);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+  Context ctx{out, err};
+  const QString program = args.isEmpty() ? QString("unpacking-cli") : args[0];
+  if (args.size() < 2) return ctx.Usage("Не задана команда.");
+  const QString command = args[1];
+  if (command == "-h" || command == "--help" || command == "help") {
+    out << kUsage << "\n\n" << kOverview << "\n";
+    return kExitOk;
+  }
+  const QStringList rest = QStringList{program + " " + command} + args.mid(2);
+  using Handler = std::function<int(const QStringList&, Context&)>;
+  const std::pair<const char*, Handler> commands[] = {
+      {"decode", Decode},
+  };
+  for (const auto& [name, handler] : commands)
+    if (command == name) return handler(rest, ctx);
+  return ctx.Usage("Неизвестная команда: " + command);
+}
+
+}  // namespace unpacking

@@ -1,0 +1,13 @@
+// unpacking-cli: the decoder, the compressors and the scanner without a window.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace unpacking {
+
+// Runs the command line `args` (args[0] is the program name). Returns the exit
+// status: 0 success, 1 a failed operation (the error on `err`), 2 wrong usage.
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
+
+}  // namespace unpacking

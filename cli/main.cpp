@@ -1,0 +1,15 @@
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+#include "cli/cli.h"
+
+int main(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const int status = unpacking::RunCli(QCoreApplication::arguments(), out, err);
+  out.flush();
+  err.flush();
+  return status;
+}

@@ -1,0 +1,38 @@
+// File errors as the user sees them: an operating-system style code and its
+// text. The message shown is the text followed by a full stop.
+#pragma once
+
+#include <string>
+
+namespace unpacking {
+
+enum IoCode : int {
+  kIoOk = 0,
+  kIoFileNotFound = 2,
+  kIoInvalidFilename = 3,
+  kIoTooManyOpenFiles = 4,
+  kIoAccessDenied = 5,
+  kIoReadBeyondEnd = 100,
+  kIoDiskFull = 101,
+  // Not an operating-system code: a ROM that does not fit the ROM area.
+  kIoRomTooLarge = 1000,
+};
+
+struct IoStatus {
+  int code = kIoOk;
+  std::string text;
+
+  bool ok() const { return code == kIoOk; }
+  // The text of the error box: the error text followed by a full stop.
+  std::string Message() const { return text + "."; }
+
+  static IoStatus Ok() { return {}; }
+  static IoStatus FromCode(int code);
+  // Maps a POSIX errno to the program's codes.
+  static IoStatus FromErrno(int err);
+  // Like FromErrno, but tells "no such file" from "a folder on the path is
+  // missing", which POSIX reports alike.
+  static IoStatus FromOpenErrno(int err, const std::string& path);
+};
+
+}  // namespace unpacking

@@ -1,0 +1,181 @@
+// unpacking-cli end to end on small ROMs that the tests make.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QString>
+#include <QTextStream>
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "tests/test_support.h"
+
+namespace unpacking {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+using testing::TempDir;
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+CliRun Cli(const QStringList& args) {
+  QString out, err;
+  QTextStream outStream(&out), errStream(&err);
+  const int status = RunCli(QStringList{"unpacking-cli"} + args, outStream, errStream);
+  outStream.flush();
+  errStream.flush();
+  return {status, out.toStdString(), err.toStdString()};
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  QString Path(const char* name) const { return QString::fromStdString(dir.File(name)); }
+
+  // A ROM with `stream` at 0x10 behind 16 filler bytes.
+  QString Rom(const Bytes& stream, const char* name = "rom.gbc") {
+    Bytes rom(16 + stream.size(), 0xEE);
+    std::copy(stream.begin(), stream.end(), rom.begin() + 16);
+    testing::WriteFile(dir.File(name), rom);
+    return Path(name);
+  }
+};
+
+TEST_F(CliTest, ReproducesTheWorkedExamples) {
+  const struct {
+    const char* mode;
+    const char* stream;
+    const char* output;
+    const char* selTile;
+    const char* label;
+  } cases[] = {
+      {"1", "10 41 42 43 41 44 45 46 47", "41 42 43 42 43 42 44 45 46 47", nullptr, "h000010"},
+      {"1", "40 41 00 05", "41 41 41 41 41 41", nullptr, "h000010"},
+      {"2", "20 41 42 01 08", "41 42 41 42 41", nullptr, "h000010"},
+      {"3", "F0 0F 99 11 22 33 44 55 66 77 88", "99 99 99 99 11 22 33 44 55 66 77 88 99 99 99 99", "0",
+       "h000010-h00001A"},
+      {"3", "00 00 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F",
+       "10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F", "0", "h000010-h000021"},
+      {"3", "FF FF 77", "77 77 77 77 77 77 77 77 77 77 77 77 77 77 77 77", "0", "h000010-h000012"},
+  };
+  for (const auto& c : cases) {
+    QStringList args{"decode", Rom(Hex(c.stream)), "--mode", c.mode, "--address", "0x10",
+                     "--output", Path("out.bin")};
+    if (c.selTile) args << "--sel-tile" << c.selTile;
+    const CliRun run = Cli(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(c.label) + "\n");
+    const std::string out = testing::ReadFile(dir.File("out.bin"));
+    const Bytes want = Hex(c.output);
+    const std::size_t size = c.selTile ? 16 : (c.mode[0] == '3' ? 16000 : 16384);
+    ASSERT_EQ(out.size(), size) << c.stream;
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(want.size())), want) << c.stream;
+  }
+}
+
+TEST_F(CliTest, AddressForms) {
+  const QString rom = Rom(Bytes(300, 0));
+  for (const char* address : {"43", "0x2B", "h00002B", "h2b"}) {
+    const CliRun run = Cli({"decode", rom, "--mode", "1", "--address", address});
+    EXPECT_EQ(run.status, 0) << address << run.err;
+    EXPECT_EQ(run.out, "h00002B\n") << address;
+  }
+}
+
+TEST_F(CliTest, SelTileWritesWhatTheWindowSaves) {
+  const QString rom = Rom(Bytes(300, 0));
+  const CliRun run = Cli({"decode", rom, "--mode", "1", "--address", "0", "--sel-tile", "115",
+                       "--output", Path("tiles.gbc")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testing::ReadFile(dir.File("tiles.gbc")).size(), 1856u);
+  // A mark past the decoded bytes exports the zeros beyond them.
+  const CliRun far = Cli({"decode", rom, "--mode", "3", "--address", "0", "--sel-tile", "1100",
+                       "--output", Path("far.gbc")});
+  ASSERT_EQ(far.status, 0) << far.err;
+  EXPECT_EQ(testing::ReadFile(dir.File("far.gbc")).size(), 1101u * 16);
+}
+
+TEST_F(CliTest, Errors) {
+  const QString rom = Rom(Bytes(32, 0));
+  const struct {
+    QStringList args;
+    int status;
+    const char* err;  // expected at the start of standard error
+  } cases[] = {
+      {{"decode", Path("missing.gbc"), "--mode", "1", "--address", "0"}, 1, "File not found.\n"},
+      {{"decode", Path("no/such/rom.gbc"), "--mode", "1", "--address", "0"}, 1, "Invalid filename.\n"},
+      {{"decode", rom, "--mode", "1", "--address", "0", "--output", Path("no/such/out")}, 1,
+       "Invalid filename.\n"},
+      {{"decode", rom, "--mode", "1", "--address", "0", "--output", "/dev/full"}, 1, "Disk full.\n"},
+      {{"decode", rom, "--mode", "1", "--address", "48"}, 2, "Адрес h000030 вне рома"},
+      {{"decode", rom, "--mode", "4", "--address", "0"}, 2, "Режим"},
+      {{"decode", rom, "--mode", "1", "--address", "zz"}, 2, "Адрес не понят"},
+      {{"decode", rom, "--mode", "1"}, 2, "Не задан адрес"},
+      {{"decode", rom, "--address", "0", "--mode", "1", "--sel-tile", "-2"}, 2, "Номер тайла"},
+      {{"decode", rom, "--address", "0", "--mode", "1", "--bogus"}, 2, "Unknown option"},
+      {{"frobnicate"}, 2, "Неизвестная команда"},
+      {{}, 2, "Не задана команда"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("Использование"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(CliTest, HelpNamesEveryOption) {
+  const CliRun run = Cli({"decode", "--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--mode", "--address", "--sel-tile", "--output", "--png", "--columns", "--scale"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  EXPECT_EQ(Cli({"--help"}).status, 0);
+}
+
+TEST_F(CliTest, PngHoldsEveryDecodedTile) {
+  const QString rom = Rom(Bytes(4000, 0xFF));
+  const struct {
+    const char* mode;
+    const char* columns;
+    const char* scale;
+    QSize size;
+  } cases[] = {
+      {"1", "16", "2", {256, 1024}},  // 1,024 tiles: 64 rows
+      {"3", "16", "1", {128, 504}},   // 1,000 tiles: 63 rows, the last half empty
+      {"2", "5", "3", {120, 4920}},   // 205 rows
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Cli({"decode", rom, "--mode", c.mode, "--address", "0x10", "--png", Path("t.png"),
+                         "--columns", c.columns, "--scale", c.scale});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QImage image(Path("t.png"));
+    EXPECT_EQ(image.size(), c.size) << c.mode;
+  }
+  // Mode 3 on FF bytes: every tile white; the cells after tile 1,000 are empty.
+  Cli({"decode", rom, "--mode", "3", "--address", "0x10", "--png", Path("m3.png"), "--scale", "1"});
+  const QImage m3(Path("m3.png"));
+  EXPECT_EQ(m3.pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(qAlpha(m3.pixel(127, 503)), 0);
+  EXPECT_EQ(m3.pixel(63, 503), 0xFFFFFFFFu);
+}
+
+// The real program: exit status and standard error.
+TEST_F(CliTest, ProcessExitStatus) {
+  const std::string command = std::string(UNPACKING_CLI_PATH) + " decode " + dir.File("missing.gbc") +
+                              " --mode 1 --address 0 2>" + dir.File("err.txt");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(testing::ReadFile(dir.File("err.txt")), "File not found.\n");
+  const int usage = std::system((std::string(UNPACKING_CLI_PATH) + " 2>/dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(usage), 2);
+}
+
+}  // namespace
+}  // namespace unpacking

@@ -1,0 +1,251 @@
+// The decoders on streams placed straight into the workspace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "engine/decode.h"
+#include "tests/test_support.h"
+
+namespace unpacking {
+namespace {
+
+using testing::Bytes;
+using testing::Hex;
+
+constexpr std::int32_t A = 0x100;  // start address of most streams here
+
+class DecodeTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<UnpackState> owned = std::make_unique<UnpackState>();
+  UnpackState& s = *owned;
+  std::uint8_t* ws = s.Workspace.data();
+
+  void SetUp() override {
+    // The last 2,048 bytes of the ROM area: byte 0x400000 - n holds n & 0xFF,
+    // so a copy from before output position 0 shows where it read.
+    for (int n = 1; n <= 2048; ++n) ws[kRomAreaSize - n] = static_cast<std::uint8_t>(n);
+  }
+
+  void Place(std::int32_t at, const Bytes& stream) {
+    std::copy(stream.begin(), stream.end(), ws + at);
+    s.RomSize = std::max(s.RomSize, at + static_cast<std::int32_t>(stream.size()));
+  }
+
+  int redraws = 0;
+  void Pass(int mode, std::int32_t at = A) {
+    s.CurrentAddress = at;
+    DecodeOnly(s, mode, [this] { ++redraws; });
+  }
+
+  Bytes Out(std::size_t count) const {
+    return Bytes(s.Workspace.OutArea(), s.Workspace.OutArea() + count);
+  }
+};
+
+struct Example {
+  const char* name;
+  int mode;
+  const char* stream;
+  const char* output;      // the first output bytes of the pass
+  std::int32_t selEndAt0;  // SelEnd - A with SelTile 0, or -1 when not checked
+};
+
+// Worked examples of the three stream formats, plus the boundary bytes of
+// the reference forms.
+const Example kExamples[] = {
+    {"m1_ref_count3_dist2", 1, "10 41 42 43 41 44 45 46 47", "41 42 43 42 43 42 44 45 46 47", -1},
+    {"m1_count_byte", 1, "40 41 00 05", "41 41 41 41 41 41", -1},
+    {"m1_1F_takes_count_byte_dist32", 1, "40 41 1F 03", "41 1F 1E 1D", -1},
+    {"m1_20_is_count2_dist1", 1, "40 41 20", "41 41 41", -1},
+    {"m2_ref_count3_dist2", 2, "20 41 42 01 08", "41 42 41 42 41", -1},
+    {"m2_07_takes_count_byte_high7", 2, "40 41 05 07 02", "41 05 04", -1},
+    {"m2_08_is_count3_high0", 2, "40 41 00 08", "41 41 41 41", -1},
+    {"m3_masked", 3, "F0 0F 99 11 22 33 44 55 66 77 88",
+     "99 99 99 99 11 22 33 44 55 66 77 88 99 99 99 99", 10},
+    {"m3_raw", 3, "00 00 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F",
+     "10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F", 17},
+    {"m3_all_fill", 3, "FF FF 77", "77 77 77 77 77 77 77 77 77 77 77 77 77 77 77 77", 2},
+    {"m3_first_mask_zero_reads_fill", 3,
+     "00 01 99 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F",
+     "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 99", 17},
+    {"m3_second_mask_zero_reads_fill", 3, "80 00 99 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F",
+     "99 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F", 17},
+};
+
+class ExampleTest : public DecodeTest, public ::testing::WithParamInterface<Example> {};
+
+TEST_P(ExampleTest, DecodesAndEndsTheMark) {
+  const Example& e = GetParam();
+  Place(A, Hex(e.stream));
+  s.SelTile = e.selEndAt0 >= 0 ? 0 : -1;
+  Pass(e.mode);
+  const Bytes want = Hex(e.output);
+  EXPECT_EQ(Out(want.size()), want);
+  if (e.selEndAt0 >= 0) {
+    EXPECT_EQ(s.SelEnd, A + e.selEndAt0);
+  }
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(s.OutLen, e.mode == 3 ? 16000 : 16384);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ExampleTest, ::testing::ValuesIn(kExamples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DecodeTest, CountByteZeroCopies256) {
+  Place(A, Hex("40 41 00 00 42"));
+  Pass(1);
+  const Bytes out = Out(259);
+  EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 257, [](auto b) { return b == 0x41; }));
+  EXPECT_EQ(out[257], 0x42);  // the next literal follows the 256 copies
+}
+
+TEST_F(DecodeTest, Mode2LongestReferenceReadsTheEndOfTheRomArea) {
+  Place(A, Hex("80 FF 07 00"));
+  Pass(2);
+  for (int k = 0; k < 256; ++k)
+    ASSERT_EQ(s.Workspace.OutArea()[k], ws[kRomAreaSize - 2048 + k]) << "byte " << k;
+}
+
+// Literal-only groups: flag 00 and eight literals, over and over. The mark's
+// end in modes 1 and 2 counts the first byte of the next tile too.
+TEST_F(DecodeTest, LiteralOnlySelEndTable) {
+  Bytes stream;
+  for (int g = 0; g < 2048; ++g) {
+    stream.push_back(0);
+    for (int k = 0; k < 8; ++k) stream.push_back(static_cast<std::uint8_t>(1 + (g * 8 + k) % 200));
+  }
+  Place(A, stream);
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {-1, 0}, {0, 18}, {5, 108}, {1022, 18414}, {1023, 18430}, {1024, 18430}, {5000, 18430}};
+  for (auto [selTile, end] : cases) {
+    s.SelTile = selTile;
+    s.SelEnd = -1;
+    Pass(1);
+    EXPECT_EQ(s.SelEnd, A + end) << "SelTile " << selTile;
+  }
+}
+
+TEST_F(DecodeTest, FirstTokenDecidesSelEndWithoutAMark) {
+  const struct {
+    int mode;
+    const char* stream;
+    std::int32_t end;
+  } cases[] = {{1, "00 41", 0}, {1, "80 41", 1}, {2, "80 05 07 00", 3}};
+  for (const auto& c : cases) {
+    Place(A, Hex(c.stream));
+    s.SelTile = -1;
+    Pass(c.mode);
+    EXPECT_EQ(s.SelEnd, A + c.end) << c.stream;
+  }
+}
+
+TEST_F(DecodeTest, ZeroStreamsReadExactlyTheirLength) {
+  const struct {
+    int mode;
+    std::uint8_t fill;
+    std::int32_t read;
+  } cases[] = {{1, 0x00, 18432}, {2, 0x00, 18432}, {3, 0x00, 18000}, {3, 0xFF, 3000}};
+  for (const auto& c : cases) {
+    std::fill(ws + A, ws + A + 20000, c.fill);
+    std::fill(s.Workspace.OutArea(), s.Workspace.OutArea() + 16384, 0x5A);
+    Pass(c.mode);
+    EXPECT_EQ(s.InPos, A + c.read) << "mode " << c.mode;
+    const Bytes out = Out(s.OutLen);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [&](auto b) { return b == c.fill; }));
+  }
+}
+
+TEST_F(DecodeTest, ReferenceIsCutAtTheOutputLimit) {
+  // One literal, then references of 256 copies each: 1 + 7*256 + 7*8*256
+  // overshoots 16,384 inside a copy.
+  Bytes stream = Hex("7F 41");
+  for (int k = 0; k < 7; ++k) stream.insert(stream.end(), {0x00, 0x00});
+  for (int g = 0; g < 8; ++g) {
+    stream.push_back(0xFF);
+    for (int k = 0; k < 8; ++k) stream.insert(stream.end(), {0x00, 0x00});
+  }
+  Place(A, stream);
+  s.Workspace.OutArea()[16384] = 0x99;
+  Pass(1);
+  EXPECT_EQ(s.OutLen, 16384);
+  EXPECT_NE(s.ResumePos, 0);  // stopped inside a copy
+  EXPECT_EQ(s.Workspace.OutArea()[16383], 0x41);
+  EXPECT_EQ(s.Workspace.OutArea()[16384], 0x99);  // never written
+  EXPECT_EQ(redraws, 1);
+}
+
+TEST_F(DecodeTest, StreamPastTheRomAreaReadsThisPassOutput) {
+  // Flag 00 and three literals end the ROM area; the next five literals are
+  // read from output positions 0..4 as this pass has just written them.
+  Place(kRomAreaSize - 4, Hex("00 41 42 43"));
+  Pass(1, kRomAreaSize - 4);
+  EXPECT_EQ(Out(8), Hex("41 42 43 41 42 43 41 42"));
+}
+
+TEST_F(DecodeTest, Mode3StreamPastTheRomArea) {
+  // A raw group whose last bytes come from this pass's first output bytes.
+  Place(kRomAreaSize - 6, Hex("00 00 01 02 03 04"));
+  Pass(3, kRomAreaSize - 6);
+  EXPECT_EQ(Out(16), Hex("01 02 03 04 01 02 03 04 01 02 03 04 01 02 03 04"));
+}
+
+TEST_F(DecodeTest, Mode3SelEnd) {
+  std::fill(ws + A, ws + A + 18000, 0);  // 1,000 raw groups
+  s.SelTile = 5;
+  Pass(3);
+  EXPECT_EQ(s.SelEnd, A + 107);
+
+  s.SelTile = -1;
+  s.SelEnd = 777;
+  Pass(3);
+  EXPECT_EQ(s.SelEnd, 777);  // no mark: left as it was
+
+  s.SelTile = 999;
+  Pass(3);
+  const std::int32_t at999 = s.SelEnd;
+  s.SelTile = 5000;
+  Pass(3);
+  EXPECT_EQ(s.SelEnd, at999);
+  EXPECT_EQ(at999, A + 17999);
+}
+
+TEST_F(DecodeTest, Mode3LeavesTheTailOfAnEarlierPass) {
+  std::fill(ws + A, ws + A + 20000, 0x00);
+  Place(A, Hex("00 7E"));  // mode 1: literals 7E then zeros
+  Pass(1);
+  const Bytes before = Out(16384);
+  Pass(3);
+  const Bytes after = Out(16384);
+  EXPECT_TRUE(std::equal(before.begin() + 16000, before.end(), after.begin() + 16000));
+}
+
+TEST_F(DecodeTest, Mode1AfterMode2HasNoLongDistances) {
+  Place(A, Hex("80 05 07 01"));  // mode 2: RefHigh 7
+  Pass(2);
+  ASSERT_EQ(s.RefHigh, 7);
+  Place(A, Hex("80 1F 01"));  // mode 1: distance 32, count 1
+  Pass(1);
+  EXPECT_EQ(s.RefHigh, 0);
+  EXPECT_EQ(s.RefDistance, 32);
+  EXPECT_EQ(s.Workspace.OutArea()[0], ws[kRomAreaSize - 32]);
+}
+
+TEST_F(DecodeTest, ModeCaption) {
+  EXPECT_EQ(ModeFromCaption("1"), 1);
+  EXPECT_EQ(ModeFromCaption("2"), 2);
+  EXPECT_EQ(ModeFromCaption("3"), 3);
+  EXPECT_EQ(ModeFromCaption(""), 1);
+  EXPECT_EQ(ModeFromCaption("4"), 1);
+}
+
+TEST_F(DecodeTest, WildStartAddressesStayInsideTheWorkspace) {
+  // Addresses the window never produces still read only workspace bytes.
+  for (std::int32_t at : {-1, INT32_MIN, kWorkspaceSize - 3, INT32_MAX})
+    for (int mode = 1; mode <= 3; ++mode) Pass(mode, at);
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace unpacking

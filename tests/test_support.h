@@ -1,0 +1,42 @@
+// Small helpers shared by the tests: temporary folders, files, hex bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace unpacking::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// "10 41 42" -> {0x10, 0x41, 0x42}
+Bytes Hex(std::string_view text);
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+  // Names of the entries in the folder, sorted.
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const Bytes& bytes);
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Deterministic pseudo-random bytes.
+Bytes RandomBytes(std::size_t count, std::uint32_t seed);
+
+}  // namespace unpacking::testing

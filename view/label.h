@@ -1,0 +1,17 @@
+// The address label's text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace unpacking {
+
+// "h" and the value, taken as unsigned 32-bit, in upper-case hexadecimal with
+// at least six digits: 0x2B is "h00002B".
+std::string AddressText(std::int32_t value);
+
+// The label after a pass: the start address, and "-h" with the end of the
+// marked tiles' data when there is a mark and an end.
+std::string LabelText(std::int32_t currentAddress, std::int32_t selTile, std::int32_t selEnd);
+
+}  // namespace unpacking
