@@ -1,7 +1,7 @@
 // Makes the demo ROM that scripts/run opens: pictures drawn here, stored as
 // compressed streams at fixed addresses amid filler bytes.
 //
-//   h004000  mode 1  title picture, Latin and Cyrillic text (16 x 16 tiles)
+//   h000000  mode 1  title picture, Latin and Cyrillic text (16 x 16 tiles)
 //   h010000  mode 2  test picture: shades, circles, checkerboard (16 x 16 tiles)
 //   h020000  mode 3  Cyrillic alphabet sheet (16 x 16 tiles)
 #include <QFont>
@@ -145,7 +145,7 @@ int main(int argc, char* argv[]) {
   Bytes rom(0x40000);
   std::mt19937 rng(20080624);
   for (auto& b : rom) b = static_cast<std::uint8_t>(rng());
-  std::fill(rom.begin() + 0x100, rom.begin() + 0x1000, 0x00);
+  std::fill(rom.begin() + 0x2000, rom.begin() + 0x3000, 0x00);
   std::fill(rom.begin() + 0x30000, rom.begin() + 0x34000, 0xFF);
 
   const auto place = [&rom](std::size_t at, const Bytes& stream) {
@@ -154,7 +154,7 @@ int main(int argc, char* argv[]) {
   const auto tiles = [](const QImage& image) {
     return unpacking::PixelsToTiles(Shades(image), kSide / 8, kSide / 8);
   };
-  place(0x004000, LiteralStream(tiles(TitlePicture())));
+  place(0x000000, LiteralStream(tiles(TitlePicture())));
   place(0x010000, LiteralStream(tiles(TestPicture())));
   place(0x020000, MaskStream(tiles(AlphabetPicture())));
 

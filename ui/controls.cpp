@@ -1,0 +1,95 @@
+#include "ui/controls.h"
+
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace unpacking {
+
+StaticText::StaticText(QWidget* parent) : QLabel(parent) {
+  setAlignment(Qt::AlignCenter);
+  setFrameStyle(QFrame::Box | QFrame::Plain);
+  setLineWidth(1);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::WindowText, Qt::black);
+  setPalette(pal);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void StaticText::mousePressEvent(QMouseEvent* event) {
+  emit MouseDown(event->button(), event->position().toPoint());
+}
+void StaticText::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event->position().toPoint()); }
+void StaticText::mouseReleaseEvent(QMouseEvent* event) {
+  emit MouseUp(event->button(), event->position().toPoint());
+}
+
+TileImage::TileImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
+
+QImage& TileImage::Canvas() {
+  if (!picture_) {
+    picture_ = QImage(size(), QImage::Format_ARGB32);
+    picture_->fill(Qt::white);
+  }
+  return *picture_;
+}
+
+void TileImage::ResizePicture(QSize size) {
+  QImage resized(size, QImage::Format_ARGB32);
+  resized.fill(Qt::white);
+  if (picture_) {
+    QPainter p(&resized);
+    p.drawImage(0, 0, *picture_);
+  }
+  picture_ = std::move(resized);
+  update();
+}
+
+void TileImage::paintEvent(QPaintEvent*) {
+  if (!picture_) return;
+  QPainter p(this);
+  p.drawImage(0, 0, *picture_);
+}
+
+void TileImage::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) leftPressed_ = true;
+}
+
+void TileImage::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    const bool click = leftPressed_ && rect().contains(pos);
+    leftPressed_ = false;
+    if (click) emit Click();
+  }
+  emit MouseUp(event->button(), pos);
+}
+
+FileDialog::FileDialog(QWidget* parent, Kind kind, QString title, QString filter)
+    : QObject(parent), parentWidget_(parent), kind_(kind), title_(std::move(title)), filter_(std::move(filter)) {}
+
+FileDialog::Executor& FileDialog::executor() {
+  static Executor run = [](FileDialog& d) -> std::optional<QString> {
+    QFileDialog dialog(d.parentWidget_, d.Title());
+    dialog.setNameFilter(d.Filter());
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(d.kind() == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // The window asks itself before it replaces a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+  };
+  return run;
+}
+
+bool FileDialog::Execute() {
+  std::optional<QString> chosen = executor()(*this);
+  if (!chosen) return false;
+  FileName = *chosen;
+  return true;
+}
+
+}  // namespace unpacking

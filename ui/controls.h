@@ -1,0 +1,92 @@
+// The few widget kinds the window needs beyond plain Qt ones: static texts and
+// an image that report their mouse events, and file dialogs with a file name
+// that outlives the dialog.
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace unpacking {
+
+// A framed text that reports presses, moves and releases of any button.
+class StaticText : public QLabel {
+  Q_OBJECT
+ public:
+  explicit StaticText(QWidget* parent);
+
+ signals:
+  void MouseDown(Qt::MouseButton button, QPoint pos);
+  void MouseMove(QPoint pos);
+  void MouseUp(Qt::MouseButton button, QPoint pos);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// The tile view: shows its picture from its top-left corner. It has no
+// picture until something draws into it.
+class TileImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TileImage(QWidget* parent);
+
+  bool HasPicture() const { return picture_.has_value(); }
+  const QImage& Picture() const { return *picture_; }
+  // The picture, made white at the image's size when there is none yet.
+  QImage& Canvas();
+  // Sets the picture's size, keeping what fits; makes one when there is none.
+  void ResizePicture(QSize size);
+
+ signals:
+  void Click();  // a left press and release on the image
+  void MouseUp(Qt::MouseButton button, QPoint pos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  std::optional<QImage> picture_;
+  bool leftPressed_ = false;
+};
+
+// A file dialog as the window uses it: a title, a filter, and the file name
+// chosen last, which stays after the dialog closes.
+class FileDialog : public QObject {
+  Q_OBJECT
+ public:
+  enum class Kind { Open, Save };
+  FileDialog(QWidget* parent, Kind kind, QString title, QString filter);
+
+  // Shows the dialog; true when the user confirmed a name, which is then
+  // FileName.
+  bool Execute();
+
+  Kind kind() const { return kind_; }
+  const QString& Title() const { return title_; }
+  const QString& Filter() const { return filter_; }
+  QString FileName;
+
+  // How dialogs are shown: tests put a function here that answers instead
+  // of a user. It gets the dialog and returns the chosen name, or nothing
+  // when cancelled.
+  using Executor = std::function<std::optional<QString>(FileDialog&)>;
+  static Executor& executor();
+
+ private:
+  QWidget* parentWidget_;
+  Kind kind_;
+  QString title_;
+  QString filter_;
+};
+
+}  // namespace unpacking
