@@ -182,7 +182,7 @@ QString TUnPacking::ApplicationTitle() {
   QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
   name = name.section('.', 0, 0);
   if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
+  return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 void TUnPacking::ShowError(const QString& text) { errorBox()(this, ApplicationTitle(), text); }
@@ -255,9 +255,7 @@ void TUnPacking::ApplyLayout(int dW, int dH) {
 }
 
 bool TUnPacking::GridWouldFit(int growWidth, int growHeight) const {
-  const std::int64_t cols = (Image1->width() + growWidth) / 16;
-  const std::int64_t rows = (Image1->height() + growHeight) / 16;
-  return 16 * cols * (100 + rows) <= kOutAreaSize;
+  return GridFitsScrollRange((Image1->width() + growWidth) / 16, (Image1->height() + growHeight) / 16);
 }
 
 void TUnPacking::StaticText2MouseDown() {

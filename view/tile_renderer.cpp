@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/workspace.h"
+
 namespace unpacking {
 namespace {
 
@@ -21,6 +23,10 @@ struct RgbPalettes {
 constexpr RgbPalettes kRgb;
 
 }  // namespace
+
+bool GridFitsScrollRange(std::int64_t cols, std::int64_t rows) {
+  return 16 * cols * (100 + rows) <= kOutAreaSize;
+}
 
 bool GridFitsArea(const TileGrid& g, std::int64_t areaSize) {
   if (g.cols < 0 || g.rows < 0 || g.scrollOffset < 0) return false;

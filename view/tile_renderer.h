@@ -33,6 +33,11 @@ struct TileGrid {
   int tileCount = -1;  // tiles to draw in reading order; -1 for the whole grid
 };
 
+// True when a grid of cols x rows, scrolled by up to 100 rows, reads nothing
+// past the output area: 16 * cols * (100 + rows) <= 4 MiB. The resize grip
+// keeps the grid within this bound.
+bool GridFitsScrollRange(std::int64_t cols, std::int64_t rows);
+
 // True when the grid reads nothing past the end of an area of `areaSize` bytes.
 bool GridFitsArea(const TileGrid& grid, std::int64_t areaSize);
 

@@ -1,0 +1,92 @@
+// A shown main window on the offscreen platform, with its dialogs and message
+// boxes answered by the test instead of a user.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QTest>
+#include <optional>
+#include <vector>
+
+#include "tests/test_support.h"
+#include "ui/unpacking_window.h"
+
+namespace unpacking {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  std::unique_ptr<TUnPacking> window;
+  // What the dialogs answer next: a name, or nothing for Cancel.
+  std::optional<QString> openAnswer, saveAnswer;
+  bool questionAnswer = true;
+  int openDialogs = 0, saveDialogs = 0;
+  std::vector<QString> errors, questions;
+  QString lastErrorTitle;
+
+  void SetUp() override {
+    FileDialog::executor() = [this](FileDialog& d) -> std::optional<QString> {
+      if (d.kind() == FileDialog::Kind::Open) {
+        ++openDialogs;
+        return openAnswer;
+      }
+      ++saveDialogs;
+      return saveAnswer;
+    };
+    TUnPacking::errorBox() = [this](QWidget*, const QString& title, const QString& text) {
+      lastErrorTitle = title;
+      errors.push_back(text);
+    };
+    TUnPacking::question() = [this](QWidget*, const QString&, const QString& text) {
+      questions.push_back(text);
+      return questionAnswer;
+    };
+    window = std::make_unique<TUnPacking>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->Button1->setFocus();
+  }
+
+  void TearDown() override { window.reset(); }
+
+  UnpackState& s() { return window->state(); }
+
+  // A ROM file of `size` bytes of a repeating pattern.
+  QString MakeRom(int size, const char* name = "rom.gbc") {
+    testing::Bytes rom(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i) rom[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    testing::WriteFile(dir.File(name), rom);
+    return QString::fromStdString(dir.File(name));
+  }
+
+  // Opens a ROM through the "O" button.
+  void Open(const QString& path) {
+    openAnswer = path;
+    QTest::mouseClick(window->Button5, Qt::LeftButton);
+  }
+
+  QPoint Global(QWidget* w, QPoint local) const { return w->mapToGlobal(local); }
+
+  // Moves the pointer to `global` and reports the move to `w`, which holds
+  // the mouse while a button is down on it.
+  void MoveOn(QWidget* w, QPoint global, Qt::MouseButtons buttons = Qt::LeftButton) {
+    QCursor::setPos(global);
+    QMouseEvent move(QEvent::MouseMove, QPointF(w->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                     buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+  }
+
+  // Press on `w` at its centre with the pointer there; returns that point.
+  QPoint PressOn(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+    const QPoint local = w->rect().center();
+    const QPoint global = Global(w, local);
+    QCursor::setPos(global);
+    QTest::mousePress(w, button, {}, local);
+    return global;
+  }
+};
+
+}  // namespace unpacking
