@@ -1,0 +1,217 @@
+// Marking tiles through the view's menu, and saving them.
+#include <QMenu>
+#include <filesystem>
+
+#include "engine/decode.h"
+#include "view/label.h"
+#include "tests/window_fixture.h"
+
+namespace unpacking {
+namespace {
+
+class SelectionTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    window->OpenRom(MakeRom(0x8000));
+  }
+  void TearDown() override {
+    window->PopupMenu1->hide();
+    WindowTest::TearDown();
+  }
+
+  // A right-click released at `pos` of the view; the menu stays open.
+  void RightClick(QPoint pos, Qt::KeyboardModifiers modifiers = {}) {
+    const QPointF global = window->Image1->mapToGlobal(QPointF(pos));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, Qt::RightButton, Qt::RightButton,
+                      modifiers);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, Qt::RightButton, Qt::NoButton,
+                        modifiers);
+    QApplication::sendEvent(window->Image1, &press);
+    QApplication::sendEvent(window->Image1, &release);
+  }
+  // Picks `item` the way a user does: a right-click opens the menu, which
+  // enables its items, then the item is chosen.
+  void Choose(QAction* item) {
+    RightClick({5, 5});
+    window->PopupMenu1->hide();
+    item->trigger();
+  }
+  void Mark(QPoint pos) {
+    RightClick(pos);
+    window->PopupMenu1->hide();
+    window->N1->trigger();
+  }
+  void Save(const QString& name) {
+    saveAnswer = name;
+    Choose(window->N2);
+  }
+  std::string Saved(const std::string& name) { return testing::ReadFile(dir.File(name)); }
+  std::string OutBytes(std::size_t n) {
+    return std::string(reinterpret_cast<const char*>(s().Workspace.OutArea()), n);
+  }
+};
+
+TEST_F(SelectionTest, ReleasePointGivesTheTile) {
+  const struct {
+    QPoint at;
+    int col, row;
+  } cases[] = {{{15, 15}, 0, 0}, {{0, 0}, 0, 0}, {{16, 0}, 1, 0}, {{255, 255}, 15, 15}};
+  for (const auto& c : cases) {
+    RightClick(c.at);
+    EXPECT_TRUE(window->PopupMenu1->isVisible());
+    window->PopupMenu1->hide();  // dismissed: still recorded
+    EXPECT_EQ(s().PopupCol, c.col) << c.at.x();
+    EXPECT_EQ(s().PopupRow, c.row) << c.at.y();
+  }
+  // Modifier keys make no difference.
+  RightClick({40, 20}, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(s().PopupCol, 2);
+  EXPECT_EQ(s().PopupRow, 1);
+}
+
+TEST_F(SelectionTest, SaveIsGreyedUntilThereIsAMark) {
+  RightClick({5, 5});
+  EXPECT_TRUE(window->N1->isEnabled());
+  EXPECT_FALSE(window->N2->isEnabled());
+  window->PopupMenu1->hide();
+  window->N1->trigger();
+  RightClick({5, 5});
+  EXPECT_TRUE(window->N2->isEnabled());
+  window->PopupMenu1->hide();
+}
+
+TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
+  s().CurrentAddress = 0x40;
+  const int passes = window->PassCount();
+  Mark({20, 40});  // column 1, row 2
+  EXPECT_EQ(s().SelTile, 33);
+  EXPECT_EQ(window->PassCount(), passes + 1);
+  ASSERT_GE(s().SelEnd, 0);
+  EXPECT_EQ(window->StaticText1->text().toStdString(), "h000040-" + AddressText(s().SelEnd));
+  // Tile 0 in the marked palette, tile 33 in the end palette.
+  const QImage& picture = window->Image1->Picture();
+  const auto marked = [](QRgb p) {
+    return p == 0xFFDFEFFF || p == 0xFFA0B0C0 || p == 0xFF607080 || p == 0xFF203040;
+  };
+  const auto end = [](QRgb p) {
+    return p == 0xFFBFCFFF || p == 0xFF8090C0 || p == 0xFF405080 || p == 0xFF001040;
+  };
+  EXPECT_TRUE(marked(picture.pixel(0, 0)));
+  EXPECT_TRUE(end(picture.pixel(16, 32)));
+}
+
+TEST_F(SelectionTest, ScrolledMarkAndItsSave) {
+  window->ScrollBar1->setSliderPosition(5);
+  Mark({3 * 16 + 4, 2 * 16 + 4});
+  EXPECT_EQ(s().SelTile, 115);
+  Save(QString::fromStdString(dir.File("tiles")));
+  EXPECT_EQ(Saved("tiles.gbc"), OutBytes(1856));
+  EXPECT_EQ(s().SelTile, -1);
+  EXPECT_EQ(window->StaticText1->text(), "h000000");
+  RightClick({5, 5});
+  EXPECT_FALSE(window->N2->isEnabled());
+}
+
+TEST_F(SelectionTest, FileNames) {
+  const struct {
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"tiles", "tiles.gbc"},
+      {"tiles.gbc", "tiles.gbc"},
+      {"tiles.GBC", "tiles.GBC.gbc"},
+      {"tiles.Gbc", "tiles.Gbc.gbc"},
+      {"tiles.bin", "tiles.bin.gbc"},
+      {".gbc", ".gbc"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.File(c.written));
+    Mark({0, 0});
+    Save(QString::fromStdString(dir.File(c.chosen)));
+    EXPECT_EQ(Saved(c.written), OutBytes(16)) << c.chosen;
+    EXPECT_EQ(window->SaveDialog1->FileName, QString::fromStdString(dir.File(c.chosen)))
+        << "the dialog offers the name without the added ending";
+  }
+  EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(SelectionTest, CancelKeepsEverything) {
+  Mark({0, 0});
+  const QString label = window->StaticText1->text();
+  saveAnswer = std::nullopt;
+  Choose(window->N2);
+  EXPECT_EQ(saveDialogs, 1);
+  EXPECT_EQ(s().SelTile, 0);
+  EXPECT_EQ(window->StaticText1->text(), label);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"rom.gbc"});
+}
+
+TEST_F(SelectionTest, ReplacingAFileIsAskedFirst) {
+  testing::WriteFile(dir.File("old.gbc"), std::string("keep me"));
+  Mark({0, 0});
+  questionAnswer = false;
+  Save(QString::fromStdString(dir.File("old")));  // becomes old.gbc
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].contains(QString::fromStdString(dir.File("old.gbc"))));
+  EXPECT_EQ(Saved("old.gbc"), "keep me");
+  EXPECT_EQ(s().SelTile, 0) << "no replaces nothing";
+
+  questionAnswer = true;
+  Save(QString::fromStdString(dir.File("old.gbc")));
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(Saved("old.gbc"), OutBytes(16));
+  EXPECT_EQ(s().SelTile, -1);
+
+  // Picking the ROM itself asks too.
+  Mark({0, 0});
+  questionAnswer = false;
+  const std::string rom = Saved("rom.gbc");
+  Save(window->OpenDialog1->FileName);
+  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_EQ(Saved("rom.gbc"), rom);
+}
+
+TEST_F(SelectionTest, FailedWriteKeepsTheMarkAndLeavesNoFile) {
+  Mark({0, 0});
+  Save(QString::fromStdString(dir.File("no-such-folder/tiles")));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Invalid filename.");
+  EXPECT_EQ(s().SelTile, 0);
+  std::filesystem::create_directory(dir.File("taken.gbc"));  // a folder where the file should go
+  questionAnswer = true;
+  Save(QString::fromStdString(dir.File("taken")));
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1], "File access denied.");
+  EXPECT_EQ(s().SelTile, 0);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"rom.gbc", "taken.gbc"}));
+}
+
+TEST_F(SelectionTest, MarkBeyondTheDecodedBytesExportsWhatFollows) {
+  window->Button7->setText("3");
+  window->LoadAndDecode();  // mode 3: 16,000 bytes; the mode 1 pass's tail stays
+  window->ScrollBar1->setSliderPosition(62);
+  Mark({15 * 16, 1 * 16});  // tile 62 * 16 + 16 + 15 = 1,023
+  ASSERT_EQ(s().SelTile, 1023);
+  Save(QString::fromStdString(dir.File("far")));
+  EXPECT_EQ(Saved("far.gbc"), OutBytes(16384));
+}
+
+TEST_F(SelectionTest, LeftClickClearsTheMark) {
+  Mark({0, 0});
+  const int passes = window->PassCount();
+  QTest::mouseClick(window->Image1, Qt::LeftButton, {}, {5, 5});
+  EXPECT_EQ(s().SelTile, -1);
+  EXPECT_EQ(window->PassCount(), passes) << "a redraw, no decode";
+  EXPECT_EQ(window->StaticText1->text(), "h000000");
+}
+
+TEST_F(WindowTest, RightClickWithoutARomShowsNoMenu) {
+  QTest::mouseClick(window->Image1, Qt::RightButton, {}, {20, 20});
+  EXPECT_FALSE(window->PopupMenu1->isVisible());
+  EXPECT_EQ(s().PopupCol, 0);
+  EXPECT_EQ(s().PopupRow, 0);
+}
+
+}  // namespace
+}  // namespace unpacking
