@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/decode.h"
+#include "engine/encode.h"
 #include "engine/files.h"
 #include "view/tile_renderer.h"
 
@@ -142,6 +143,19 @@ void BM_RenderTiles(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_RenderTiles)->Args({16, 16})->Args({64, 48})->Unit(benchmark::kMicrosecond);
+
+void BM_Pack(benchmark::State& st) {
+  const int mode = static_cast<int>(st.range(0));
+  const Bytes data = TileLikeData(mode == 3 ? 16000 : 16384, 10);
+  std::size_t size = 0;
+  for (auto _ : st) {
+    const EncodeResult encoded = Encode(data, mode);
+    size = encoded.stream.size();
+    benchmark::DoNotOptimize(encoded.stream.data());
+  }
+  st.counters["stream_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_Pack)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "engine/address.h"
 #include "engine/decode.h"
+#include "engine/encode.h"
 #include "engine/files.h"
 #include "view/label.h"
 #include "view/tile_renderer.h"
@@ -21,7 +22,8 @@ constexpr int kExitUsage = 2;
 
 const char* const kUsage =
     "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
-    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--columns C] [--scale S]]";
+    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--columns C] [--scale S]]\n"
+    "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ";
 
 const char* const kOverview =
     "Распаковка графики из рома Tarvassa без окна.\n"
@@ -29,6 +31,8 @@ const char* const kOverview =
     "Команды:\n"
     "  decode   один проход распаковки с адреса; печатает метку адреса, как её\n"
     "           показывает окно, и по желанию пишет байты или картинку тайлов\n"
+    "  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,\n"
+    "           какой допускает формат)\n"
     "\n"
     "Справка по команде: unpacking-cli КОМАНДА --help";
 
@@ -154,6 +158,42 @@ int Decode(const QStringList& args, Context& ctx) {
   return kExitOk;
 }
 
+int Pack(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Сжимает ВХОД в поток режима 1, 2 или 3, который распаковывается обратно в ВХОД "
+      "с первого байта потока. Печатает размеры входа и потока.");
+  parser.addPositionalArgument("ВХОД", "Байты тайлов: до 16384 байт в режимах 1 и 2, "
+                                       "число байт, кратное 16 и не больше 16000, в режиме 3.");
+  const QCommandLineOption mode("mode", "Режим: 1, 2 или 3.", "N");
+  const QCommandLineOption output("output", "Файл для сжатого потока.", "ФАЙЛ");
+  parser.addOptions({mode, output});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужен ровно один входной файл.");
+  const QString modeText = parser.value(mode);
+  if (modeText != "1" && modeText != "2" && modeText != "3")
+    return ctx.Usage("Режим должен быть 1, 2 или 3.");
+  if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
+
+  std::string input;
+  if (IoStatus status = ReadWholeFile(rest[0].toStdString(), input, kFlagLZInputLimit + 1); !status.ok()) {
+    if (status.code != kIoRomTooLarge) return ctx.Failed(status);
+    input.assign(kFlagLZInputLimit + 1, '\0');  // too large: the compressor names the limit
+  }
+  const EncodeResult encoded = Encode(ByteVector(input.begin(), input.end()), modeText.toInt());
+  if (!encoded.ok()) {
+    ctx.err << QString::fromStdString(encoded.error) << ".\n";
+    return kExitFailed;
+  }
+  if (IoStatus status = SaveFileAtomically(parser.value(output).toStdString(), encoded.stream.data(),
+                                           encoded.stream.size());
+      !status.ok())
+    return ctx.Failed(status);
+  ctx.out << QString("вход %1 байт, поток %2 байт\n").arg(input.size()).arg(encoded.stream.size());
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -169,6 +209,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   using Handler = std::function<int(const QStringList&, Context&)>;
   const std::pair<const char*, Handler> commands[] = {
       {"decode", Decode},
+      {"pack", Pack},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

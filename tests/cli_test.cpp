@@ -165,6 +165,31 @@ TEST_F(CliTest, PngHoldsEveryDecodedTile) {
   EXPECT_EQ(m3.pixel(63, 503), 0xFFFFFFFFu);
 }
 
+TEST_F(CliTest, PackThenDecodeGivesTheInputBack) {
+  const Bytes tiles = testing::RandomBytes(1600, 21);
+  testing::WriteFile(dir.File("tiles.bin"), tiles);
+  for (const char* mode : {"1", "2", "3"}) {
+    const CliRun pack = Cli({"pack", "--mode", mode, Path("tiles.bin"), "--output", Path("stream.bin")});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    const std::string stream = testing::ReadFile(dir.File("stream.bin"));
+    EXPECT_EQ(pack.out, "вход 1600 байт, поток " + std::to_string(stream.size()) + " байт\n");
+    const QString rom = Rom(Bytes(stream.begin(), stream.end()));
+    const CliRun decode = Cli({"decode", rom, "--mode", mode, "--address", "0x10", "--output", Path("back.bin")});
+    ASSERT_EQ(decode.status, 0) << decode.err;
+    EXPECT_EQ(testing::ReadFile(dir.File("back.bin")).substr(0, tiles.size()), std::string(tiles.begin(), tiles.end()))
+        << "mode " << mode;
+  }
+  testing::WriteFile(dir.File("big.bin"), Bytes(16385, 1));
+  const CliRun big = Cli({"pack", "--mode", "1", Path("big.bin"), "--output", Path("x.bin")});
+  EXPECT_EQ(big.status, 1);
+  EXPECT_NE(big.err.find("16384"), std::string::npos);
+  testing::WriteFile(dir.File("odd.bin"), Bytes(17, 1));
+  EXPECT_EQ(Cli({"pack", "--mode", "3", Path("odd.bin"), "--output", Path("x.bin")}).status, 1);
+  EXPECT_EQ(Cli({"pack", "--mode", "1", Path("missing.bin"), "--output", Path("x.bin")}).err, "File not found.\n");
+  EXPECT_EQ(Cli({"pack", "--mode", "1", Path("odd.bin")}).status, 2);
+  EXPECT_FALSE(testing::FileExists(dir.File("x.bin")));
+}
+
 // The real program: exit status and standard error.
 TEST_F(CliTest, ProcessExitStatus) {
   const std::string command = std::string(UNPACKING_CLI_PATH) + " decode " + dir.File("missing.gbc") +
