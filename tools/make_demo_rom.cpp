@@ -1,5 +1,6 @@
-// Makes the demo ROM that scripts/run opens: pictures drawn here, stored as
-// compressed streams at fixed addresses amid filler bytes.
+// Makes the demo ROM that scripts/run opens: pictures drawn here, compressed
+// with the program's own compressors and placed at fixed addresses amid
+// filler bytes.
 //
 //   h000000  mode 1  title picture, Latin and Cyrillic text (16 x 16 tiles)
 //   h010000  mode 2  test picture: shades, circles, checkerboard (16 x 16 tiles)
@@ -9,9 +10,11 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
+#include "engine/encode.h"
 #include "engine/files.h"
 #include "engine/tiles.h"
 
@@ -95,43 +98,6 @@ QImage AlphabetPicture() {
   return image;
 }
 
-// Modes 1 and 2: groups of eight literals behind a flag byte of 0 decode the
-// same in both modes.
-Bytes LiteralStream(const Bytes& data) {
-  Bytes stream;
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    if (i % 8 == 0) stream.push_back(0);
-    stream.push_back(data[i]);
-  }
-  return stream;
-}
-
-// Mode 3: per tile the most frequent byte as fill when that saves bytes.
-Bytes MaskStream(const Bytes& data) {
-  Bytes stream;
-  for (std::size_t g = 0; g + 16 <= data.size(); g += 16) {
-    int counts[256] = {};
-    for (int k = 0; k < 16; ++k) ++counts[data[g + k]];
-    int fill = 0;
-    for (int v = 1; v < 256; ++v)
-      if (counts[v] > counts[fill]) fill = v;
-    if (counts[fill] < 2) {
-      stream.insert(stream.end(), {0, 0});
-      stream.insert(stream.end(), data.begin() + static_cast<long>(g), data.begin() + static_cast<long>(g) + 16);
-      continue;
-    }
-    std::uint16_t mask = 0;
-    for (int k = 0; k < 16; ++k)
-      if (data[g + k] == fill) mask |= static_cast<std::uint16_t>(0x8000 >> k);
-    stream.push_back(static_cast<std::uint8_t>(mask >> 8));
-    stream.push_back(static_cast<std::uint8_t>(mask));
-    stream.push_back(static_cast<std::uint8_t>(fill));
-    for (int k = 0; k < 16; ++k)
-      if (data[g + k] != fill) stream.push_back(data[g + k]);
-  }
-  return stream;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -154,9 +120,18 @@ int main(int argc, char* argv[]) {
   const auto tiles = [](const QImage& image) {
     return unpacking::PixelsToTiles(Shades(image), kSide / 8, kSide / 8);
   };
-  place(0x000000, LiteralStream(tiles(TitlePicture())));
-  place(0x010000, LiteralStream(tiles(TestPicture())));
-  place(0x020000, MaskStream(tiles(AlphabetPicture())));
+  const auto pack = [](const Bytes& data, int mode) {
+    const unpacking::EncodeResult encoded = unpacking::Encode(data, mode);
+    if (!encoded.ok()) {
+      std::fprintf(stderr, "%s\n", encoded.error.c_str());
+      std::exit(1);
+    }
+    std::printf("mode %d: %zu tile bytes in a %zu-byte stream\n", mode, data.size(), encoded.stream.size());
+    return encoded.stream;
+  };
+  place(0x000000, pack(tiles(TitlePicture()), 1));
+  place(0x010000, pack(tiles(TestPicture()), 2));
+  place(0x020000, pack(tiles(AlphabetPicture()), 3));
 
   const unpacking::IoStatus status = unpacking::SaveFileAtomically(argv[1], rom.data(), rom.size());
   if (!status.ok()) {
