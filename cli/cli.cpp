@@ -11,6 +11,7 @@
 #include "engine/encode.h"
 #include "engine/files.h"
 #include "view/label.h"
+#include "view/tile_import.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
@@ -23,7 +24,8 @@ constexpr int kExitUsage = 2;
 const char* const kUsage =
     "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
     "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--columns C] [--scale S]]\n"
-    "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ";
+    "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
+    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]";
 
 const char* const kOverview =
     "Распаковка графики из рома Tarvassa без окна.\n"
@@ -33,6 +35,8 @@ const char* const kOverview =
     "           показывает окно, и по желанию пишет байты или картинку тайлов\n"
     "  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,\n"
     "           какой допускает формат)\n"
+    "  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно\n"
+    "           в байты тайлов\n"
     "\n"
     "Справка по команде: unpacking-cli КОМАНДА --help";
 
@@ -194,6 +198,45 @@ int Pack(const QStringList& args, Context& ctx) {
   return kExitOk;
 }
 
+int Import(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое "
+      "число столбцов, S × S пикселей на пиксель тайла; каждый пиксель — один из четырёх "
+      "оттенков обычной палитры (чёрный 0, серый 1, светло-серый 2, белый 3).");
+  parser.addPositionalArgument("КАРТИНКА", "Файл PNG, например записанный decode --png.");
+  const QCommandLineOption output("output", "Файл для байтов тайлов.", "ФАЙЛ");
+  const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).", "S", "2");
+  parser.addOptions({output, scale});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужна ровно одна картинка.");
+  if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
+  const std::optional<int> zoom = ParseInt(parser.value(scale));
+  if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
+
+  std::string file;
+  constexpr std::size_t kPictureLimit = 64u << 20;
+  if (IoStatus status = ReadWholeFile(rest[0].toStdString(), file, kPictureLimit); !status.ok())
+    return ctx.Failed(status.code == kIoRomTooLarge ? IoStatus{status.code, "Картинка больше 64 МиБ"} : status);
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG")) {
+    ctx.err << "Файл не прочитан как картинка PNG.\n";
+    return kExitFailed;
+  }
+  const ImportResult imported = ImportTilePicture(image, *zoom);
+  if (!imported.ok()) {
+    ctx.err << QString::fromStdString(imported.error) << ".\n";
+    return kExitFailed;
+  }
+  if (IoStatus status = SaveFileAtomically(parser.value(output).toStdString(), imported.bytes.data(),
+                                           imported.bytes.size());
+      !status.ok())
+    return ctx.Failed(status);
+  ctx.out << QString("%1 тайлов, %2 байт\n").arg(imported.bytes.size() / 16).arg(imported.bytes.size());
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -210,6 +253,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const std::pair<const char*, Handler> commands[] = {
       {"decode", Decode},
       {"pack", Pack},
+      {"import", Import},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
+#include <tuple>
 
 #include "cli/cli.h"
 #include "tests/test_support.h"
@@ -188,6 +189,45 @@ TEST_F(CliTest, PackThenDecodeGivesTheInputBack) {
   EXPECT_EQ(Cli({"pack", "--mode", "1", Path("missing.bin"), "--output", Path("x.bin")}).err, "File not found.\n");
   EXPECT_EQ(Cli({"pack", "--mode", "1", Path("odd.bin")}).status, 2);
   EXPECT_FALSE(testing::FileExists(dir.File("x.bin")));
+}
+
+TEST_F(CliTest, ImportGivesBackWhatDecodeWrote) {
+  const QString rom = Rom(testing::RandomBytes(20000, 22));
+  for (const auto& [mode, columns, scale] : {std::tuple{"1", "16", "2"}, {"3", "16", "1"}, {"2", "7", "3"}}) {
+    ASSERT_EQ(Cli({"decode", rom, "--mode", mode, "--address", "0x10", "--output", Path("bytes.bin"), "--png",
+                   Path("tiles.png"), "--columns", columns, "--scale", scale})
+                  .status,
+              0);
+    const CliRun run = Cli({"import", Path("tiles.png"), "--output", Path("back.bin"), "--scale", scale});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::ReadFile(dir.File("back.bin")), testing::ReadFile(dir.File("bytes.bin"))) << mode;
+  }
+}
+
+TEST_F(CliTest, ImportErrors) {
+  QImage odd(20, 16, QImage::Format_ARGB32);
+  odd.fill(Qt::black);
+  odd.save(Path("odd.png"));
+  QImage bad(16, 16, QImage::Format_ARGB32);
+  bad.fill(Qt::white);
+  bad.setPixel(6, 4, qRgb(10, 20, 30));
+  bad.save(Path("bad.png"));
+  testing::WriteFile(dir.File("junk.png"), std::string("not a picture"));
+  const struct {
+    QString file;
+    const char* err;
+  } cases[] = {
+      {Path("odd.png"), "Картинка не из целых тайлов: 20 × 16"},
+      {Path("bad.png"), "Пиксель (6, 4) не из четырёх оттенков.\n"},
+      {Path("junk.png"), "Файл не прочитан как картинка PNG.\n"},
+      {Path("missing.png"), "File not found.\n"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Cli({"import", c.file, "--output", Path("out.bin")});
+    EXPECT_EQ(run.status, 1) << c.err;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+  EXPECT_FALSE(testing::FileExists(dir.File("out.bin")));
 }
 
 // The real program: exit status and standard error.
