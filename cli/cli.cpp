@@ -53,6 +53,16 @@ struct Context {
     err << QString::fromStdString(status.Message()) << "\n";
     return kExitFailed;
   }
+  // An operation that refused its input: the text and a full stop.
+  int Refused(const std::string& text) {
+    err << QString::fromStdString(text) << ".\n";
+    return kExitFailed;
+  }
+  // Writes a file safely; an error status on failure, nothing on success.
+  std::optional<int> Save(const QString& path, const void* data, std::size_t size) {
+    if (IoStatus status = SaveFileAtomically(path.toStdString(), data, size); !status.ok()) return Failed(status);
+    return std::nullopt;
+  }
 };
 
 std::optional<int> ParseInt(const QString& text) {
@@ -148,10 +158,7 @@ int Decode(const QStringList& args, Context& ctx) {
   const std::int32_t produced = m == 3 ? kMaskOutput : kFlagLZOutput;
   if (parser.isSet(output)) {
     const std::size_t size = sel >= 0 ? static_cast<std::size_t>(sel + 1) * 16 : produced;
-    if (IoStatus status = SaveFileAtomically(parser.value(output).toStdString(),
-                                             state.Workspace.OutArea(), size);
-        !status.ok())
-      return ctx.Failed(status);
+    if (auto failed = ctx.Save(parser.value(output), state.Workspace.OutArea(), size)) return *failed;
   }
   if (parser.isSet(png)) {
     const int count = produced / 16;
@@ -186,14 +193,8 @@ int Pack(const QStringList& args, Context& ctx) {
     input.assign(kFlagLZInputLimit + 1, '\0');  // too large: the compressor names the limit
   }
   const EncodeResult encoded = Encode(ByteVector(input.begin(), input.end()), modeText.toInt());
-  if (!encoded.ok()) {
-    ctx.err << QString::fromStdString(encoded.error) << ".\n";
-    return kExitFailed;
-  }
-  if (IoStatus status = SaveFileAtomically(parser.value(output).toStdString(), encoded.stream.data(),
-                                           encoded.stream.size());
-      !status.ok())
-    return ctx.Failed(status);
+  if (!encoded.ok()) return ctx.Refused(encoded.error);
+  if (auto failed = ctx.Save(parser.value(output), encoded.stream.data(), encoded.stream.size())) return *failed;
   ctx.out << QString("вход %1 байт, поток %2 байт\n").arg(input.size()).arg(encoded.stream.size());
   return kExitOk;
 }
@@ -220,19 +221,11 @@ int Import(const QStringList& args, Context& ctx) {
   if (IoStatus status = ReadWholeFile(rest[0].toStdString(), file, kPictureLimit); !status.ok())
     return ctx.Failed(status.code == kIoRomTooLarge ? IoStatus{status.code, "Картинка больше 64 МиБ"} : status);
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG")) {
-    ctx.err << "Файл не прочитан как картинка PNG.\n";
-    return kExitFailed;
-  }
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG"))
+    return ctx.Refused("Файл не прочитан как картинка PNG");
   const ImportResult imported = ImportTilePicture(image, *zoom);
-  if (!imported.ok()) {
-    ctx.err << QString::fromStdString(imported.error) << ".\n";
-    return kExitFailed;
-  }
-  if (IoStatus status = SaveFileAtomically(parser.value(output).toStdString(), imported.bytes.data(),
-                                           imported.bytes.size());
-      !status.ok())
-    return ctx.Failed(status);
+  if (!imported.ok()) return ctx.Refused(imported.error);
+  if (auto failed = ctx.Save(parser.value(output), imported.bytes.data(), imported.bytes.size())) return *failed;
   ctx.out << QString("%1 тайлов, %2 байт\n").arg(imported.bytes.size() / 16).arg(imported.bytes.size());
   return kExitOk;
 }
