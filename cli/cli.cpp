@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QImage>
 #include <functional>
 #include <optional>
@@ -188,9 +189,10 @@ int Pack(const QStringList& args, Context& ctx) {
   if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
 
   std::string input;
-  if (IoStatus status = ReadWholeFile(rest[0].toStdString(), input, kFlagLZInputLimit + 1); !status.ok()) {
-    if (status.code != kIoRomTooLarge) return ctx.Failed(status);
-    input.assign(kFlagLZInputLimit + 1, '\0');  // too large: the compressor names the limit
+  if (IoStatus status = ReadWholeFile(rest[0].toStdString(), input, kFlagLZInputLimit); !status.ok()) {
+    if (status.code != kIoFileTooLarge) return ctx.Failed(status);
+    const auto size = static_cast<std::size_t>(QFileInfo(rest[0]).size());
+    return ctx.Refused(CheckEncodeInput(size, modeText.toInt()));
   }
   const EncodeResult encoded = Encode(ByteVector(input.begin(), input.end()), modeText.toInt());
   if (!encoded.ok()) return ctx.Refused(encoded.error);
@@ -219,7 +221,7 @@ int Import(const QStringList& args, Context& ctx) {
   std::string file;
   constexpr std::size_t kPictureLimit = 64u << 20;
   if (IoStatus status = ReadWholeFile(rest[0].toStdString(), file, kPictureLimit); !status.ok())
-    return ctx.Failed(status.code == kIoRomTooLarge ? IoStatus{status.code, "Картинка больше 64 МиБ"} : status);
+    return status.code == kIoFileTooLarge ? ctx.Refused("Картинка больше 64 МиБ") : ctx.Failed(status);
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG"))
     return ctx.Refused("Файл не прочитан как картинка PNG");

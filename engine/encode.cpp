@@ -36,9 +36,18 @@ void PutReference(ByteVector& out, int mode, int distance, int count) {
 
 }  // namespace
 
+std::string CheckEncodeInput(std::size_t size, int mode) {
+  if (mode == 3) {
+    if (size % 16 != 0 || size > kMaskInputLimit)
+      return "В режиме 3 сжимается число байт, кратное 16 и не больше 16000, а дано " + std::to_string(size);
+  } else if (size > kFlagLZInputLimit) {
+    return "В режимах 1 и 2 сжимается не больше 16384 байт, а дано " + std::to_string(size);
+  }
+  return {};
+}
+
 EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
-  if (input.size() > kFlagLZInputLimit)
-    return {{}, "В режимах 1 и 2 сжимается не больше 16384 байт, а дано " + std::to_string(input.size())};
+  if (std::string error = CheckEncodeInput(input.size(), mode == 2 ? 2 : 1); !error.empty()) return {{}, error};
   const FlagLZFormat format = mode == 2 ? FlagLZFormat{2048, Mode2Cost} : FlagLZFormat{32, Mode1Cost};
   const int n = static_cast<int>(input.size());
 
@@ -126,9 +135,7 @@ EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
 }
 
 EncodeResult EncodeMaskGroups(const ByteVector& input) {
-  if (input.size() % 16 != 0 || input.size() > kMaskInputLimit)
-    return {{}, "В режиме 3 сжимается число байт, кратное 16 и не больше 16000, а дано " +
-                    std::to_string(input.size())};
+  if (std::string error = CheckEncodeInput(input.size(), 3); !error.empty()) return {{}, error};
   EncodeResult result;
   for (std::size_t g = 0; g < input.size(); g += 16) {
     std::array<int, 256> counts{};

@@ -27,6 +27,10 @@ struct EncodeResult {
   bool ok() const { return error.empty(); }
 };
 
+// Empty when `size` bytes are within the limits of `mode`; otherwise the
+// user-facing refusal.
+std::string CheckEncodeInput(std::size_t size, int mode);
+
 // Modes 1 and 2: up to 16,384 bytes.
 EncodeResult EncodeFlagLZ(const ByteVector& input, int mode);
 // Mode 3: a multiple of 16 bytes, up to 16,000.

@@ -95,7 +95,7 @@ IoStatus ReadWholeFile(const std::string& path, std::string& bytes, std::size_t 
   if (IoStatus status = OpenForReading(path, fd, st); !status.ok()) return status;
   if (static_cast<std::uint64_t>(st.st_size) > limit) {
     close(fd);
-    return IoStatus::FromCode(kIoRomTooLarge);
+    return {kIoFileTooLarge, "file over " + std::to_string(limit) + " bytes"};
   }
   bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
   ssize_t got = ReadFully(fd, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());

@@ -23,9 +23,8 @@ IoStatus LoadRom(const std::string& path, UnpackState& state);
 // is written directly instead, since renaming over it would replace it.
 IoStatus SaveFileAtomically(const std::string& path, const void* data, std::size_t size);
 
-// Reads a whole file of at most `limit` bytes (used for tile files and the
-// inputs of the compressors). A larger file is reported as kIoRomTooLarge
-// only when limit is the ROM area's size; callers check the size themselves.
+// Reads a whole file of at most `limit` bytes (pictures and the inputs of the
+// compressors). A larger file is kIoFileTooLarge, which the caller words.
 IoStatus ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
 
 }  // namespace unpacking

@@ -14,8 +14,10 @@ enum IoCode : int {
   kIoAccessDenied = 5,
   kIoReadBeyondEnd = 100,
   kIoDiskFull = 101,
-  // Not an operating-system code: a ROM that does not fit the ROM area.
+  // Not operating-system codes: a ROM that does not fit the ROM area, and a
+  // file over the limit its reader gave (the caller words that one).
   kIoRomTooLarge = 1000,
+  kIoFileTooLarge = 1001,
 };
 
 struct IoStatus {

@@ -221,7 +221,6 @@ void TUnPacking::RenderTiles() {
   QImage& canvas = Image1->Canvas();
   if (!ZoomBitmap.isNull()) {
     QPainter painter(&canvas);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, ZoomBitmap);
   }
   Image1->update();
