@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImage>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "engine/decode.h"
 #include "engine/encode.h"
 #include "engine/files.h"
+#include "engine/insert.h"
 #include "view/label.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
@@ -24,9 +26,11 @@ constexpr int kExitUsage = 2;
 
 const char* const kUsage =
     "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
-    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--columns C] [--scale S]]\n"
+    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
-    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]";
+    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
+    "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
+    "--output НОВЫЙ_РОМ";
 
 const char* const kOverview =
     "Распаковка графики из рома Tarvassa без окна.\n"
@@ -38,6 +42,8 @@ const char* const kOverview =
     "           какой допускает формат)\n"
     "  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно\n"
     "           в байты тайлов\n"
+    "  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых\n"
+    "           сжатых данных, если он там помещается\n"
     "\n"
     "Справка по команде: unpacking-cli КОМАНДА --help";
 
@@ -112,11 +118,13 @@ int Decode(const QStringList& args, Context& ctx) {
       "ФАЙЛ");
   const QCommandLineOption png("png", "Записать тайлы прохода картинкой PNG, с палитрами окна.",
                                "ФАЙЛ");
+  const QCommandLineOption pictureTiles(
+      "tiles", "Только первые N тайлов прохода в картинке (по умолчанию все).", "N");
   const QCommandLineOption columns("columns", "Тайлов в строке картинки (по умолчанию 16).", "C",
                                    "16");
   const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).",
                                  "S", "2");
-  parser.addOptions({mode, address, selTile, output, png, columns, scale});
+  parser.addOptions({mode, address, selTile, output, png, pictureTiles, columns, scale});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
 
   const QStringList rest = parser.positionalArguments();
@@ -140,6 +148,15 @@ int Decode(const QStringList& args, Context& ctx) {
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
 
+  const int m = ModeFromCaption(modeText.toStdString());
+  const std::int32_t produced = m == 3 ? kMaskOutput : kFlagLZOutput;
+  int count = produced / 16;
+  if (parser.isSet(pictureTiles)) {
+    const std::optional<int> n = ParseInt(parser.value(pictureTiles));
+    if (!n || *n < 1 || *n > count) return ctx.Usage(QString("Число тайлов должно быть от 1 до %1.").arg(count));
+    count = *n;
+  }
+
   UnpackState state;
   if (IoStatus status = LoadRom(rest[0].toStdString(), state); !status.ok())
     return ctx.Failed(status);
@@ -151,18 +168,15 @@ int Decode(const QStringList& args, Context& ctx) {
   state.CurrentAddress = *start;
   state.SelTile = sel;
   state.SelEnd = -1;
-  const int m = ModeFromCaption(modeText.toStdString());
   DecodeOnly(state, m);
   ctx.out << QString::fromStdString(LabelText(state.CurrentAddress, state.SelTile, state.SelEnd))
           << "\n";
 
-  const std::int32_t produced = m == 3 ? kMaskOutput : kFlagLZOutput;
   if (parser.isSet(output)) {
     const std::size_t size = sel >= 0 ? static_cast<std::size_t>(sel + 1) * 16 : produced;
     if (auto failed = ctx.Save(parser.value(output), state.Workspace.OutArea(), size)) return *failed;
   }
   if (parser.isSet(png)) {
-    const int count = produced / 16;
     TileGrid grid{*cols, (count + *cols - 1) / *cols, 0, sel, count};
     const QImage image = RenderTilePicture(state.Workspace.OutArea(), kOutAreaSize, grid, *zoom);
     if (IoStatus status = WritePng(parser.value(png), image); !status.ok()) return ctx.Failed(status);
@@ -232,6 +246,70 @@ int Import(const QStringList& args, Context& ctx) {
   return kExitOk;
 }
 
+int Insert(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ "
+      "на месте старых сжатых данных тех же тайлов. Старые данные кончаются последним "
+      "байтом потока, который проход прочёл, когда записал последний байт этих тайлов. "
+      "Если новый поток длиннее, ничего не пишется. Сам ром не меняется; новый ром "
+      "после записи распаковывается и сверяется с тайлами. Печатает старый и новый "
+      "размер и сколько байт осталось свободно.");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ); он не меняется.");
+  const QCommandLineOption mode("mode", "Режим: 1, 2 или 3.", "N");
+  const QCommandLineOption address(
+      "address", "Адрес старых сжатых данных: десятичный, 0x… или h00002B.", "АДРЕС");
+  const QCommandLineOption tiles("tiles", "Байты тайлов, целыми тайлами по 16 байт.", "ФАЙЛ");
+  const QCommandLineOption output("output", "Файл нового рома; не тот же, что ROM.", "НОВЫЙ_РОМ");
+  parser.addOptions({mode, address, tiles, output});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
+  const QString modeText = parser.value(mode);
+  if (modeText != "1" && modeText != "2" && modeText != "3")
+    return ctx.Usage("Режим должен быть 1, 2 или 3.");
+  if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
+  if (!parser.isSet(tiles)) return ctx.Usage("Не задан файл тайлов (--tiles).");
+  if (!parser.isSet(output)) return ctx.Usage("Не задан файл нового рома (--output).");
+  const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
+  if (!start) return ctx.Usage("Адрес не понят: " + parser.value(address));
+  const std::string romPath = rest[0].toStdString();
+  const std::string newPath = parser.value(output).toStdString();
+  std::error_code ec;
+  if (romPath == newPath || std::filesystem::equivalent(romPath, newPath, ec))
+    return ctx.Usage("Новый ром должен быть другим файлом, не " + rest[0] + ".");
+  const int m = modeText.toInt();
+
+  UnpackState state;
+  if (IoStatus status = LoadRom(romPath, state); !status.ok()) return ctx.Failed(status);
+  if (*start >= state.RomSize)
+    return ctx.Usage(QString("Адрес %1 вне рома (размер рома %2 байт).")
+                         .arg(QString::fromStdString(AddressText(*start)))
+                         .arg(state.RomSize));
+  std::string tileBytes;
+  if (IoStatus status = ReadWholeFile(parser.value(tiles).toStdString(), tileBytes, kFlagLZInputLimit);
+      !status.ok()) {
+    if (status.code != kIoFileTooLarge) return ctx.Failed(status);
+    const auto size = static_cast<std::size_t>(QFileInfo(parser.value(tiles)).size());
+    return ctx.Refused(CheckEncodeInput(size, m));
+  }
+  const ByteVector tileVector(tileBytes.begin(), tileBytes.end());
+  const InsertPlan plan = PlanInsert(state, m, *start, tileVector);
+  if (!plan.ok()) return ctx.Refused(plan.error);
+  if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
+
+  // What is on disk now, decoded from scratch.
+  UnpackState check;
+  if (IoStatus status = LoadRom(newPath, check); !status.ok()) return ctx.Failed(status);
+  if (check.RomSize != state.RomSize || !DecodesTo(check, m, *start, tileVector))
+    return ctx.Refused("Записанный ром " + newPath + " не распаковывается обратно в те же тайлы");
+  ctx.out << QString("старые данные %1 байт, новый поток %2 байт, свободно %3 байт\n")
+                 .arg(plan.oldSize)
+                 .arg(plan.newSize)
+                 .arg(plan.freeBytes());
+  return kExitOk;
+}
+
 }  // namespace
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -249,6 +327,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       {"decode", Decode},
       {"pack", Pack},
       {"import", Import},
+      {"insert", Insert},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

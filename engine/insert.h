@@ -1,0 +1,44 @@
+// Putting a new compressed stream into a ROM in place of the old one.
+//
+// The old data's extent is exact: it ends with the last stream byte a pass
+// has read by the time it writes the last byte of the tiles being replaced
+// (for a back-reference, the last byte of its token). The label's end rule
+// is no use here: in modes 1 and 2 it also counts the first byte of the next
+// tile, so it can point past the stream into whatever data follows it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/encode.h"
+#include "engine/state.h"
+
+namespace unpacking {
+
+// The workspace position of the last stream byte that a pass of `mode` from
+// `start` has read once it has written its first `byteCount` bytes
+// (1 <= byteCount <= the bytes of one pass). Only the token structure counts,
+// not the bytes produced, so the workspace is only read.
+std::int64_t ExactStreamEnd(const Workspace& workspace, int mode, std::int32_t start,
+                            std::int32_t byteCount);
+
+struct InsertPlan {
+  ByteVector rom;            // the new ROM: the old one with the new stream at the address
+  std::int32_t oldSize = 0;  // bytes of the old compressed data (within the ROM)
+  std::int32_t newSize = 0;  // bytes of the new stream
+  std::string error;         // empty on success; a user-facing Russian text otherwise
+  bool ok() const { return error.empty(); }
+  std::int32_t freeBytes() const { return oldSize - newSize; }
+};
+
+// Compresses `tiles` (whole tiles) in `mode` and lays the stream over the
+// old data at `address` of the ROM that `state` holds (RomSize bytes), only
+// if it fits within the old data's exact extent. The new ROM is checked by a
+// decode pass before it is returned. `state` is left as it was.
+InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles);
+
+// True when a pass of `mode` at `address` over the ROM in `state` produces
+// `tiles` as its first bytes. Runs a pass, so the output area changes.
+bool DecodesTo(UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles);
+
+}  // namespace unpacking
