@@ -34,6 +34,21 @@ void PutReference(ByteVector& out, int mode, int distance, int count) {
   }
 }
 
+// One step of the match finder: the runs at distances 1..reach (r[0..),
+// extended where the byte at that distance (back[0..)) equals `here` and
+// reset elsewhere, capped at the longest count, 256. Returns the longest.
+// Two plain loops, so that both vectorise.
+std::uint16_t ExtendRuns(std::uint16_t* __restrict r, const std::uint8_t* __restrict back, std::uint8_t here,
+                         int reach) {
+  for (int d = 0; d < reach; ++d) {
+    const std::uint16_t extended = std::min<std::uint16_t>(static_cast<std::uint16_t>(r[d] + 1), 256);
+    r[d] = back[d] == here ? extended : std::uint16_t{0};
+  }
+  std::uint16_t best = 0;
+  for (int d = 0; d < reach; ++d) best = std::max(best, r[d]);
+  return best;
+}
+
 }  // namespace
 
 std::string CheckEncodeInput(std::size_t size, int mode) {
@@ -51,79 +66,94 @@ EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
   const FlagLZFormat format = mode == 2 ? FlagLZFormat{2048, Mode2Cost} : FlagLZFormat{32, Mode1Cost};
   const int n = static_cast<int>(input.size());
 
-  // Longest match at each position over every distance, with the distance
-  // that gives it. run[d] is the match length at distance d from the position
-  // after the current one; walking backwards extends or resets it. Copies may
-  // overlap their source, as the decoder allows.
+  // Longest match at each position over every distance, with the nearest
+  // distance that gives it. run[d] is the match length at distance d from the
+  // position after the current one; walking backwards extends or resets it.
+  // Copies may overlap their source, as the decoder allows. The input is
+  // also kept reversed, so that the bytes at distances 1, 2, 3, ... lie
+  // forwards in memory and the run update is one straight vector loop.
   std::vector<int> maxLen(n, 0), bestDist(n, 0);
-  std::vector<int> run(format.window + 1, 0);
+  std::vector<std::uint16_t> run(format.window + 1, 0);
+  ByteVector reversed(input.rbegin(), input.rend());
   for (int i = n - 1; i >= 0; --i) {
     const int reach = std::min(format.window, i);  // nothing before output 0
-    int best = 0, bestD = 0;
-    for (int d = 1; d <= reach; ++d) {
-      const int r = input[i] == input[i - d] ? std::min(run[d] + 1, 256) : 0;
-      run[d] = r;
-      if (r > best) best = r, bestD = d;
-    }
-    for (int d = reach + 1; d <= format.window; ++d) run[d] = 0;
+    const std::uint8_t here = input[i];
+    const std::uint8_t* back = reversed.data() + (n - 1 - i);  // back[d] == input[i - d]
+    std::uint16_t* r = run.data();
+    const std::uint16_t best = ExtendRuns(r + 1, back + 1, here, reach);
+    std::fill(r + reach + 1, r + format.window + 1, 0);
     maxLen[i] = best;
-    bestDist[i] = bestD;
+    if (best > 0) bestDist[i] = static_cast<int>(std::find(r + 1, r + reach + 1, best) - r);
   }
 
-  // cost[i][k]: fewest bytes that encode the first i bytes with a token count
-  // of k modulo 8; a token taken at k = 0 opens a group and pays its flag byte.
-  constexpr int kInf = std::numeric_limits<int>::max() / 2;
-  struct Step {
-    int from = -1;   // previous position
-    int fromK = 0;   // previous state
-    int count = 0;   // 0: literal; else reference length
-  };
-  std::vector<std::array<int, 8>> cost(n + 1);
-  std::vector<std::array<Step, 8>> step(n + 1);
-  for (auto& c : cost) c.fill(kInf);
-  cost[0][0] = 0;
+  // cost(i)[k]: fewest bytes that encode the first i bytes with a token
+  // count of k modulo 8; a token taken at k = 0 opens a group and pays its
+  // flag byte. A token always moves k to k + 1, so the state it came from is
+  // implied and count[i][k] (0 for a literal, else the reference length) is
+  // all the walk back needs. A token reaches at most 256 bytes ahead, so the
+  // costs live in a ring of 512 rows; a row is cleared once it is used.
+  // Costs fit 16 bits (at most 16,384 literals and 2,048 flag bytes), so a
+  // row of eight states is one 128-bit vector.
+  using Cost = std::int16_t;
+  using Row = std::array<Cost, 8>;
+  constexpr Cost kInf = 30000;  // kInf plus a token stays below 32,767
+  constexpr int kRing = 512;
+  std::vector<Row> ring(kRing);
+  for (Row& row : ring) row.fill(kInf);
+  const auto cost = [&ring](int i) -> Row& { return ring[static_cast<std::size_t>(i & (kRing - 1))]; };
+  std::vector<std::array<std::uint16_t, 8>> count(n + 1);
+  cost(0)[0] = 0;
+  Cost refCost[257];
+  for (int len = 1; len <= 256; ++len) refCost[len] = static_cast<Cost>(format.cost(len));
   for (int i = 0; i < n; ++i) {
-    for (int k = 0; k < 8; ++k) {
-      const int here = cost[i][k];
-      if (here >= kInf) continue;
-      const int next = (k + 1) & 7;
-      const int base = here + (k == 0 ? 1 : 0);
-      if (base + 1 < cost[i + 1][next]) {
-        cost[i + 1][next] = base + 1;
-        step[i + 1][next] = {i, k, 0};
-      }
-      for (int len = 1; len <= maxLen[i]; ++len) {
-        const int c = base + format.cost(len);
-        if (c < cost[i + len][next]) {
-          cost[i + len][next] = c;
-          step[i + len][next] = {i, k, len};
-        }
+    // base[j]: the cost so far of a token that leaves k = j, flag byte included.
+    Row base;
+    Row& from = cost(i);
+    for (int j = 0; j < 8; ++j) {
+      const int k = (j + 7) & 7;
+      base[j] = static_cast<Cost>(from[k] + (k == 0 ? 1 : 0));
+    }
+    from.fill(kInf);  // row i + 512 from now on
+    for (int len = 0; len <= maxLen[i]; ++len) {  // len 0: a literal
+      Row& to = cost(i + std::max(len, 1));
+      std::array<std::uint16_t, 8>& how = count[static_cast<std::size_t>(i + std::max(len, 1))];
+      const Cost rc = len == 0 ? Cost{1} : refCost[len];
+      for (int j = 0; j < 8; ++j) {
+        const Cost c = static_cast<Cost>(base[j] + rc);
+        const bool better = c < to[j];
+        to[j] = better ? c : to[j];
+        how[j] = better ? static_cast<std::uint16_t>(len) : how[j];
       }
     }
   }
+  const Row& last = cost(n);
 
   // Walk back from the cheapest end state, then write the tokens in order.
+  struct Token {
+    int from;   // input position
+    int count;  // 0: literal; else reference length
+  };
   int endK = 0;
   for (int k = 1; k < 8; ++k)
-    if (cost[n][k] < cost[n][endK]) endK = k;
-  std::vector<Step> tokens;
+    if (last[k] < last[endK]) endK = k;
+  std::vector<Token> tokens;
   for (int i = n, k = endK; i > 0;) {
-    const Step s = step[i][k];
-    tokens.push_back(s);
-    i = s.from;
-    k = s.fromK;
+    const int c = count[i][k];
+    i -= c == 0 ? 1 : c;
+    k = (k + 7) & 7;
+    tokens.push_back({i, c});
   }
   std::reverse(tokens.begin(), tokens.end());
 
   EncodeResult result;
-  result.stream.reserve(static_cast<std::size_t>(cost[n][endK]));
+  result.stream.reserve(static_cast<std::size_t>(last[endK]));
   std::size_t flagAt = 0;
   for (std::size_t t = 0; t < tokens.size(); ++t) {
     if (t % 8 == 0) {
       flagAt = result.stream.size();
       result.stream.push_back(0);
     }
-    const Step& s = tokens[t];
+    const Token& s = tokens[t];
     if (s.count == 0) {
       result.stream.push_back(input[s.from]);
     } else {

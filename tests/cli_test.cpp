@@ -6,9 +6,11 @@
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
+#include <filesystem>
 #include <tuple>
 
 #include "cli/cli.h"
+#include "engine/encode.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -202,6 +204,14 @@ TEST_F(CliTest, ImportGivesBackWhatDecodeWrote) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(testing::ReadFile(dir.File("back.bin")), testing::ReadFile(dir.File("bytes.bin"))) << mode;
   }
+  // --tiles N: a picture of just the first N tiles, which imports to their bytes.
+  ASSERT_EQ(Cli({"decode", rom, "--mode", "2", "--address", "0x10", "--tiles", "37", "--png", Path("some.png")})
+                .status,
+            0);
+  ASSERT_EQ(Cli({"import", Path("some.png"), "--output", Path("some.bin")}).status, 0);
+  EXPECT_EQ(testing::ReadFile(dir.File("some.bin")), testing::ReadFile(dir.File("bytes.bin")).substr(0, 37 * 16));
+  for (const char* bad : {"0", "1025", "x"})
+    EXPECT_EQ(Cli({"decode", rom, "--mode", "1", "--address", "0x10", "--tiles", bad, "--png", Path("x.png")}).status, 2);
 }
 
 TEST_F(CliTest, ImportErrors) {
@@ -240,6 +250,133 @@ TEST_F(CliTest, ProcessExitStatus) {
   EXPECT_EQ(testing::ReadFile(dir.File("err.txt")), "File not found.\n");
   const int usage = std::system((std::string(UNPACKING_CLI_PATH) + " 2>/dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(usage), 2);
+}
+
+// insert on a ROM whose old data at 0x10 is 16 tiles stored as literals only
+// (plenty of room for anything compressible) and is followed by filler.
+class InsertTest : public CliTest {
+ protected:
+  Bytes oldTiles = testing::RandomBytes(256, 31);
+  QString rom;
+  Bytes romBytes;
+
+  void SetUp() override {
+    Bytes stream;
+    for (std::size_t i = 0; i < oldTiles.size(); ++i) {
+      if (i % 8 == 0) stream.push_back(0x00);  // eight literals follow
+      stream.push_back(oldTiles[i]);
+    }
+    stream.resize(stream.size() + 64, 0xEE);
+    rom = Rom(stream);
+    romBytes = Bytes(16, 0xEE);
+    romBytes.insert(romBytes.end(), stream.begin(), stream.end());
+  }
+  QString Tiles(const Bytes& bytes, const char* name = "tiles.bin") {
+    testing::WriteFile(dir.File(name), bytes);
+    return Path(name);
+  }
+  CliRun Insert(const QString& mode, const QString& tiles, const QString& output) {
+    return Cli({"insert", rom, "--mode", mode, "--address", "h000010", "--tiles", tiles, "--output", output});
+  }
+  void ExpectRomUnchanged() {
+    const std::string now = testing::ReadFile(rom.toStdString());
+    EXPECT_EQ(Bytes(now.begin(), now.end()), romBytes);
+  }
+};
+
+TEST_F(InsertTest, FitsAndDecodesBack) {
+  const Bytes tiles(256, 0x3C);
+  for (const char* mode : {"1", "2"}) {
+    const CliRun run = Insert(mode, Tiles(tiles), Path("new.gbc"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    // 256 literals and 32 flag bytes of old data; the new stream is one literal
+    // and one copy of 255.
+    const std::size_t newSize = Encode(tiles, mode[0] - '0').stream.size();
+    EXPECT_EQ(run.out, QString("старые данные 288 байт, новый поток %1 байт, свободно %2 байт\n")
+                           .arg(newSize).arg(288 - newSize).toStdString());
+    const std::string file = testing::ReadFile(dir.File("new.gbc"));
+    const Bytes written(file.begin(), file.end());
+    ASSERT_EQ(written.size(), romBytes.size());
+    EXPECT_TRUE(std::equal(romBytes.begin() + 16 + static_cast<long>(newSize), romBytes.end(),
+                           written.begin() + 16 + static_cast<long>(newSize)));
+    const CliRun back = Cli({"decode", Path("new.gbc"), "--mode", mode, "--address", "h000010",
+                             "--sel-tile", "15", "--output", Path("back.bin")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::string decoded = testing::ReadFile(dir.File("back.bin"));
+    EXPECT_EQ(Bytes(decoded.begin(), decoded.end()), tiles) << mode;
+    ExpectRomUnchanged();
+  }
+}
+
+TEST_F(InsertTest, RefusesWhatDoesNotFit) {
+  // 32 tiles of noise need 512 literals and 64 flag bytes; the old data of 32
+  // tiles is the 288 bytes above and a few of the filler behind them.
+  const CliRun run = Insert("1", Tiles(testing::RandomBytes(512, 32)), Path("new.gbc"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Новый поток (576 байт) не помещается на место старого (", 0), 0u) << run.err;
+  EXPECT_FALSE(testing::FileExists(dir.File("new.gbc")));
+  ExpectRomUnchanged();
+}
+
+// The translator's path on the demo ROM: picture out, picture in, stream back.
+// Unedited, every picture comes back as the very same ROM.
+TEST_F(CliTest, DemoRomRoundTrip) {
+  const QString demo = UNPACKING_DEMO_ROM;
+  for (const auto& [mode, address] : {std::pair{"1", "h000000"}, {"2", "h010000"}, {"3", "h020000"}}) {
+    ASSERT_EQ(Cli({"decode", demo, "--mode", mode, "--address", address, "--tiles", "256", "--png", Path("p.png")})
+                  .status,
+              0);
+    CliRun run = Cli({"import", Path("p.png"), "--output", Path("t.bin")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "256 тайлов, 4096 байт\n");
+    run = Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", Path("t.bin"), "--output",
+               Path("new.gbc")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("свободно 0 байт"), std::string::npos) << run.out;
+    EXPECT_EQ(testing::ReadFile(dir.File("new.gbc")), testing::ReadFile(demo.toStdString())) << mode;
+  }
+}
+
+TEST_F(InsertTest, NeverWritesTheRomItself) {
+  const QString tiles = Tiles(Bytes(256, 0));
+  std::filesystem::create_symlink(rom.toStdString(), dir.File("link.gbc"));
+  std::filesystem::create_hard_link(rom.toStdString(), dir.File("hard.gbc"));
+  for (const QString& output : {rom, Path("link.gbc"), Path("hard.gbc"), Path("./rom.gbc")}) {
+    const CliRun run = Insert("1", tiles, output);
+    EXPECT_EQ(run.status, 2) << output.toStdString();
+    EXPECT_EQ(run.err.rfind("Новый ром должен быть другим файлом", 0), 0u) << run.err;
+  }
+  ExpectRomUnchanged();
+}
+
+TEST_F(InsertTest, Errors) {
+  std::filesystem::create_directory(dir.File("folder"));
+  const struct {
+    const char* mode;
+    QString tiles;
+    QString output;
+    int status;
+    const char* err;
+  } cases[] = {
+      // What lands on disk is read back and decoded: /dev/null keeps nothing.
+      {"1", Tiles(Bytes(256, 0)), "/dev/null", 1, "Записанный ром /dev/null не распаковывается обратно"},
+      {"1", Tiles(Bytes(256, 0)), Path("folder"), 1, "File access denied."},
+      {"1", Tiles(Bytes(256, 0)), Path("missing/new.gbc"), 1, "Invalid filename."},
+      {"1", Path("missing.bin"), Path("new.gbc"), 1, "File not found."},
+      {"1", Tiles(Bytes(20, 0), "odd.bin"), Path("new.gbc"), 1, "Файл тайлов должен состоять из целых тайлов"},
+      {"1", Tiles(Bytes(16400, 0), "big.bin"), Path("new.gbc"), 1, "В режимах 1 и 2 сжимается не больше 16384"},
+      {"4", Tiles(Bytes(16, 0)), Path("new.gbc"), 2, "Режим должен быть 1, 2 или 3."},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Insert(c.mode, c.tiles, c.output);
+    EXPECT_EQ(run.status, c.status) << c.err;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+  }
+  EXPECT_FALSE(testing::FileExists(dir.File("new.gbc")));
+  const CliRun outside = Cli({"insert", rom, "--mode", "1", "--address", "0x10000", "--tiles",
+                              Tiles(Bytes(16, 0)), "--output", Path("new.gbc")});
+  EXPECT_EQ(outside.status, 2);
+  ExpectRomUnchanged();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/decode.h"
 #include "engine/encode.h"
+#include "engine/insert.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -63,6 +64,10 @@ TEST_P(RoundTripTest, DecodesBackToTheInput) {
   state->CurrentAddress = at;
   DecodeOnly(*state, mode);
   EXPECT_TRUE(std::equal(data.begin(), data.end(), state->Workspace.OutArea())) << input.name;
+  // The stream is read to its last byte and no further.
+  EXPECT_EQ(ExactStreamEnd(state->Workspace, mode, at, static_cast<std::int32_t>(data.size())),
+            at + static_cast<std::int64_t>(encoded.stream.size()) - 1)
+      << input.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,169 @@
+// Where old compressed data ends exactly, and laying a new stream over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/decode.h"
+#include "engine/encode.h"
+#include "engine/insert.h"
+#include "tests/test_support.h"
+
+namespace unpacking {
+namespace {
+
+using testing::Hex;
+using testing::RandomBytes;
+
+TEST(ExactStreamEndTest, LastStreamByteReadForTheFirstBytes) {
+  const struct {
+    int mode;
+    const char* stream;  // placed at 0x10
+    std::int32_t bytes;
+    std::int64_t end;
+  } cases[] = {
+      // literals 41 42 43, a copy of 3 (one-byte form), literals 44..47
+      {1, "10 41 42 43 41 44 45 46 47", 1, 0x11},
+      {1, "10 41 42 43 41 44 45 46 47", 3, 0x13},
+      {1, "10 41 42 43 41 44 45 46 47", 4, 0x14},  // inside the copy: its token's last byte
+      {1, "10 41 42 43 41 44 45 46 47", 6, 0x14},
+      {1, "10 41 42 43 41 44 45 46 47", 7, 0x15},
+      {1, "10 41 42 43 41 44 45 46 47", 10, 0x18},
+      {1, "40 41 00 05", 6, 0x13},    // two-byte form
+      {1, "40 41 00 00", 257, 0x13},  // a count byte of 0 copies 256
+      {2, "20 41 42 01 08", 2, 0x12},
+      {2, "20 41 42 01 08", 5, 0x14},
+      {2, "20 41 42 01 00 04", 6, 0x15},  // three-byte form
+      // nine literals: the second flag byte is read before the ninth
+      {1, "00 01 02 03 04 05 06 07 08 00 09", 9, 0x1A},
+      // mask groups: four fills, then literals 11..88, then four fills
+      {3, "F0 0F 99 11 22 33 44 55 66 77 88", 1, 0x12},
+      {3, "F0 0F 99 11 22 33 44 55 66 77 88", 5, 0x13},
+      {3, "F0 0F 99 11 22 33 44 55 66 77 88", 12, 0x1A},
+      {3, "F0 0F 99 11 22 33 44 55 66 77 88", 16, 0x1A},
+      {3, "00 00 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F", 1, 0x12},
+      {3, "00 00 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F", 16, 0x21},
+      {3, "FF FF 77 FF FF 66", 17, 0x15},
+  };
+  for (const auto& c : cases) {
+    auto state = std::make_unique<UnpackState>();
+    const ByteVector stream = Hex(c.stream);
+    std::fill_n(state->Workspace.data(), 0x100, 0xEE);
+    std::copy(stream.begin(), stream.end(), state->Workspace.data() + 0x10);
+    EXPECT_EQ(ExactStreamEnd(state->Workspace, c.mode, 0x10, c.bytes), c.end)
+        << "mode " << c.mode << ": " << c.stream << ", " << c.bytes << " bytes";
+  }
+}
+
+// A ROM of 0x3000 bytes: random filler with `stream` at 0x1000.
+std::unique_ptr<UnpackState> RomWith(const ByteVector& stream) {
+  auto state = std::make_unique<UnpackState>();
+  const ByteVector filler = RandomBytes(0x3000, 21);
+  std::copy(filler.begin(), filler.end(), state->Workspace.RomArea());
+  std::copy(stream.begin(), stream.end(), state->Workspace.RomArea() + 0x1000);
+  state->RomSize = 0x3000;
+  return state;
+}
+
+ByteVector Shades(std::size_t tiles, std::uint8_t a, std::uint8_t b) {
+  ByteVector data(tiles * 16);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = (i / 2) % 3 == 0 ? a : b;
+  return data;
+}
+
+TEST(PlanInsertTest, FitsWithinTheOldDataAndTouchesNothingElse) {
+  for (int mode : {1, 2, 3}) {
+    // Old data: 32 tiles of noise (long); new: 32 tiles of two shades (short).
+    const ByteVector oldTiles = RandomBytes(512, 22);
+    const ByteVector oldStream = Encode(oldTiles, mode).stream;
+    auto state = RomWith(oldStream);
+    const ByteVector before(state->Workspace.RomArea(), state->Workspace.RomArea() + state->RomSize);
+    const ByteVector tiles = Shades(32, 0x00, 0xFF);
+
+    const InsertPlan plan = PlanInsert(*state, mode, 0x1000, tiles);
+    ASSERT_TRUE(plan.ok()) << plan.error;
+    EXPECT_EQ(plan.oldSize, static_cast<std::int32_t>(oldStream.size())) << mode;
+    EXPECT_EQ(plan.newSize, static_cast<std::int32_t>(Encode(tiles, mode).stream.size())) << mode;
+    EXPECT_GT(plan.freeBytes(), 0) << mode;
+    ASSERT_EQ(plan.rom.size(), before.size());
+    // Outside the new stream every byte is the old ROM's, the freed tail too.
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if (i < 0x1000 || i >= 0x1000u + static_cast<std::size_t>(plan.newSize)) {
+        ASSERT_EQ(plan.rom[i], before[i]) << "mode " << mode << ", byte " << i;
+      }
+    }
+    // The state the plan was made from is left as it was.
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), state->Workspace.RomArea()));
+
+    auto check = std::make_unique<UnpackState>();
+    std::copy(plan.rom.begin(), plan.rom.end(), check->Workspace.RomArea());
+    check->RomSize = state->RomSize;
+    EXPECT_TRUE(DecodesTo(*check, mode, 0x1000, tiles)) << mode;
+  }
+}
+
+TEST(PlanInsertTest, AStreamOneByteTooLongIsRefused) {
+  for (int mode : {1, 2, 3}) {
+    // Old data one byte shorter than the new stream, with the ROM's filler
+    // right behind it.
+    const ByteVector tiles = RandomBytes(64, 23);
+    const ByteVector newStream = Encode(tiles, mode).stream;
+    ByteVector shorter = tiles;
+    std::size_t cut = 0;
+    ByteVector oldStream;
+    // Make the old tiles a little more repetitive until their stream is
+    // exactly one byte shorter than the new one.
+    for (std::size_t i = 1; i < shorter.size(); ++i) {
+      shorter[i] = shorter[i - 1];
+      oldStream = Encode(shorter, mode).stream;
+      if (oldStream.size() + 1 == newStream.size()) {
+        cut = i;
+        break;
+      }
+    }
+    ASSERT_NE(cut, 0u) << "mode " << mode << ": no old stream one byte shorter";
+    auto state = RomWith(oldStream);
+    const InsertPlan plan = PlanInsert(*state, mode, 0x1000, tiles);
+    EXPECT_FALSE(plan.ok()) << mode;
+    EXPECT_TRUE(plan.rom.empty());
+    EXPECT_NE(plan.error.find(std::to_string(newStream.size()) + " байт"), std::string::npos) << plan.error;
+    EXPECT_NE(plan.error.find(std::to_string(oldStream.size()) + " байт"), std::string::npos) << plan.error;
+  }
+}
+
+TEST(PlanInsertTest, OldDataRunningPastTheRomEndCountsOnlyUpToIt) {
+  // Literal-only old data cut by the end of the ROM: 16 bytes in the file of
+  // a stream that needs 18 for 16 literals.
+  auto state = std::make_unique<UnpackState>();
+  const ByteVector stream = Hex("00 01 02 03 04 05 06 07 08 00 09 0A 0B 0C 0D 0E 0F");
+  std::copy(stream.begin(), stream.end(), state->Workspace.RomArea() + 0x10);
+  state->RomSize = 0x10 + 16;
+  const InsertPlan plan = PlanInsert(*state, 1, 0x10, ByteVector(16, 0));
+  ASSERT_TRUE(plan.ok()) << plan.error;
+  EXPECT_EQ(plan.oldSize, 16);
+  EXPECT_EQ(plan.rom.size(), 0x20u);
+}
+
+TEST(PlanInsertTest, BadTilesAreRefused) {
+  auto state = RomWith(ByteVector(16, 0));
+  const struct {
+    int mode;
+    std::size_t size;
+    const char* says;
+  } cases[] = {
+      {1, 0, "целых тайлов"},
+      {1, 17, "целых тайлов"},
+      {2, 16385, "целых тайлов"},
+      {1, 16384 + 16, "16384"},
+      {3, 16016, "16000"},
+  };
+  for (const auto& c : cases) {
+    const InsertPlan plan = PlanInsert(*state, c.mode, 0x1000, ByteVector(c.size, 0x42));
+    EXPECT_FALSE(plan.ok()) << c.size;
+    EXPECT_NE(plan.error.find(c.says), std::string::npos) << plan.error;
+  }
+  EXPECT_FALSE(PlanInsert(*state, 1, 0x3000, ByteVector(16, 0)).ok());  // the address is outside the ROM
+}
+
+}  // namespace
+}  // namespace unpacking
