@@ -240,6 +240,39 @@ TEST_F(CliTest, ImportErrors) {
   EXPECT_FALSE(testing::FileExists(dir.File("out.bin")));
 }
 
+// Every file the command line writes: a write that fails part way (the disk
+// fills up) leaves the earlier file as it was and no other file behind.
+TEST_F(CliTest, FailedWritesKeepTheEarlierFile) {
+  const QString rom = Rom(testing::RandomBytes(6000, 41));
+  testing::WriteFile(dir.File("tiles.bin"), testing::RandomBytes(4096, 42));
+  testing::WriteFile(dir.File("zeros.bin"), Bytes(4096, 0));  // fits over any old data
+  ASSERT_EQ(Cli({"decode", rom, "--mode", "1", "--address", "0x10", "--tiles", "64", "--png", Path("pic.png")}).status, 0);
+  const struct {
+    const char* what;
+    QStringList args;
+  } writers[] = {
+      {"decode --output", {"decode", rom, "--mode", "1", "--address", "0x10", "--output", Path("out")}},
+      {"decode --png", {"decode", rom, "--mode", "2", "--address", "0x10", "--png", Path("out")}},
+      {"pack", {"pack", "--mode", "2", Path("tiles.bin"), "--output", Path("out")}},
+      {"import", {"import", Path("pic.png"), "--output", Path("out")}},
+      {"insert",
+       {"insert", rom, "--mode", "1", "--address", "0x10", "--tiles", Path("zeros.bin"), "--output", Path("out")}},
+  };
+  for (const auto& w : writers) {
+    testing::WriteFile(dir.File("out"), std::string("earlier"));
+    const auto before = dir.Entries();
+    CliRun run;
+    {
+      const testing::FileSizeLimit limit(1000);
+      run = Cli(w.args);
+    }
+    EXPECT_EQ(run.status, 1) << w.what;
+    EXPECT_EQ(run.err, "Disk full.\n") << w.what;
+    EXPECT_EQ(testing::ReadFile(dir.File("out")), "earlier") << w.what;
+    EXPECT_EQ(dir.Entries(), before) << w.what;
+  }
+}
+
 // The real program: exit status and standard error.
 TEST_F(CliTest, ProcessExitStatus) {
   const std::string command = std::string(UNPACKING_CLI_PATH) + " decode " + dir.File("missing.gbc") +

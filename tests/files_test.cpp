@@ -105,12 +105,16 @@ TEST_F(FilesTest, OpenErrors) {
 
 TEST_F(FilesTest, TooManyOpenFiles) {
   WriteFile(dir.File("rom.gbc"), RandomBytes(16, 6));
+  // Everything the call needs is reached before the limit falls: with no
+  // descriptors left, the sanitizers cannot check a member access.
+  UnpackState& state = s;
+  const std::string path = dir.File("rom.gbc");
   rlimit old{};
   getrlimit(RLIMIT_NOFILE, &old);
   rlimit none = old;
   none.rlim_cur = 0;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-  const IoStatus status = LoadRom(dir.File("rom.gbc"), s);
+  const IoStatus status = LoadRom(path, state);
   setrlimit(RLIMIT_NOFILE, &old);
   EXPECT_EQ(status.Message(), "Too many open files.");
 }
@@ -165,17 +169,12 @@ TEST_F(SafeWriteTest, FailuresLeaveTheEarlierFileAndNoPartialOne) {
 TEST_F(SafeWriteTest, FullDiskMidWriteKeepsTheEarlierFile) {
   const std::string path = dir.File("tiles.gbc");
   WriteFile(path, std::string("earlier"));
-  // A file-size limit makes the write stop part way, as a full disk would.
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 10;
-  auto* previous = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const Bytes data = RandomBytes(100, 9);
-  const IoStatus status = SaveFileAtomically(path, data.data(), data.size());
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, previous);
+  IoStatus status;
+  {
+    const testing::FileSizeLimit limit(10);
+    status = SaveFileAtomically(path, data.data(), data.size());
+  }
   EXPECT_EQ(status.Message(), "Disk full.");
   EXPECT_EQ(testing::ReadFile(path), "earlier");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"tiles.gbc"});

@@ -187,6 +187,21 @@ TEST_F(SelectionTest, FailedWriteKeepsTheMarkAndLeavesNoFile) {
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"rom.gbc", "taken.gbc"}));
 }
 
+TEST_F(SelectionTest, WriteFailingPartWayKeepsTheEarlierFile) {
+  testing::WriteFile(dir.File("tiles.gbc"), std::string("earlier"));
+  window->ScrollBar1->setSliderPosition(0);
+  Mark({15 * 16, 15 * 16});  // 256 tiles: 4,096 bytes
+  questionAnswer = true;
+  {
+    const testing::FileSizeLimit limit(1000);
+    Save(QString::fromStdString(dir.File("tiles")));
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Disk full.");
+  EXPECT_EQ(testing::ReadFile(dir.File("tiles.gbc")), "earlier");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"rom.gbc", "tiles.gbc"}));
+}
+
 TEST_F(SelectionTest, MarkBeyondTheDecodedBytesExportsWhatFollows) {
   window->Button7->setText("3");
   window->LoadAndDecode();  // mode 3: 16,000 bytes; the mode 1 pass's tail stays

@@ -36,6 +36,20 @@ void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 
+// While it lives, files can grow to at most `bytes` in this process: a write
+// beyond stops part way (EFBIG), as on a disk that fills up mid-write.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  std::uint64_t old_;
+  void (*oldHandler_)(int);
+};
+
 // Deterministic pseudo-random bytes.
 Bytes RandomBytes(std::size_t count, std::uint32_t seed);
 

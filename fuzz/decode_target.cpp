@@ -1,0 +1,102 @@
+// The decode pass on any ROM, address, mark and mode, on one workspace that
+// lives across inputs, so stale bytes of longer ROMs and earlier passes are
+// always there, as in the window.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "engine/decode.h"
+#include "engine/encode.h"
+#include "engine/insert.h"
+#include "fuzz/targets.h"
+#include "view/label.h"
+
+namespace unpacking::fuzz {
+namespace {
+
+constexpr std::size_t kHeader = 9;
+constexpr std::uint8_t kFullRom = 0x80;     // a 4 MiB ROM, the bytes at its end
+constexpr std::uint8_t kSecondPass = 0x40;  // then a pass in the next mode
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+UnpackState& Shared() {
+  static auto* state = new UnpackState;
+  return *state;
+}
+
+void Pass(UnpackState& s, int mode) {
+  s.SelEnd = -1;
+  DecodeOnly(s, mode);
+  FUZZ_CHECK(s.OutLen == (mode == 3 ? kMaskOutput : kFlagLZOutput));
+  FUZZ_CHECK(!LabelText(s.CurrentAddress, s.SelTile, s.SelEnd).empty());
+  // The mark's end in mode 3 is where the marked tiles' data ends exactly,
+  // as long as that data lies in the ROM area: a stream that runs on into
+  // the output area reads bytes that the pass itself then overwrites.
+  if (mode == 3 && s.SelTile >= 0 && (s.SelTile + 1) * 16 <= kMaskOutput && s.SelEnd < kRomAreaSize)
+    FUZZ_CHECK(ExactStreamEnd(s.Workspace, 3, s.CurrentAddress, (s.SelTile + 1) * 16) == s.SelEnd);
+  const std::int64_t end = ExactStreamEnd(s.Workspace, mode, s.CurrentAddress, mode == 3 ? kMaskOutput : kFlagLZOutput);
+  FUZZ_CHECK(end >= s.CurrentAddress);
+}
+
+}  // namespace
+
+int FuzzDecode(const std::uint8_t* data, std::size_t size) {
+  if (size < kHeader || size - kHeader > static_cast<std::size_t>(kRomAreaSize)) return 0;
+  const std::uint8_t flags = data[0];
+  const std::uint32_t address = Le32(data + 1);
+  const std::uint32_t sel = Le32(data + 5);
+  const std::uint8_t* rom = data + kHeader;
+  const auto len = static_cast<std::int32_t>(size - kHeader);
+
+  UnpackState& s = Shared();
+  const int mode = flags % 3 + 1;
+  if (flags & kFullRom) {
+    // A full ROM read near its end: the stream runs on into the output area.
+    std::memcpy(s.Workspace.RomArea() + kRomAreaSize - len, rom, static_cast<std::size_t>(len));
+    s.RomSize = kRomAreaSize;
+    s.CurrentAddress = kRomAreaSize - 1 - static_cast<std::int32_t>(address % static_cast<std::uint32_t>(std::max(len, 1)));
+  } else {
+    std::memcpy(s.Workspace.RomArea(), rom, static_cast<std::size_t>(len));  // the rest stays stale
+    s.RomSize = len;
+    s.CurrentAddress = len == 0 ? 0 : static_cast<std::int32_t>(address % static_cast<std::uint32_t>(len));
+  }
+  // -1 up to the largest tile the window can mark.
+  s.SelTile = static_cast<std::int32_t>(sel % static_cast<std::uint32_t>(kOutAreaSize / 16 + 1)) - 1;
+  Pass(s, mode);
+  if (flags & kSecondPass) Pass(s, mode % 3 + 1);
+  return 0;
+}
+
+Seeds DecodeSeeds() {
+  Seeds seeds;
+  const auto seed = [&](std::uint8_t flags, std::uint32_t address, std::int32_t sel, const ByteVector& rom) {
+    std::string s(kHeader, '\0');
+    s[0] = static_cast<char>(flags);
+    for (int i = 0; i < 4; ++i) s[1 + i] = static_cast<char>(address >> (8 * i));
+    const auto rawSel = static_cast<std::uint32_t>(sel + 1);
+    for (int i = 0; i < 4; ++i) s[5 + i] = static_cast<char>(rawSel >> (8 * i));
+    s.append(rom.begin(), rom.end());
+    seeds.push_back(s);
+  };
+  ByteVector tiles(1024);
+  for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i] = static_cast<std::uint8_t>(i % 16 < 8 ? 0x3C : (i * 7) & 0xFF);
+  for (int mode = 1; mode <= 3; ++mode) {
+    ByteVector rom(32, 0xEE);
+    const ByteVector stream = Encode(tiles, mode).stream;
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    rom.resize(rom.size() + 32, 0xFF);
+    const auto flags = static_cast<std::uint8_t>(mode - 1);
+    seed(flags, 32, 10, rom);
+    seed(flags | kSecondPass, 32, 63, rom);
+    seed(flags | kFullRom, static_cast<std::uint32_t>(rom.size() - 32), 0, rom);
+    seed(flags, 0, -1, {});
+  }
+  seed(0, 0, 262143, ByteVector(64, 0x00));
+  seed(2, 5, 999, ByteVector(300, 0xFF));
+  return seeds;
+}
+
+}  // namespace unpacking::fuzz
