@@ -1,0 +1,456 @@
+#include "engine/scan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace unpacking {
+namespace {
+
+constexpr int kMaxTiles = 1024;           // a mode 1 or 2 pass; mode 3 has 1,000 groups
+constexpr int kBlankRunLimit = 64;        // blank tiles in a row after which a start is given up
+constexpr std::int32_t kChunk = 1 << 14;  // starts per unit of work
+
+// How much a tile looks like drawn graphics: 0 for one byte value (blank),
+// else a quality from few distinct bytes, rows that repeat and bit planes
+// that are related (equal, empty or full).
+struct TileLook {
+  bool blank;
+  float quality;  // 0..1
+};
+
+TileLook LookAt(const std::uint8_t* t) {
+  std::uint64_t seen[4] = {0, 0, 0, 0};
+  int distinct = 0;
+  for (int i = 0; i < 16; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << (t[i] & 63);
+    std::uint64_t& word = seen[t[i] >> 6];
+    distinct += (word & bit) == 0;
+    word |= bit;
+  }
+  if (distinct == 1) return {true, 0};
+  int structure = 0;
+  for (int r = 0; r < 8; ++r) {
+    const std::uint8_t lo = t[2 * r], hi = t[2 * r + 1];
+    structure += r > 0 && lo == t[2 * r - 2] && hi == t[2 * r - 1];
+    structure += lo == hi || lo == 0 || hi == 0 || lo == 0xFF || hi == 0xFF;
+  }
+  float q = distinct <= 3 ? 1.0f : distinct == 4 ? 0.9f : distinct <= 6 ? 0.6f : distinct <= 8 ? 0.3f : 0.0f;
+  if (distinct <= 8 && structure >= 8) q = std::min(1.0f, q + 0.3f);
+  return {false, q};
+}
+
+constexpr std::size_t kSeenSize = 2048;  // more than the tiles of a pass
+constexpr int kMinGood = 3;       // good tiles a candidate needs at least
+constexpr int kFirstTiles = 4;    // of the first tiles that are not blank, half must be good
+constexpr int kBadRunLimit = 8;   // tiles in a row that are not good end a run
+constexpr float kGood = 0.3f;  // a tile at least this good counts as graphics
+constexpr float kBad = 0.3f;   // below this it counts against the run
+
+// Follows the tiles of one start: a run of graphics ends when bad tiles
+// outweigh good ones, or after too many blank tiles in a row.
+struct TileRun {
+  int tiles = 0;      // tiles seen
+  int good = 0;       // good tiles
+  int lastGood = -1;  // index of the last good tile
+  int lastSeen = -1;  // index of the last tile that was not blank
+  float qualitySum = 0;  // over the tiles that are not blank
+  int nonBlank = 0;
+
+  std::uint8_t* goodFlags = nullptr;  // one per tile: good and not seen before in this run
+  std::uint64_t* seenTiles = nullptr;  // open-addressing set of tile hashes, kSeenSize entries
+  int seenCount = 0;
+
+  // True the first time a tile's bytes come up in this run: graphics repeat
+  // few tiles other than blank ones, copies of copies repeat many.
+  bool Fresh(const std::uint8_t* tile) {
+    std::uint64_t a, b;
+    std::memcpy(&a, tile, 8);
+    std::memcpy(&b, tile + 8, 8);
+    std::uint64_t h = (a * 0x9E3779B97F4A7C15ull) ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h |= 1;  // 0 marks an empty slot
+    for (std::size_t i = (h >> 40) & (kSeenSize - 1);; i = (i + 1) & (kSeenSize - 1)) {
+      if (seenTiles[i] == h) return false;
+      if (seenTiles[i] == 0) {
+        seenTiles[i] = h;
+        ++seenCount;
+        return true;
+      }
+    }
+  }
+  void Reset() { std::fill(seenTiles, seenTiles + kSeenSize, 0); }
+
+  int badInRow = 0;
+
+  // Returns false when the run is over: when few of the first tiles look
+  // like graphics, or none of the last several do.
+  bool Add(const std::uint8_t* tile) {
+    const int k = tiles++;
+    const TileLook look = LookAt(tile);
+    const bool isGood = !look.blank && look.quality >= kGood;  // kGood: see above
+    goodFlags[k] = isGood && Fresh(tile);
+    if (look.blank) return k - lastSeen <= kBlankRunLimit;
+    lastSeen = k;
+    ++nonBlank;
+    qualitySum += look.quality;
+    if (isGood) {
+      ++good;
+      lastGood = k;
+      badInRow = 0;
+    } else if (++badInRow >= kBadRunLimit) {
+      return false;
+    }
+    return nonBlank < kFirstTiles || good * 2 >= kFirstTiles || nonBlank > kFirstTiles;
+  }
+  int Result() const { return lastGood + 1; }
+  float MeanQuality() const { return nonBlank ? qualitySum / static_cast<float>(nonBlank) : 0; }
+};
+
+struct Scratch {
+  std::array<std::uint8_t, kMaxTiles * 16> out;
+  std::array<std::uint8_t, kMaxTiles * 16> literal;  // 1 where the output byte was a literal
+  std::array<std::int32_t, kMaxTiles> tileEnd;       // last stream byte each tile needs
+  std::array<std::uint8_t, kMaxTiles> good;          // 1 where the tile looked like graphics
+  std::array<std::uint64_t, kSeenSize> seen;
+  std::array<std::int32_t, kMaxTiles> tileCost;  // greedy parse's bytes up to each tile's end
+  std::array<std::int32_t, kMaxTiles> refsBefore;  // references read by each tile's end
+  std::array<std::int32_t, kMaxTiles> oddBefore;   // of those, at an odd distance of 3 or more
+};
+
+// What a plain greedy parse of the same format spends on the first `n`
+// output bytes (flag bytes included). A compressor's stream is about that
+// long or shorter; garbage read as a stream wastes bytes on literals that
+// repeat what came before and on short references, so it is longer. The
+// longest match is searched over the whole window, so the parse is exact.
+// tileCost, when given, receives for every whole tile the bytes of the
+// tokens that cover it.
+int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost = nullptr) {
+  const int window = mode == 2 ? 2048 : 32;
+  const int shortest = mode == 2 ? 3 : 2;
+  int bytes = 0, tokens = 0, nextTile = 16;
+  for (int i = 0; i < n;) {
+    int best = 0;
+    const int reach = std::min(window, i);
+    for (int d = 1; d <= reach && best < 256; ++d) {
+      const std::uint8_t* from = out + i - d;
+      if (from[0] != out[i] || (best > 0 && (i + best >= n || from[best] != out[i + best]))) continue;
+      int len = 0;
+      while (len < 256 && i + len < n && from[len] == out[i + len]) ++len;
+      best = std::max(best, len);
+    }
+    const bool reference = best >= shortest;
+    bytes += reference ? (mode == 2 ? (best <= 33 ? 2 : 3) : (best <= 8 ? 1 : 2)) : 1;
+    bytes += tokens++ % 8 == 0;  // a flag byte opens every eighth token
+    i += reference ? best : 1;
+    for (; tileCost && nextTile <= i; nextTile += 16) tileCost[nextTile / 16 - 1] = bytes;
+  }
+  return bytes;
+}
+
+constexpr int kJudgedTiles = 128;  // the greedy parse is compared over at most this many tiles
+
+bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCandidate& c) {
+  int tiles = run.Result();
+  if (run.good < kMinGood || tiles == 0) return false;
+  int good = 0;
+  for (int k = 0; k < tiles; ++k) good += s.good[static_cast<std::size_t>(k)];
+  if (good < kMinGood) return false;
+  float factor = 1;
+  if (mode != 3) {
+    // A compressor's stream is no longer than a greedy parse (a weaker
+    // compressor's a little longer); every further 5 % halves the score.
+    const int judged = std::min(tiles, kJudgedTiles);
+    const float consumed = static_cast<float>(s.tileEnd[static_cast<std::size_t>(judged - 1)] - start + 1);
+    const float greedy = static_cast<float>(GreedyCost(s.out.data(), judged * 16, mode));
+    factor = std::exp2(-20 * std::max(0.0f, consumed / greedy - 1.05f));
+    // Tile rows are byte pairs, so drawn graphics repeat at even distances
+    // (or at 1, in runs of one byte); garbage read as a stream refers to
+    // odd distances as often as to even ones.
+    const int refs = s.refsBefore[static_cast<std::size_t>(judged - 1)];
+    const float oddShare = refs ? static_cast<float>(s.oddBefore[static_cast<std::size_t>(judged - 1)]) / static_cast<float>(refs) : 0;
+    factor *= std::exp2(-10 * std::max(0.0f, oddShare - 0.15f));
+    if (factor < 0.25f) return false;
+    // The stream ends where reading on stops paying: each further good tile
+    // is worth a few bytes, each byte beyond what a greedy parse spends
+    // costs one.
+    GreedyCost(s.out.data(), tiles * 16, mode, s.tileCost.data());
+    int bestTiles = 0, goodSoFar = 0, bestGood = 0;
+    float bestGain = 0;
+    for (int k = 0; k < tiles; ++k) {
+      goodSoFar += s.good[static_cast<std::size_t>(k)];
+      const float excess = static_cast<float>(s.tileEnd[static_cast<std::size_t>(k)] - start + 1) -
+                           1.05f * static_cast<float>(s.tileCost[static_cast<std::size_t>(k)]);
+      const float gain = static_cast<float>(goodSoFar) * 4 - std::max(0.0f, excess);
+      if (gain > bestGain) bestGain = gain, bestTiles = k + 1, bestGood = goodSoFar;
+    }
+    if (bestGood < kMinGood) return false;
+    tiles = bestTiles;
+    good = bestGood;
+  }
+  const float score = static_cast<float>(good) * run.MeanQuality() * run.MeanQuality() * factor;
+  c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good, run.MeanQuality()};
+  return score > 0.5f;
+}
+
+bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start, int mode, Scratch& s,
+                 ScanCandidate& c) {
+  std::int32_t pos = start;
+  int outLen = 0;
+  int flagsLeft = 0;
+  std::uint8_t flags = 0;
+  TileRun run;
+  run.goodFlags = s.good.data();
+  run.seenTiles = s.seen.data();
+  run.Reset();
+  int refs = 0, odd = 0;
+  // Each completed tile gets the last stream byte of the token that completed it.
+  const auto tilesDone = [&](std::int32_t tokenEnd) {
+    while ((run.tiles + 1) * 16 <= outLen) {
+      s.refsBefore[static_cast<std::size_t>(run.tiles)] = refs;
+      s.oddBefore[static_cast<std::size_t>(run.tiles)] = odd;
+      s.tileEnd[static_cast<std::size_t>(run.tiles)] = tokenEnd;
+      if (!run.Add(&s.out[static_cast<std::size_t>(run.tiles) * 16])) return false;
+    }
+    return true;
+  };
+  constexpr int kLimit = kMaxTiles * 16;
+  while (outLen < kLimit) {
+    if (flagsLeft == 0) {
+      if (pos >= size) break;
+      flags = rom[pos++];
+      flagsLeft = 8;
+    }
+    const bool reference = flags & 0x80;
+    flags = static_cast<std::uint8_t>(flags << 1);
+    --flagsLeft;
+    if (!reference) {
+      if (pos >= size) break;
+      s.literal[static_cast<std::size_t>(outLen)] = 1;
+      s.out[static_cast<std::size_t>(outLen++)] = rom[pos];
+      if (!tilesDone(pos++)) break;
+      continue;
+    }
+    int count, distance;
+    if (mode == 2) {
+      if (pos + 1 >= size) break;
+      const std::uint8_t low = rom[pos], b = rom[pos + 1];
+      distance = (b & 7) * 256 + low + 1;
+      if (b <= 7) {
+        if (pos + 2 >= size) break;
+        count = rom[pos + 2];
+        pos += 3;
+      } else {
+        count = (b >> 3) + 2;
+        pos += 2;
+      }
+    } else {
+      const std::uint8_t b = rom[pos];
+      distance = (b & 0x1F) + 1;
+      if (b <= 0x1F) {
+        if (pos + 1 >= size) break;
+        count = rom[pos + 1];
+        pos += 2;
+      } else {
+        count = (b >> 5) + 1;
+        pos += 1;
+      }
+    }
+    if (distance > outLen) break;  // before the first output byte: no stream does that
+    ++refs;
+    odd += distance >= 3 && (distance & 1);
+    if (count == 0) count = 256;
+    count = std::min(count, kLimit - outLen);
+    for (int k = 0; k < count; ++k, ++outLen) {
+      s.out[static_cast<std::size_t>(outLen)] = s.out[static_cast<std::size_t>(outLen - distance)];
+      s.literal[static_cast<std::size_t>(outLen)] = 0;
+    }
+    if (!tilesDone(pos - 1)) break;
+  }
+  return Finish(run, s, mode, start, c);
+}
+
+// A group as a compressor writes it: a raw group only when no byte repeats
+// (else a fill group is shorter), a fill group with the most frequent byte
+// as its fill and never among its literals.
+bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t start, Scratch& s, ScanCandidate& c) {
+  std::int32_t pos = start;
+  TileRun run;
+  run.goodFlags = s.good.data();
+  run.seenTiles = s.seen.data();
+  run.Reset();
+  for (int group = 0; group < 1000; ++group) {
+    if (pos + 2 > size) break;
+    const std::uint8_t m1 = rom[pos], m2 = rom[pos + 1];
+    std::uint8_t* out = &s.out[static_cast<std::size_t>(group) * 16];
+    std::uint8_t counts[256];
+    std::int32_t next;
+    if (m1 == 0 && m2 == 0) {
+      if (pos + 18 > size) break;
+      std::copy(rom + pos + 2, rom + pos + 18, out);
+      next = pos + 18;
+      std::fill(counts, counts + 256, 0);
+      bool repeats = false;
+      for (int k = 0; k < 16; ++k) repeats |= ++counts[out[k]] > 1;
+      if (repeats) break;
+    } else {
+      const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
+      const int fills = __builtin_popcount(mask);
+      if (pos + 3 + (16 - fills) > size) break;
+      const std::uint8_t fill = rom[pos + 2];
+      std::int32_t p = pos + 3;
+      bool canonical = true;
+      std::fill(counts, counts + 256, 0);
+      for (int k = 0; k < 16; ++k) {
+        if ((mask >> (15 - k)) & 1) {
+          out[k] = fill;
+        } else {
+          out[k] = rom[p++];
+          canonical &= out[k] != fill && ++counts[out[k]] <= fills;
+        }
+      }
+      if (!canonical) break;
+      next = p;
+    }
+    s.tileEnd[static_cast<std::size_t>(group)] = next - 1;
+    pos = next;
+    if (!run.Add(out)) break;
+  }
+  return Finish(run, s, 3, start, c);
+}
+
+// The position after the unit a pass reads at `pos`: a flag byte and its
+// eight tokens (modes 1 and 2), or a group (mode 3).
+std::int32_t NextUnit(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t pos) {
+  if (mode == 3) {
+    if (pos + 1 >= size) return size;
+    const std::uint8_t m1 = rom[pos], m2 = rom[pos + 1];
+    return pos + (m1 == 0 && m2 == 0 ? 18 : 3 + 16 - __builtin_popcount((static_cast<unsigned>(m1) << 8) | m2));
+  }
+  std::uint8_t flags = rom[pos++];
+  for (int t = 0; t < 8 && pos < size; ++t, flags = static_cast<std::uint8_t>(flags << 1)) {
+    if (!(flags & 0x80))
+      ++pos;
+    else if (mode == 2)
+      pos += pos + 1 < size && rom[pos + 1] <= 7 ? 3 : 2;
+    else
+      pos += rom[pos] <= 0x1F ? 2 : 1;
+  }
+  return pos;
+}
+
+// True when passes from `a` and from `b` come to read the same flag byte
+// (or group) before `limit`: from there on they read alike, so they are one
+// stream seen from two starts.
+bool Meet(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t a, std::int32_t b, std::int32_t limit) {
+  limit = std::min(limit, size);
+  while (a != b) {
+    std::int32_t& behind = a < b ? a : b;
+    if (behind >= limit) return false;
+    behind = NextUnit(rom, size, mode, behind);
+  }
+  return a < limit;
+}
+
+}  // namespace
+
+std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  std::vector<int> modes;
+  for (int m : options.modes)
+    if (m >= 1 && m <= 3 && std::find(modes.begin(), modes.end(), m) == modes.end()) modes.push_back(m);
+  if (size <= 0 || modes.empty()) return {};
+
+  const std::int32_t chunksPerMode = (size + kChunk - 1) / kChunk;
+  const int totalChunks = chunksPerMode * static_cast<int>(modes.size());
+  std::atomic<int> nextChunk{0};
+  std::atomic<int> doneChunks{0};
+  std::mutex lock;  // guards `found` and the progress calls
+  std::vector<ScanCandidate> found;
+
+  const auto worker = [&] {
+    auto scratch = std::make_unique<Scratch>();
+    std::vector<ScanCandidate> local;
+    for (;;) {
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) break;
+      const int chunk = nextChunk.fetch_add(1);
+      if (chunk >= totalChunks) break;
+      const int mode = modes[static_cast<std::size_t>(chunk / chunksPerMode)];
+      const std::int32_t from = (chunk % chunksPerMode) * kChunk;
+      const std::int32_t to = std::min(size, from + kChunk);
+      ScanCandidate c;
+      for (std::int32_t start = from; start < to; ++start) {
+        const bool hit = mode == 3 ? ProbeMaskGroups(rom, size, start, *scratch, c)
+                                   : ProbeFlagLZ(rom, size, start, mode, *scratch, c);
+        if (hit) local.push_back(c);
+      }
+      const int done = doneChunks.fetch_add(1) + 1;
+      if (options.progress) {
+        std::lock_guard<std::mutex> guard(lock);
+        options.progress(static_cast<double>(done) / totalChunks);
+      }
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    found.insert(found.end(), local.begin(), local.end());
+  };
+  int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, 64);
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+
+  // Best first; then each stream once: a candidate whose data overlaps that
+  // of a better one of the same mode is the same stream seen from elsewhere.
+  std::sort(found.begin(), found.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
+    if (a.score != b.score) return a.score > b.score;
+    if (a.start != b.start) return a.start < b.start;
+    return a.mode < b.mode;
+  });
+  std::map<std::int32_t, std::size_t> taken[4];  // per mode: start -> index in result
+  std::vector<ScanCandidate> result;
+  for (const ScanCandidate& c : found) {
+    auto& spans = taken[c.mode];
+    // The better candidate whose data overlaps this one's, if any.
+    auto other = spans.upper_bound(c.start);
+    if (other == spans.end() || other->first > c.end) {
+      if (other == spans.begin() || result[std::prev(other)->second].end < c.start) {
+        spans.emplace(c.start, result.size());
+        result.push_back(c);
+        continue;
+      }
+      other = std::prev(other);
+    }
+    // The same stream read from two starts, one a few tokens before the
+    // other, that read on alike: the one whose tiles line up with the
+    // picture is the stream's own start. Its tiles look best, since
+    // shifted tiles mix the halves of two.
+    ScanCandidate& better = result[other->second];
+    const bool cFirst = c.start < better.start;
+    const bool synced = Meet(rom, size, c.mode, c.start, better.start, std::min(c.end, better.end) + 1);
+    if (synced) {
+      // Ties go to the earlier start: a run of identical groups or tokens
+      // reads alike from each of them.
+      const bool lineUp = c.quality > better.quality + 1e-4f ||
+                          (c.quality > better.quality - 1e-4f && cFirst);
+      if (lineUp) {
+        const std::size_t at = other->second;
+        spans.erase(other);
+        better = c;
+        spans.emplace(c.start, at);
+      }
+    } else if (cFirst) {
+      // A different stream that reads on into a better one: both stand.
+      spans.emplace(c.start, result.size());
+      result.push_back(c);
+    }
+  }
+  std::stable_sort(result.begin(), result.end(),
+                   [](const ScanCandidate& a, const ScanCandidate& b) { return a.score > b.score; });
+  if (options.top && result.size() > options.top) result.resize(options.top);
+  return result;
+}
+
+}  // namespace unpacking

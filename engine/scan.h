@@ -1,0 +1,51 @@
+// Finding compressed graphics without looking: every start address of a ROM
+// is tried in each mode asked for, and the starts from which a plausible
+// stream of tile graphics decodes are returned, best first.
+//
+// A start is followed while its stream stays possible and its tiles keep
+// looking like graphics:
+// - modes 1 and 2: no back-reference may reach before the first output
+//   byte, which real data never does;
+// - mode 3: every group must be one that a compressor would write (the fill
+//   byte the most frequent of the group and never among its literals, a raw
+//   group only when no byte repeats);
+// - tiles: few distinct bytes, rows repeating and bit planes related, as
+//   drawn graphics have; tiles of one byte value count as neither good nor
+//   bad, so runs of 00 and FF make no candidates.
+// Each stream is reported once, at its first byte: a start that lies inside
+// a better candidate's data is dropped.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace unpacking {
+
+struct ScanCandidate {
+  int mode = 0;
+  std::int32_t start = 0;
+  std::int32_t tiles = 0;  // tiles that look like graphics from the start
+  std::int32_t end = 0;    // last stream byte those tiles need, as insert measures it
+  double score = 0;        // higher is better
+  std::int32_t goodTiles = 0;  // of those, the ones that look like graphics and differ from the others
+  float quality = 0;           // how much its tiles look like graphics, 0..1 on average
+
+  std::int32_t length() const { return end - start + 1; }
+};
+
+struct ScanOptions {
+  std::vector<int> modes{1, 2, 3};
+  std::size_t top = 100;  // 0: every candidate
+  int threads = 0;        // 0: one per core
+  // Called now and then with the share of the work done (0..1), from one
+  // thread at a time, though not always the same one.
+  std::function<void(double)> progress;
+  // When set and true, the scan stops early and returns what it has.
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
+
+}  // namespace unpacking

@@ -1,0 +1,39 @@
+// ROMs with known compressed graphics amid realistic filler, for measuring
+// the scanner: the ground truth is where each stream starts and ends.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/encode.h"
+
+namespace unpacking::testing {
+
+// A plain greedy parse of the flag-bit LZ format (longest match, nearest on
+// a tie, a reference only where it is shorter than its literals): streams
+// that our optimal parse would not write.
+ByteVector GreedyEncodeFlagLZ(const ByteVector& input, int mode);
+
+// `tiles` tiles of graphics as a game has them: glyphs, shapes with shading,
+// dithered gradients, patterns and blank tiles, in 2bpp tile bytes.
+ByteVector SyntheticArt(int tiles, std::uint32_t seed);
+
+struct EmbeddedStream {
+  int mode;
+  std::int32_t start;
+  std::int32_t end;  // last byte
+  std::int32_t tiles;
+  bool greedy;
+};
+
+struct SyntheticRom {
+  ByteVector bytes;
+  std::vector<EmbeddedStream> streams;
+};
+
+// A ROM of `size` bytes: filler (uncompressed tiles, code-like bytes, text,
+// runs of 00 and FF, random bytes) with about one stream per `spacing` bytes,
+// in all three modes, from our compressors and from the greedy parse.
+SyntheticRom MakeSyntheticRom(std::int32_t size, std::int32_t spacing, std::uint32_t seed);
+
+}  // namespace unpacking::testing
