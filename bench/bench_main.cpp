@@ -12,6 +12,8 @@
 #include "engine/decode.h"
 #include "engine/encode.h"
 #include "engine/files.h"
+#include "engine/scan.h"
+#include "tests/synthetic_rom.h"
 #include "view/tile_renderer.h"
 
 namespace {
@@ -206,3 +208,26 @@ BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// A 4 MiB ROM with known streams in all three modes amid realistic filler,
+// scanned in all modes on every core. Counters: the streams found at their
+// exact start among the top 2 x (number embedded), and the false candidates
+// there.
+void BM_Scan(benchmark::State& st) {
+  static const testing::SyntheticRom rom = testing::MakeSyntheticRom(4 << 20, 32768, 17);
+  std::vector<ScanCandidate> found;
+  for (auto _ : st) {
+    ScanOptions options;
+    options.top = 2 * rom.streams.size();
+    found = Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options);
+  }
+  int exact = 0;
+  for (const ScanCandidate& c : found)
+    for (const testing::EmbeddedStream& s : rom.streams)
+      if (s.mode == c.mode && s.start == c.start) ++exact;
+  st.counters["streams"] = static_cast<double>(rom.streams.size());
+  st.counters["found_exact"] = exact;
+  st.counters["recall_pct"] = 100.0 * exact / static_cast<double>(rom.streams.size());
+  st.counters["false_in_top"] = static_cast<double>(found.size() - static_cast<std::size_t>(exact));
+}
+BENCHMARK(BM_Scan)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -13,6 +13,7 @@
 #include "engine/encode.h"
 #include "engine/files.h"
 #include "engine/insert.h"
+#include "engine/scan.h"
 #include "view/label.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
@@ -30,7 +31,8 @@ const char* const kUsage =
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
-    "--output НОВЫЙ_РОМ";
+    "--output НОВЫЙ_РОМ\n"
+    "               unpacking-cli scan ROM [--mode N]… [--top K] [--json]";
 
 const char* const kOverview =
     "Распаковка графики из рома Tarvassa без окна.\n"
@@ -44,12 +46,14 @@ const char* const kOverview =
     "           в байты тайлов\n"
     "  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых\n"
     "           сжатых данных, если он там помещается\n"
+    "  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми\n"
     "\n"
     "Справка по команде: unpacking-cli КОМАНДА --help";
 
 struct Context {
   QTextStream& out;
   QTextStream& err;
+  bool showProgress = false;  // a progress bar on `err` for long work
 
   int Usage(const QString& why) {
     if (!why.isEmpty()) err << why << "\n";
@@ -310,10 +314,85 @@ int Insert(const QStringList& args, Context& ctx) {
   return kExitOk;
 }
 
+QString JsonCandidate(const ScanCandidate& c) {
+  return QString("{\"address\": \"%1\", \"mode\": %2, \"tiles\": %3, \"end\": \"%4\", \"length\": %5, "
+                 "\"score\": %6}")
+      .arg(QString::fromStdString(AddressText(c.start)))
+      .arg(c.mode)
+      .arg(c.tiles)
+      .arg(QString::fromStdString(AddressText(c.end)))
+      .arg(c.length())
+      .arg(c.score, 0, 'f', 1);
+}
+
+int ScanRom(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Ищет в роме начала сжатой графики: пробует каждый адрес в каждом заданном режиме и "
+      "печатает кандидатов, лучших первыми, по строке на каждого: адрес (как на метке), режим, "
+      "тайлы, что выглядят графикой, длину их сжатых данных (до последнего нужного байта, как "
+      "считает insert) и оценку. Пока терминал смотрит, на stderr идёт полоса хода.");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
+  const QCommandLineOption mode("mode", "Искать в режиме N (1, 2 или 3); можно повторить. По умолчанию все три.",
+                                "N");
+  const QCommandLineOption top("top", "Сколько лучших кандидатов печатать (по умолчанию 100; 0 — всех).", "K",
+                               "100");
+  const QCommandLineOption json("json", "Печатать то же в виде JSON.");
+  parser.addOptions({mode, top, json});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
+  ScanOptions options;
+  if (parser.isSet(mode)) {
+    options.modes.clear();
+    for (const QString& m : parser.values(mode)) {
+      if (m != "1" && m != "2" && m != "3") return ctx.Usage("Режим должен быть 1, 2 или 3.");
+      options.modes.push_back(m.toInt());
+    }
+  }
+  const std::optional<int> k = ParseInt(parser.value(top));
+  if (!k || *k < 0) return ctx.Usage("Число кандидатов должно быть 0 или больше.");
+  options.top = static_cast<std::size_t>(*k);
+
+  UnpackState state;
+  if (IoStatus status = LoadRom(rest[0].toStdString(), state); !status.ok()) return ctx.Failed(status);
+  int shown = -1;
+  if (ctx.showProgress) {
+    options.progress = [&](double done) {
+      const int percent = static_cast<int>(done * 100);
+      if (percent == shown) return;
+      shown = percent;
+      const int filled = percent * 30 / 100;
+      ctx.err << "\r[" << QString(filled, '#') << QString(30 - filled, '.') << "] " << percent << " %";
+      ctx.err.flush();
+    };
+  }
+  const std::vector<ScanCandidate> found = Scan(state.Workspace.RomArea(), state.RomSize, options);
+  if (shown >= 0) {
+    ctx.err << "\r" << QString(40, ' ') << "\r";
+    ctx.err.flush();
+  }
+  if (parser.isSet(json)) {
+    ctx.out << "[";
+    for (std::size_t i = 0; i < found.size(); ++i)
+      ctx.out << (i ? ",\n " : "\n ") << JsonCandidate(found[i]);
+    ctx.out << (found.empty() ? "]\n" : "\n]\n");
+    return kExitOk;
+  }
+  for (const ScanCandidate& c : found)
+    ctx.out << QString("%1  режим %2  тайлов %3  длина %4  оценка %5\n")
+                   .arg(QString::fromStdString(AddressText(c.start)))
+                   .arg(c.mode)
+                   .arg(c.tiles, 4)
+                   .arg(c.length(), 5)
+                   .arg(c.score, 6, 'f', 1);
+  return kExitOk;
+}
+
 }  // namespace
 
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
-  Context ctx{out, err};
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool progress) {
+  Context ctx{out, err, progress};
   const QString program = args.isEmpty() ? QString("unpacking-cli") : args[0];
   if (args.size() < 2) return ctx.Usage("Не задана команда.");
   const QString command = args[1];
@@ -328,6 +407,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       {"pack", Pack},
       {"import", Import},
       {"insert", Insert},
+      {"scan", ScanRom},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

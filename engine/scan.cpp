@@ -192,7 +192,7 @@ bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCa
     good = bestGood;
   }
   const float score = static_cast<float>(good) * run.MeanQuality() * run.MeanQuality() * factor;
-  c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good, run.MeanQuality()};
+  c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good, run.MeanQuality() * factor};
   return score > 0.5f;
 }
 

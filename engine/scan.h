@@ -30,7 +30,7 @@ struct ScanCandidate {
   std::int32_t end = 0;    // last stream byte those tiles need, as insert measures it
   double score = 0;        // higher is better
   std::int32_t goodTiles = 0;  // of those, the ones that look like graphics and differ from the others
-  float quality = 0;           // how much its tiles look like graphics, 0..1 on average
+  float quality = 0;           // how much its tiles look like graphics and its stream like a compressor's, 0..1
 
   std::int32_t length() const { return end - start + 1; }
 };

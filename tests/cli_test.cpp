@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QTextStream>
 #include <cstdio>
@@ -10,7 +13,9 @@
 #include <tuple>
 
 #include "cli/cli.h"
+#include "engine/address.h"
 #include "engine/encode.h"
+#include "tests/synthetic_rom.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -271,6 +276,44 @@ TEST_F(CliTest, FailedWritesKeepTheEarlierFile) {
     EXPECT_EQ(testing::ReadFile(dir.File("out")), "earlier") << w.what;
     EXPECT_EQ(dir.Entries(), before) << w.what;
   }
+}
+
+TEST_F(CliTest, ScanPrintsCandidatesAsTextAndJson) {
+  testing::Bytes rom(0x1000, 0x00);
+  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), 2).stream;
+  rom.insert(rom.end(), stream.begin(), stream.end());
+  rom.resize(rom.size() + 0x1000, 0x00);
+  testing::WriteFile(dir.File("scan.gbc"), rom);
+  const QString path = Path("scan.gbc");
+
+  CliRun run = Cli({"scan", path, "--mode", "2", "--top", "1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("h001000  режим 2  тайлов", 0), 0u) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1);
+  EXPECT_EQ(run.err, "");
+
+  run = Cli({"scan", path, "--mode", "2", "--mode", "3", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
+  ASSERT_TRUE(json.isArray()) << run.out;
+  ASSERT_FALSE(json.array().isEmpty());
+  const QJsonObject first = json.array()[0].toObject();
+  EXPECT_EQ(first["address"].toString(), "h001000");
+  EXPECT_EQ(first["mode"].toInt(), 2);
+  EXPECT_EQ(first["length"].toInt(),
+            ParseAddress(first["end"].toString().toStdString()).value() - 0x1000 + 1);
+  for (const auto& c : json.array()) EXPECT_NE(c.toObject()["mode"].toInt(), 1);
+
+  // A progress bar only when asked for (a terminal watches).
+  QString out, err;
+  QTextStream outStream(&out), errStream(&err);
+  ASSERT_EQ(RunCli({"unpacking-cli", "scan", path, "--top", "1"}, outStream, errStream, true), 0);
+  errStream.flush();
+  EXPECT_TRUE(err.contains("100 %")) << err.toStdString();
+
+  EXPECT_EQ(Cli({"scan", path, "--mode", "4"}).status, 2);
+  EXPECT_EQ(Cli({"scan", path, "--top", "-1"}).status, 2);
+  EXPECT_EQ(Cli({"scan", Path("missing.gbc")}).status, 1);
 }
 
 // The real program: exit status and standard error.

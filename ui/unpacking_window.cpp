@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -145,12 +147,78 @@ TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent), state_(std::make_uniq
 
   // A wheel notch anywhere in the window drives the address.
   qApp->installEventFilter(this);
+  auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
+  auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
+  connect(next, &QShortcut::activated, this, &TUnPacking::NextCandidate);
+  connect(previous, &QShortcut::activated, this, &TUnPacking::PreviousCandidate);
   FormCreate();
 }
 
 TUnPacking::~TUnPacking() {
+  StopScan();
   qApp->removeEventFilter(this);
   FormDestroy();
+}
+
+void TUnPacking::StopScan() {
+  if (scanCancel_) scanCancel_->store(true);
+  if (scanThread_.joinable()) scanThread_.join();
+  scanCancel_.reset();
+  ++scanGeneration_;
+  scanFinished_ = false;
+  candidates_.clear();
+}
+
+// Scans a copy of the ROM as it was opened, on another thread; the window
+// stays free meanwhile, and the result arrives through the event loop.
+void TUnPacking::StartScan() {
+  StopScan();
+  std::vector<std::uint8_t> rom(state_->Workspace.RomArea(), state_->Workspace.RomArea() + state_->RomSize);
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  scanCancel_ = cancel;
+  const int generation = scanGeneration_;
+  QPointer<TUnPacking> self(this);
+  scanThread_ = std::thread([self, cancel, generation, rom = std::move(rom)] {
+    ScanOptions options;
+    options.top = 0;
+    options.threads = std::max(1u, std::thread::hardware_concurrency()) > 1 ? 2 : 1;
+    options.cancel = cancel.get();
+    std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+    if (cancel->load()) return;
+    // Nearest first for the keys.
+    std::sort(found.begin(), found.end(),
+              [](const ScanCandidate& a, const ScanCandidate& b) { return a.start < b.start; });
+    QMetaObject::invokeMethod(
+        qApp,
+        [self, generation, found = std::move(found)]() mutable {
+          if (!self || self->scanGeneration_ != generation) return;
+          self->candidates_ = std::move(found);
+          self->scanFinished_ = true;
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TUnPacking::NextCandidate() { JumpToCandidate(true); }
+void TUnPacking::PreviousCandidate() { JumpToCandidate(false); }
+
+// Sets the address and runs a pass, as a step button does.
+void TUnPacking::JumpToCandidate(bool forward) {
+  if (!RomOpen() || !scanFinished_) return;
+  const int mode = ModeFromCaption(Button7->text().toStdString());
+  const std::int32_t here = state_->CurrentAddress;
+  const ScanCandidate* target = nullptr;
+  for (const ScanCandidate& c : candidates_) {
+    if (c.mode != mode) continue;
+    if (forward && c.start > here) {
+      target = &c;
+      break;
+    }
+    if (!forward && c.start < here) target = &c;
+  }
+  if (!target) return;
+  state_->CurrentAddress = target->start;
+  LoadAndDecode();
 }
 
 void TUnPacking::FormCreate() {
@@ -233,12 +301,14 @@ void TUnPacking::Button5Click() {
   if (!OpenDialog1->Execute()) return;
   ApplyLayout(0, 0);
   LoadAndDecode();
+  StartScan();
 }
 
 void TUnPacking::OpenRom(const QString& path) {
   OpenDialog1->FileName = path;
   ApplyLayout(0, 0);
   LoadAndDecode();
+  StartScan();
 }
 
 void TUnPacking::ApplyLayout(int dW, int dH) {

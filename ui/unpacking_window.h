@@ -11,9 +11,13 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
+#include "engine/scan.h"
 #include "engine/state.h"
 #include "ui/controls.h"
 
@@ -50,6 +54,14 @@ class TUnPacking : public QWidget {
   void RenderTiles();
   void ApplyLayout(int dW, int dH);
   bool RomOpen() const { return !OpenDialog1->FileName.isEmpty(); }
+
+  // The scan for compressed graphics that runs in the background once a ROM
+  // is opened, and the keys that jump between its candidates of the current
+  // mode: F3 to the next start after the address, Shift+F3 to the one before.
+  bool ScanFinished() const { return scanFinished_; }
+  const std::vector<ScanCandidate>& ScanCandidates() const { return candidates_; }
+  void NextCandidate();
+  void PreviousCandidate();
 
   // The controls, named as everywhere in the program.
   TileImage* Image1;
@@ -115,8 +127,18 @@ class TUnPacking : public QWidget {
   void N2Click();
   void Image1Click();
 
+  void StartScan();
+  void StopScan();
+  void JumpToCandidate(bool forward);
+
   std::unique_ptr<UnpackState> state_;
   int passCount_ = 0;
+  // The background scan: its thread, its stop flag, and what it found.
+  std::thread scanThread_;
+  std::shared_ptr<std::atomic<bool>> scanCancel_;
+  int scanGeneration_ = 0;  // results of an older scan are dropped
+  bool scanFinished_ = false;
+  std::vector<ScanCandidate> candidates_;
   int wheelRemainder_ = 0;  // wheel movement short of a whole notch
 };
 

@@ -1,0 +1,94 @@
+// The scanner: what it reports is consistent with insert's measure, its
+// options do what they say, and a stream amid filler is found at its start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "engine/encode.h"
+#include "engine/insert.h"
+#include "engine/scan.h"
+#include "tests/synthetic_rom.h"
+
+namespace unpacking {
+namespace {
+
+// Zero filler with a mode 2 stream of 64 tiles at 0x1000.
+ByteVector StreamInZeros(std::int32_t* end) {
+  ByteVector rom(0x1000, 0x00);
+  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), 2).stream;
+  rom.insert(rom.end(), stream.begin(), stream.end());
+  *end = static_cast<std::int32_t>(rom.size()) - 1;
+  rom.resize(rom.size() + 0x1000, 0x00);
+  return rom;
+}
+
+TEST(ScanTest, FindsAStreamAtItsFirstByte) {
+  std::int32_t end = 0;
+  const ByteVector rom = StreamInZeros(&end);
+  ScanOptions options;
+  options.modes = {2};
+  const std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found[0].start, 0x1000);
+  EXPECT_EQ(found[0].mode, 2);
+  EXPECT_LE(found[0].end, end) << "the reported data never reaches past the stream";
+}
+
+TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
+  const testing::SyntheticRom rom = testing::MakeSyntheticRom(1 << 17, 8192, 3);
+  const auto size = static_cast<std::int32_t>(rom.bytes.size());
+  ScanOptions options;
+  options.top = 0;
+  const std::vector<ScanCandidate> found = Scan(rom.bytes.data(), size, options);
+  ASSERT_FALSE(found.empty());
+  Workspace ws;
+  std::copy(rom.bytes.begin(), rom.bytes.end(), ws.RomArea());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const ScanCandidate& c = found[i];
+    ASSERT_GE(c.tiles, 1);
+    ASSERT_LT(c.end, size);
+    // The end is where insert would measure the old data of those tiles.
+    ASSERT_EQ(ExactStreamEnd(ws, c.mode, c.start, c.tiles * 16), c.end) << "candidate " << i;
+    if (i > 0) {
+      ASSERT_GE(found[i - 1].score, c.score);
+    }
+  }
+  options.top = 5;
+  options.modes = {3, 3};
+  const std::vector<ScanCandidate> top = Scan(rom.bytes.data(), size, options);
+  EXPECT_LE(top.size(), 5u);
+  for (const ScanCandidate& c : top) EXPECT_EQ(c.mode, 3);
+}
+
+TEST(ScanTest, ProgressCancelAndEdges) {
+  const testing::SyntheticRom rom = testing::MakeSyntheticRom(1 << 16, 8192, 4);
+  const auto size = static_cast<std::int32_t>(rom.bytes.size());
+  ScanOptions options;
+  double last = 0;
+  int calls = 0;
+  options.progress = [&](double done) {
+    EXPECT_GE(done, last);
+    last = done;
+    ++calls;
+  };
+  Scan(rom.bytes.data(), size, options);
+  EXPECT_GT(calls, 1);
+  EXPECT_DOUBLE_EQ(last, 1.0);
+
+  std::atomic<bool> cancel{true};
+  options.progress = nullptr;
+  options.cancel = &cancel;
+  EXPECT_TRUE(Scan(rom.bytes.data(), size, options).empty());
+
+  EXPECT_TRUE(Scan(rom.bytes.data(), 0, {}).empty());
+  const std::uint8_t one = 0x00;
+  EXPECT_TRUE(Scan(&one, 1, {}).empty());
+  ScanOptions none;
+  none.modes = {0, 4};
+  EXPECT_TRUE(Scan(rom.bytes.data(), size, none).empty());
+}
+
+}  // namespace
+}  // namespace unpacking
