@@ -248,6 +248,7 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
         pos += 2;
       }
     } else {
+      if (pos >= size) break;
       const std::uint8_t b = rom[pos];
       distance = (b & 0x1F) + 1;
       if (b <= 0x1F) {

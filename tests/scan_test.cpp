@@ -10,6 +10,7 @@
 #include "engine/insert.h"
 #include "engine/scan.h"
 #include "tests/synthetic_rom.h"
+#include "tests/test_support.h"
 
 namespace unpacking {
 namespace {
@@ -83,8 +84,13 @@ TEST(ScanTest, ProgressCancelAndEdges) {
   EXPECT_TRUE(Scan(rom.bytes.data(), size, options).empty());
 
   EXPECT_TRUE(Scan(rom.bytes.data(), 0, {}).empty());
-  const std::uint8_t one = 0x00;
-  EXPECT_TRUE(Scan(&one, 1, {}).empty());
+  // ROMs that end inside a token: nothing is read past their last byte.
+  for (const char* bytes : {"00", "80", "40 41", "20 41 42 01", "00 41 42 43 44 45 46 47 48 C0 41", "01 02"}) {
+    const testing::Bytes rom = testing::Hex(bytes);
+    const auto owned = std::make_unique<std::uint8_t[]>(rom.size());  // exactly this long
+    std::copy(rom.begin(), rom.end(), owned.get());
+    EXPECT_TRUE(Scan(owned.get(), static_cast<std::int32_t>(rom.size()), {}).empty()) << bytes;
+  }
   ScanOptions none;
   none.modes = {0, 4};
   EXPECT_TRUE(Scan(rom.bytes.data(), size, none).empty());
