@@ -159,33 +159,6 @@ void BM_Pack(benchmark::State& st) {
 }
 BENCHMARK(BM_Pack)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// A plain greedy parse of the same format, for comparison only: at each
-// position the longest match (the nearest on a tie) if a reference is
-// shorter than its literals, else a literal. Returns the stream size.
-std::size_t GreedyFlagLZSize(const Bytes& in, int mode) {
-  const int window = mode == 2 ? 2048 : 32;
-  const int shortest = mode == 2 ? 3 : 2;  // below this a reference costs more than literals
-  std::size_t tokens = 0, bytes = 0;
-  const int n = static_cast<int>(in.size());
-  for (int i = 0; i < n;) {
-    int best = 0;
-    for (int d = 1; d <= std::min(window, i); ++d) {
-      int len = 0;
-      while (len < 256 && i + len < n && in[i + len] == in[i + len - d]) ++len;
-      if (len > best) best = len;
-    }
-    ++tokens;
-    if (best >= shortest) {
-      bytes += mode == 2 ? (best <= 33 ? 2 : 3) : (best <= 8 ? 1 : 2);
-      i += best;
-    } else {
-      bytes += 1;
-      i += 1;
-    }
-  }
-  return bytes + (tokens + 7) / 8;
-}
-
 // The demo ROM's pictures (256 tiles each): the optimal stream against the
 // greedy parse, as counters. The time is the optimal parse's.
 void BM_DemoArtwork(benchmark::State& st) {
@@ -201,7 +174,7 @@ void BM_DemoArtwork(benchmark::State& st) {
   std::size_t size = 0;
   for (auto _ : st) size = Encode(tiles, mode).stream.size();
   st.counters["optimal_bytes"] = static_cast<double>(size);
-  if (mode != 3) st.counters["greedy_bytes"] = static_cast<double>(GreedyFlagLZSize(tiles, mode));
+  if (mode != 3) st.counters["greedy_bytes"] = static_cast<double>(testing::GreedyEncodeFlagLZ(tiles, mode).size());
 }
 BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

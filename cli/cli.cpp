@@ -69,12 +69,29 @@ struct Context {
     err << QString::fromStdString(text) << ".\n";
     return kExitFailed;
   }
+  // Reads the input of a compressor of `mode` into `bytes`; an exit status
+  // when it cannot be read or is too large for any mode.
+  std::optional<int> ReadCompressorInput(const QString& path, int mode, ByteVector& bytes) {
+    std::string file;
+    if (IoStatus status = ReadWholeFile(path.toStdString(), file, kFlagLZInputLimit); !status.ok()) {
+      if (status.code != kIoFileTooLarge) return Failed(status);
+      return Refused(CheckEncodeInput(static_cast<std::size_t>(QFileInfo(path).size()), mode));
+    }
+    bytes.assign(file.begin(), file.end());
+    return std::nullopt;
+  }
   // Writes a file safely; an error status on failure, nothing on success.
   std::optional<int> Save(const QString& path, const void* data, std::size_t size) {
     if (IoStatus status = SaveFileAtomically(path.toStdString(), data, size); !status.ok()) return Failed(status);
     return std::nullopt;
   }
 };
+
+// The mode as typed: 1, 2 or 3.
+std::optional<int> ParseMode(const QString& text) {
+  if (text != "1" && text != "2" && text != "3") return std::nullopt;
+  return text.toInt();
+}
 
 std::optional<int> ParseInt(const QString& text) {
   bool ok = false;
@@ -135,9 +152,8 @@ int Decode(const QStringList& args, Context& ctx) {
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
   if (!parser.isSet(mode)) return ctx.Usage("Не задан режим (--mode).");
   if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
-  const QString modeText = parser.value(mode);
-  if (modeText != "1" && modeText != "2" && modeText != "3")
-    return ctx.Usage("Режим должен быть 1, 2 или 3.");
+  const std::optional<int> m = ParseMode(parser.value(mode));
+  if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage("Адрес не понят: " + parser.value(address));
   std::int32_t sel = -1;
@@ -152,8 +168,7 @@ int Decode(const QStringList& args, Context& ctx) {
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
 
-  const int m = ModeFromCaption(modeText.toStdString());
-  const std::int32_t produced = m == 3 ? kMaskOutput : kFlagLZOutput;
+  const std::int32_t produced = *m == 3 ? kMaskOutput : kFlagLZOutput;
   int count = produced / 16;
   if (parser.isSet(pictureTiles)) {
     const std::optional<int> n = ParseInt(parser.value(pictureTiles));
@@ -172,7 +187,7 @@ int Decode(const QStringList& args, Context& ctx) {
   state.CurrentAddress = *start;
   state.SelTile = sel;
   state.SelEnd = -1;
-  DecodeOnly(state, m);
+  DecodeOnly(state, *m);
   ctx.out << QString::fromStdString(LabelText(state.CurrentAddress, state.SelTile, state.SelEnd))
           << "\n";
 
@@ -201,18 +216,13 @@ int Pack(const QStringList& args, Context& ctx) {
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один входной файл.");
-  const QString modeText = parser.value(mode);
-  if (modeText != "1" && modeText != "2" && modeText != "3")
-    return ctx.Usage("Режим должен быть 1, 2 или 3.");
+  const std::optional<int> m = ParseMode(parser.value(mode));
+  if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
 
-  std::string input;
-  if (IoStatus status = ReadWholeFile(rest[0].toStdString(), input, kFlagLZInputLimit); !status.ok()) {
-    if (status.code != kIoFileTooLarge) return ctx.Failed(status);
-    const auto size = static_cast<std::size_t>(QFileInfo(rest[0]).size());
-    return ctx.Refused(CheckEncodeInput(size, modeText.toInt()));
-  }
-  const EncodeResult encoded = Encode(ByteVector(input.begin(), input.end()), modeText.toInt());
+  ByteVector input;
+  if (auto failed = ctx.ReadCompressorInput(rest[0], *m, input)) return *failed;
+  const EncodeResult encoded = Encode(input, *m);
   if (!encoded.ok()) return ctx.Refused(encoded.error);
   if (auto failed = ctx.Save(parser.value(output), encoded.stream.data(), encoded.stream.size())) return *failed;
   ctx.out << QString("вход %1 байт, поток %2 байт\n").arg(input.size()).arg(encoded.stream.size());
@@ -269,9 +279,8 @@ int Insert(const QStringList& args, Context& ctx) {
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
-  const QString modeText = parser.value(mode);
-  if (modeText != "1" && modeText != "2" && modeText != "3")
-    return ctx.Usage("Режим должен быть 1, 2 или 3.");
+  const std::optional<int> parsedMode = ParseMode(parser.value(mode));
+  if (!parsedMode) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
   if (!parser.isSet(tiles)) return ctx.Usage("Не задан файл тайлов (--tiles).");
   if (!parser.isSet(output)) return ctx.Usage("Не задан файл нового рома (--output).");
@@ -282,7 +291,7 @@ int Insert(const QStringList& args, Context& ctx) {
   std::error_code ec;
   if (romPath == newPath || std::filesystem::equivalent(romPath, newPath, ec))
     return ctx.Usage("Новый ром должен быть другим файлом, не " + rest[0] + ".");
-  const int m = modeText.toInt();
+  const int m = *parsedMode;
 
   UnpackState state;
   if (IoStatus status = LoadRom(romPath, state); !status.ok()) return ctx.Failed(status);
@@ -290,14 +299,8 @@ int Insert(const QStringList& args, Context& ctx) {
     return ctx.Usage(QString("Адрес %1 вне рома (размер рома %2 байт).")
                          .arg(QString::fromStdString(AddressText(*start)))
                          .arg(state.RomSize));
-  std::string tileBytes;
-  if (IoStatus status = ReadWholeFile(parser.value(tiles).toStdString(), tileBytes, kFlagLZInputLimit);
-      !status.ok()) {
-    if (status.code != kIoFileTooLarge) return ctx.Failed(status);
-    const auto size = static_cast<std::size_t>(QFileInfo(parser.value(tiles)).size());
-    return ctx.Refused(CheckEncodeInput(size, m));
-  }
-  const ByteVector tileVector(tileBytes.begin(), tileBytes.end());
+  ByteVector tileVector;
+  if (auto failed = ctx.ReadCompressorInput(parser.value(tiles), m, tileVector)) return *failed;
   const InsertPlan plan = PlanInsert(state, m, *start, tileVector);
   if (!plan.ok()) return ctx.Refused(plan.error);
   if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
@@ -345,9 +348,10 @@ int ScanRom(const QStringList& args, Context& ctx) {
   ScanOptions options;
   if (parser.isSet(mode)) {
     options.modes.clear();
-    for (const QString& m : parser.values(mode)) {
-      if (m != "1" && m != "2" && m != "3") return ctx.Usage("Режим должен быть 1, 2 или 3.");
-      options.modes.push_back(m.toInt());
+    for (const QString& text : parser.values(mode)) {
+      const std::optional<int> m = ParseMode(text);
+      if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
+      options.modes.push_back(*m);
     }
   }
   const std::optional<int> k = ParseInt(parser.value(top));

@@ -16,24 +16,6 @@ struct FlagLZFormat {
 int Mode1Cost(int count) { return count >= 2 && count <= 8 ? 1 : 2; }
 int Mode2Cost(int count) { return count >= 3 && count <= 33 ? 2 : 3; }
 
-void PutReference(ByteVector& out, int mode, int distance, int count) {
-  const int d = distance - 1;
-  if (mode == 2) {
-    out.push_back(static_cast<std::uint8_t>(d & 0xFF));
-    if (count >= 3 && count <= 33) {
-      out.push_back(static_cast<std::uint8_t>(((count - 2) << 3) | (d >> 8)));
-    } else {
-      out.push_back(static_cast<std::uint8_t>(d >> 8));
-      out.push_back(static_cast<std::uint8_t>(count & 0xFF));  // 256 is 0
-    }
-  } else if (count >= 2 && count <= 8) {
-    out.push_back(static_cast<std::uint8_t>(((count - 1) << 5) | d));
-  } else {
-    out.push_back(static_cast<std::uint8_t>(d));
-    out.push_back(static_cast<std::uint8_t>(count & 0xFF));
-  }
-}
-
 // One step of the match finder: the runs at distances 1..reach (r[0..),
 // extended where the byte at that distance (back[0..)) equals `here` and
 // reset elsewhere, capped at the longest count, 256. Returns the longest.
@@ -50,6 +32,24 @@ std::uint16_t ExtendRuns(std::uint16_t* __restrict r, const std::uint8_t* __rest
 }
 
 }  // namespace
+
+void AppendReference(ByteVector& out, int mode, int distance, int count) {
+  const int d = distance - 1;
+  if (mode == 2) {
+    out.push_back(static_cast<std::uint8_t>(d & 0xFF));
+    if (count >= 3 && count <= 33) {
+      out.push_back(static_cast<std::uint8_t>(((count - 2) << 3) | (d >> 8)));
+    } else {
+      out.push_back(static_cast<std::uint8_t>(d >> 8));
+      out.push_back(static_cast<std::uint8_t>(count & 0xFF));  // 256 is 0
+    }
+  } else if (count >= 2 && count <= 8) {
+    out.push_back(static_cast<std::uint8_t>(((count - 1) << 5) | d));
+  } else {
+    out.push_back(static_cast<std::uint8_t>(d));
+    out.push_back(static_cast<std::uint8_t>(count & 0xFF));
+  }
+}
 
 std::string CheckEncodeInput(std::size_t size, int mode) {
   if (mode == 3) {
@@ -158,7 +158,7 @@ EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
       result.stream.push_back(input[s.from]);
     } else {
       result.stream[flagAt] |= static_cast<std::uint8_t>(0x80 >> (t % 8));
-      PutReference(result.stream, mode, bestDist[s.from], s.count);
+      AppendReference(result.stream, mode, bestDist[s.from], s.count);
     }
   }
   return result;

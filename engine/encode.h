@@ -35,6 +35,10 @@ std::string CheckEncodeInput(std::size_t size, int mode);
 EncodeResult EncodeFlagLZ(const ByteVector& input, int mode);
 // Mode 3: a multiple of 16 bytes, up to 16,000.
 EncodeResult EncodeMaskGroups(const ByteVector& input);
+// Appends a back-reference of `count` bytes (1..256) at `distance` in the
+// form of `mode` (1 or 2), the short form where it fits.
+void AppendReference(ByteVector& out, int mode, int distance, int count);
+
 // The compressor of `mode` (1, 2 or 3).
 EncodeResult Encode(const ByteVector& input, int mode);
 

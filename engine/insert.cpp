@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/decode.h"
+#include "engine/tokens.h"
 
 namespace unpacking {
 namespace {
@@ -34,17 +35,9 @@ std::int64_t FlagLZEnd(StreamReader at, int mode, std::int64_t pos, std::int32_t
       ++pos;
       continue;
     }
-    int count;
-    if (mode == 2) {
-      const std::uint8_t b = at(pos + 1);
-      count = b <= 0x07 ? at(pos + 2) : (b >> 3) + 2;
-      pos += b <= 0x07 ? 3 : 2;
-    } else {
-      const std::uint8_t b = at(pos);
-      count = b <= 0x1F ? at(pos + 1) : (b >> 5) + 1;
-      pos += b <= 0x1F ? 2 : 1;
-    }
-    produced += count == 0 ? 256 : count;
+    const Reference ref = ReadReference(at, pos, mode);
+    pos += ref.length;
+    produced += ref.count;
     if (produced >= byteCount) return pos - 1;
   }
 }

@@ -8,6 +8,8 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/tokens.h"
+
 namespace unpacking {
 namespace {
 
@@ -48,8 +50,7 @@ constexpr std::size_t kSeenSize = 2048;  // more than the tiles of a pass
 constexpr int kMinGood = 3;       // good tiles a candidate needs at least
 constexpr int kFirstTiles = 4;    // of the first tiles that are not blank, half must be good
 constexpr int kBadRunLimit = 8;   // tiles in a row that are not good end a run
-constexpr float kGood = 0.3f;  // a tile at least this good counts as graphics
-constexpr float kBad = 0.3f;   // below this it counts against the run
+constexpr float kGood = 0.3f;     // a tile at least this good counts as graphics
 
 // Follows the tiles of one start: a run of graphics ends when bad tiles
 // outweigh good ones, or after too many blank tiles in a row.
@@ -63,7 +64,6 @@ struct TileRun {
 
   std::uint8_t* goodFlags = nullptr;  // one per tile: good and not seen before in this run
   std::uint64_t* seenTiles = nullptr;  // open-addressing set of tile hashes, kSeenSize entries
-  int seenCount = 0;
 
   // True the first time a tile's bytes come up in this run: graphics repeat
   // few tiles other than blank ones, copies of copies repeat many.
@@ -77,7 +77,6 @@ struct TileRun {
       if (seenTiles[i] == h) return false;
       if (seenTiles[i] == 0) {
         seenTiles[i] = h;
-        ++seenCount;
         return true;
       }
     }
@@ -91,7 +90,7 @@ struct TileRun {
   bool Add(const std::uint8_t* tile) {
     const int k = tiles++;
     const TileLook look = LookAt(tile);
-    const bool isGood = !look.blank && look.quality >= kGood;  // kGood: see above
+    const bool isGood = !look.blank && look.quality >= kGood;
     goodFlags[k] = isGood && Fresh(tile);
     if (look.blank) return k - lastSeen <= kBlankRunLimit;
     lastSeen = k;
@@ -198,6 +197,8 @@ bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCa
 
 bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start, int mode, Scratch& s,
                  ScanCandidate& c) {
+  // Bytes past the ROM read as 0; a token that needs them ends the stream.
+  const auto at = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
   std::int32_t pos = start;
   int outLen = 0;
   int flagsLeft = 0;
@@ -234,37 +235,14 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
       if (!tilesDone(pos++)) break;
       continue;
     }
-    int count, distance;
-    if (mode == 2) {
-      if (pos + 1 >= size) break;
-      const std::uint8_t low = rom[pos], b = rom[pos + 1];
-      distance = (b & 7) * 256 + low + 1;
-      if (b <= 7) {
-        if (pos + 2 >= size) break;
-        count = rom[pos + 2];
-        pos += 3;
-      } else {
-        count = (b >> 3) + 2;
-        pos += 2;
-      }
-    } else {
-      if (pos >= size) break;
-      const std::uint8_t b = rom[pos];
-      distance = (b & 0x1F) + 1;
-      if (b <= 0x1F) {
-        if (pos + 1 >= size) break;
-        count = rom[pos + 1];
-        pos += 2;
-      } else {
-        count = (b >> 5) + 1;
-        pos += 1;
-      }
-    }
+    const Reference ref = ReadReference(at, pos, mode);
+    if (pos + ref.length > size) break;  // cut off by the end of the ROM
+    pos += ref.length;
+    const int distance = ref.distance;
     if (distance > outLen) break;  // before the first output byte: no stream does that
     ++refs;
     odd += distance >= 3 && (distance & 1);
-    if (count == 0) count = 256;
-    count = std::min(count, kLimit - outLen);
+    const int count = std::min(ref.count, kLimit - outLen);
     for (int k = 0; k < count; ++k, ++outLen) {
       s.out[static_cast<std::size_t>(outLen)] = s.out[static_cast<std::size_t>(outLen - distance)];
       s.literal[static_cast<std::size_t>(outLen)] = 0;
@@ -286,13 +264,12 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
   for (int group = 0; group < 1000; ++group) {
     if (pos + 2 > size) break;
     const std::uint8_t m1 = rom[pos], m2 = rom[pos + 1];
+    const std::int32_t next = pos + MaskGroupLength(m1, m2);
+    if (next > size) break;
     std::uint8_t* out = &s.out[static_cast<std::size_t>(group) * 16];
     std::uint8_t counts[256];
-    std::int32_t next;
     if (m1 == 0 && m2 == 0) {
-      if (pos + 18 > size) break;
       std::copy(rom + pos + 2, rom + pos + 18, out);
-      next = pos + 18;
       std::fill(counts, counts + 256, 0);
       bool repeats = false;
       for (int k = 0; k < 16; ++k) repeats |= ++counts[out[k]] > 1;
@@ -300,7 +277,6 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
     } else {
       const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
       const int fills = __builtin_popcount(mask);
-      if (pos + 3 + (16 - fills) > size) break;
       const std::uint8_t fill = rom[pos + 2];
       std::int32_t p = pos + 3;
       bool canonical = true;
@@ -314,7 +290,6 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
         }
       }
       if (!canonical) break;
-      next = p;
     }
     s.tileEnd[static_cast<std::size_t>(group)] = next - 1;
     pos = next;
@@ -326,20 +301,11 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
 // The position after the unit a pass reads at `pos`: a flag byte and its
 // eight tokens (modes 1 and 2), or a group (mode 3).
 std::int32_t NextUnit(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t pos) {
-  if (mode == 3) {
-    if (pos + 1 >= size) return size;
-    const std::uint8_t m1 = rom[pos], m2 = rom[pos + 1];
-    return pos + (m1 == 0 && m2 == 0 ? 18 : 3 + 16 - __builtin_popcount((static_cast<unsigned>(m1) << 8) | m2));
-  }
-  std::uint8_t flags = rom[pos++];
-  for (int t = 0; t < 8 && pos < size; ++t, flags = static_cast<std::uint8_t>(flags << 1)) {
-    if (!(flags & 0x80))
-      ++pos;
-    else if (mode == 2)
-      pos += pos + 1 < size && rom[pos + 1] <= 7 ? 3 : 2;
-    else
-      pos += rom[pos] <= 0x1F ? 2 : 1;
-  }
+  const auto at = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
+  if (mode == 3) return pos + MaskGroupLength(at(pos), at(pos + 1));
+  std::uint8_t flags = at(pos++);
+  for (int t = 0; t < 8 && pos < size; ++t, flags = static_cast<std::uint8_t>(flags << 1))
+    pos += flags & 0x80 ? ReadReference(at, pos, mode).length : 1;
   return pos;
 }
 

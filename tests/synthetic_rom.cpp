@@ -28,21 +28,7 @@ ByteVector GreedyEncodeFlagLZ(const ByteVector& in, int mode) {
     }
     if (best >= shortest) {
       out[flagAt] |= static_cast<std::uint8_t>(0x80 >> (tokens % 8));
-      const int d = bestD - 1;
-      if (mode == 2) {
-        out.push_back(static_cast<std::uint8_t>(d & 0xFF));
-        if (best <= 33) {
-          out.push_back(static_cast<std::uint8_t>(((best - 2) << 3) | (d >> 8)));
-        } else {
-          out.push_back(static_cast<std::uint8_t>(d >> 8));
-          out.push_back(static_cast<std::uint8_t>(best & 0xFF));
-        }
-      } else if (best <= 8) {
-        out.push_back(static_cast<std::uint8_t>(((best - 1) << 5) | d));
-      } else {
-        out.push_back(static_cast<std::uint8_t>(d));
-        out.push_back(static_cast<std::uint8_t>(best & 0xFF));
-      }
+      AppendReference(out, mode, bestD, best);
       i += best;
     } else {
       out.push_back(in[i]);

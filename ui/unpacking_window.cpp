@@ -181,7 +181,6 @@ void TUnPacking::StartScan() {
   scanThread_ = std::thread([self, cancel, generation, rom = std::move(rom)] {
     ScanOptions options;
     options.top = 0;
-    options.threads = std::max(1u, std::thread::hardware_concurrency()) > 1 ? 2 : 1;
     options.cancel = cancel.get();
     std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
     if (cancel->load()) return;
