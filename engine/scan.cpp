@@ -14,15 +14,20 @@ namespace unpacking {
 namespace {
 
 constexpr int kMaxTiles = 1024;           // a mode 1 or 2 pass; mode 3 has 1,000 groups
-constexpr int kBlankRunLimit = 64;        // blank tiles in a row after which a start is given up
+// Blank tiles in a row after which a start is given up: a picture may have
+// large empty areas, but a run of 00 or FF bytes read from its middle
+// should cost little.
+constexpr int kBlankRunLimit = 64;         // before any good tile
+constexpr int kBlankRunLimitLater = 512;   // once there are good tiles
 constexpr std::int32_t kChunk = 1 << 14;  // starts per unit of work
 
-// How much a tile looks like drawn graphics: 0 for one byte value (blank),
-// else a quality from few distinct bytes, rows that repeat and bit planes
-// that are related (equal, empty or full).
+// How much a tile looks like drawn graphics. A tile of one byte value is
+// blank. Otherwise drawn graphics have few distinct bytes, or few distinct
+// rows, or areas of one colour: few pixels differ from their left or upper
+// neighbour. Garbage has many of each.
 struct TileLook {
   bool blank;
-  float quality;  // 0..1
+  float quality;  // 0, 0.5 or 1
 };
 
 TileLook LookAt(const std::uint8_t* t) {
@@ -35,18 +40,24 @@ TileLook LookAt(const std::uint8_t* t) {
     word |= bit;
   }
   if (distinct == 1) return {true, 0};
-  int structure = 0;
+  int distinctRows = 0, changes = 0;
   for (int r = 0; r < 8; ++r) {
-    const std::uint8_t lo = t[2 * r], hi = t[2 * r + 1];
-    structure += r > 0 && lo == t[2 * r - 2] && hi == t[2 * r - 1];
-    structure += lo == hi || lo == 0 || hi == 0 || lo == 0xFF || hi == 0xFF;
+    const unsigned lo = t[2 * r], hi = t[2 * r + 1];
+    bool repeated = false;
+    for (int q = 0; q < r; ++q) repeated |= t[2 * q] == lo && t[2 * q + 1] == hi;
+    distinctRows += !repeated;
+    changes += __builtin_popcount(((lo ^ (lo >> 1)) | (hi ^ (hi >> 1))) & 0x7F);  // across
+    if (r > 0) changes += __builtin_popcount((lo ^ t[2 * r - 2]) | (hi ^ t[2 * r - 1]));  // down
   }
-  float q = distinct <= 3 ? 1.0f : distinct == 4 ? 0.9f : distinct <= 6 ? 0.6f : distinct <= 8 ? 0.3f : 0.0f;
-  if (distinct <= 8 && structure >= 8) q = std::min(1.0f, q + 0.3f);
-  return {false, q};
+  if (distinct <= 4 || distinctRows <= 4 || changes <= 40) return {false, 1.0f};
+  if (distinct <= 6 || changes <= 48) return {false, 0.5f};
+  return {false, 0.0f};
 }
 
 constexpr std::size_t kSeenSize = 2048;  // more than the tiles of a pass
+// A good tile counts fully the first time and a quarter when it comes again:
+// pictures repeat some tiles, copies of copies repeat many.
+constexpr int kFreshWeight = 4;
 constexpr int kMinGood = 3;       // good tiles a candidate needs at least
 constexpr int kFirstTiles = 4;    // of the first tiles that are not blank, half must be good
 constexpr int kBadRunLimit = 8;   // tiles in a row that are not good end a run
@@ -59,14 +70,13 @@ struct TileRun {
   int good = 0;       // good tiles
   int lastGood = -1;  // index of the last good tile
   int lastSeen = -1;  // index of the last tile that was not blank
-  float qualitySum = 0;  // over the tiles that are not blank
   int nonBlank = 0;
 
-  std::uint8_t* goodFlags = nullptr;  // one per tile: good and not seen before in this run
+  std::uint8_t* goodFlags = nullptr;  // per tile: kFreshWeight if good and new in this run, 1 if good again
+  std::uint8_t* looks = nullptr;      // per tile: 0 blank, else 1 + twice its quality
   std::uint64_t* seenTiles = nullptr;  // open-addressing set of tile hashes, kSeenSize entries
 
-  // True the first time a tile's bytes come up in this run: graphics repeat
-  // few tiles other than blank ones, copies of copies repeat many.
+  // True the first time a tile's bytes come up in this run.
   bool Fresh(const std::uint8_t* tile) {
     std::uint64_t a, b;
     std::memcpy(&a, tile, 8);
@@ -91,11 +101,11 @@ struct TileRun {
     const int k = tiles++;
     const TileLook look = LookAt(tile);
     const bool isGood = !look.blank && look.quality >= kGood;
-    goodFlags[k] = isGood && Fresh(tile);
-    if (look.blank) return k - lastSeen <= kBlankRunLimit;
+    goodFlags[k] = isGood && Fresh(tile) ? kFreshWeight : 0;
+    looks[k] = look.blank ? 0 : static_cast<std::uint8_t>(1 + 2 * look.quality);
+    if (look.blank) return k - lastSeen <= (good > 0 ? kBlankRunLimitLater : kBlankRunLimit);
     lastSeen = k;
     ++nonBlank;
-    qualitySum += look.quality;
     if (isGood) {
       ++good;
       lastGood = k;
@@ -106,14 +116,14 @@ struct TileRun {
     return nonBlank < kFirstTiles || good * 2 >= kFirstTiles || nonBlank > kFirstTiles;
   }
   int Result() const { return lastGood + 1; }
-  float MeanQuality() const { return nonBlank ? qualitySum / static_cast<float>(nonBlank) : 0; }
 };
 
 struct Scratch {
   std::array<std::uint8_t, kMaxTiles * 16> out;
   std::array<std::uint8_t, kMaxTiles * 16> literal;  // 1 where the output byte was a literal
   std::array<std::int32_t, kMaxTiles> tileEnd;       // last stream byte each tile needs
-  std::array<std::uint8_t, kMaxTiles> good;          // 1 where the tile looked like graphics
+  std::array<std::uint8_t, kMaxTiles> good;          // the weight of each tile that looked like graphics
+  std::array<std::uint8_t, kMaxTiles> looks;         // TileRun::looks
   std::array<std::uint64_t, kSeenSize> seen;
   std::array<std::int32_t, kMaxTiles> tileCost;  // greedy parse's bytes up to each tile's end
   std::array<std::int32_t, kMaxTiles> refsBefore;  // references read by each tile's end
@@ -150,48 +160,71 @@ int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost 
   return bytes;
 }
 
+constexpr float kOddPenalty = 12;  // a reference to an odd distance, in quarters of a good tile
 constexpr int kJudgedTiles = 128;  // the greedy parse is compared over at most this many tiles
 
 bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCandidate& c) {
   int tiles = run.Result();
   if (run.good < kMinGood || tiles == 0) return false;
-  int good = 0;
+  int good = 0;  // in quarters of a tile
   for (int k = 0; k < tiles; ++k) good += s.good[static_cast<std::size_t>(k)];
-  if (good < kMinGood) return false;
   float factor = 1;
   if (mode != 3) {
+    // The stream ends where reading on stops paying: each further good tile
+    // is worth a few bytes; each byte beyond what a greedy parse of the same
+    // format spends costs one, and so does a share of each reference to an
+    // odd distance (see below), which is how garbage read on past the end
+    // of a stream shows, as its references still find the stream's output.
+    // The greedy parse runs over the first tiles, then over all.
+    const auto bestEnd = [&](int upTo, int* bestGood) {
+      int bestTiles = 0, goodSoFar = 0;
+      float bestGain = 0;
+      *bestGood = 0;
+      for (int k = 0; k < upTo; ++k) {
+        goodSoFar += s.good[static_cast<std::size_t>(k)];
+        const float excess = static_cast<float>(s.tileEnd[static_cast<std::size_t>(k)] - start + 1) -
+                             1.05f * static_cast<float>(s.tileCost[static_cast<std::size_t>(k)]);
+        const float gain = static_cast<float>(goodSoFar) - std::max(0.0f, excess) -
+                           kOddPenalty * static_cast<float>(s.oddBefore[static_cast<std::size_t>(k)]);
+        if (gain > bestGain) bestGain = gain, bestTiles = k + 1, *bestGood = goodSoFar;
+      }
+      return bestTiles;
+    };
+    const int judged = std::min(tiles, kJudgedTiles);
+    GreedyCost(s.out.data(), judged * 16, mode, s.tileCost.data());
+    int bestGood = 0;
+    int end = bestEnd(judged, &bestGood);
+    if (end == 0 || bestGood < kMinGood * kFreshWeight) return false;
     // A compressor's stream is no longer than a greedy parse (a weaker
     // compressor's a little longer); every further 5 % halves the score.
-    const int judged = std::min(tiles, kJudgedTiles);
-    const float consumed = static_cast<float>(s.tileEnd[static_cast<std::size_t>(judged - 1)] - start + 1);
-    const float greedy = static_cast<float>(GreedyCost(s.out.data(), judged * 16, mode));
-    factor = std::exp2(-20 * std::max(0.0f, consumed / greedy - 1.05f));
+    const float consumed = static_cast<float>(s.tileEnd[static_cast<std::size_t>(end - 1)] - start + 1);
+    factor = std::exp2(-20 * std::max(0.0f, consumed / static_cast<float>(s.tileCost[static_cast<std::size_t>(end - 1)]) - 1.05f));
     // Tile rows are byte pairs, so drawn graphics repeat at even distances
     // (or at 1, in runs of one byte); garbage read as a stream refers to
     // odd distances as often as to even ones.
-    const int refs = s.refsBefore[static_cast<std::size_t>(judged - 1)];
-    const float oddShare = refs ? static_cast<float>(s.oddBefore[static_cast<std::size_t>(judged - 1)]) / static_cast<float>(refs) : 0;
+    const int refs = s.refsBefore[static_cast<std::size_t>(end - 1)];
+    const float oddShare = refs ? static_cast<float>(s.oddBefore[static_cast<std::size_t>(end - 1)]) / static_cast<float>(refs) : 0;
     factor *= std::exp2(-10 * std::max(0.0f, oddShare - 0.15f));
     if (factor < 0.25f) return false;
-    // The stream ends where reading on stops paying: each further good tile
-    // is worth a few bytes, each byte beyond what a greedy parse spends
-    // costs one.
-    GreedyCost(s.out.data(), tiles * 16, mode, s.tileCost.data());
-    int bestTiles = 0, goodSoFar = 0, bestGood = 0;
-    float bestGain = 0;
-    for (int k = 0; k < tiles; ++k) {
-      goodSoFar += s.good[static_cast<std::size_t>(k)];
-      const float excess = static_cast<float>(s.tileEnd[static_cast<std::size_t>(k)] - start + 1) -
-                           1.05f * static_cast<float>(s.tileCost[static_cast<std::size_t>(k)]);
-      const float gain = static_cast<float>(goodSoFar) * 4 - std::max(0.0f, excess);
-      if (gain > bestGain) bestGain = gain, bestTiles = k + 1, bestGood = goodSoFar;
+    if (tiles > judged) {
+      GreedyCost(s.out.data(), tiles * 16, mode, s.tileCost.data());
+      end = bestEnd(tiles, &bestGood);
     }
-    if (bestGood < kMinGood) return false;
-    tiles = bestTiles;
+    tiles = end;
     good = bestGood;
   }
-  const float score = static_cast<float>(good) * run.MeanQuality() * run.MeanQuality() * factor;
-  c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good, run.MeanQuality() * factor};
+  if (good < kMinGood * kFreshWeight) return false;
+  // The mean look of the tiles that are not blank.
+  int lookSum = 0, shown = 0;
+  for (int k = 0; k < tiles; ++k) {
+    const int look = s.looks[static_cast<std::size_t>(k)];
+    lookSum += look ? look - 1 : 0;
+    shown += look != 0;
+  }
+  const float quality = shown ? static_cast<float>(lookSum) / (2.0f * static_cast<float>(shown)) : 0;
+  const float score = static_cast<float>(good) / kFreshWeight * quality * quality * factor;
+  c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good / kFreshWeight,
+       quality * factor};
   return score > 0.5f;
 }
 
@@ -205,6 +238,7 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
   std::uint8_t flags = 0;
   TileRun run;
   run.goodFlags = s.good.data();
+  run.looks = s.looks.data();
   run.seenTiles = s.seen.data();
   run.Reset();
   int refs = 0, odd = 0;
@@ -259,6 +293,7 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
   std::int32_t pos = start;
   TileRun run;
   run.goodFlags = s.good.data();
+  run.looks = s.looks.data();
   run.seenTiles = s.seen.data();
   run.Reset();
   for (int group = 0; group < 1000; ++group) {
@@ -312,14 +347,81 @@ std::int32_t NextUnit(const std::uint8_t* rom, std::int32_t size, int mode, std:
 // True when passes from `a` and from `b` come to read the same flag byte
 // (or group) before `limit`: from there on they read alike, so they are one
 // stream seen from two starts.
-bool Meet(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t a, std::int32_t b, std::int32_t limit) {
+// True when bytes decoded look like graphics: tiles that do on average, or
+// for less than a tile, few distinct values.
+bool LooksLikeGraphics(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 16) {
+    std::uint8_t sorted[16];
+    std::copy(bytes.begin(), bytes.end(), sorted);
+    std::sort(sorted, sorted + bytes.size());
+    return std::unique(sorted, sorted + bytes.size()) - sorted <= 4;
+  }
+  float sum = 0;
+  int counted = 0;
+  for (std::size_t t = 0; t + 16 <= bytes.size(); t += 16) {
+    const TileLook look = LookAt(&bytes[t]);
+    if (look.blank) continue;
+    sum += look.quality;
+    ++counted;
+  }
+  return counted == 0 || sum / static_cast<float>(counted) >= 0.5f;
+}
+
+// Returns where they meet, or -1.
+std::int32_t Meet(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t a, std::int32_t b,
+                  std::int32_t limit) {
   limit = std::min(limit, size);
   while (a != b) {
     std::int32_t& behind = a < b ? a : b;
-    if (behind >= limit) return false;
+    if (behind >= limit) return -1;
     behind = NextUnit(rom, size, mode, behind);
   }
-  return a < limit;
+  return a < limit ? a : -1;
+}
+
+// The bytes a pass from `start` reads before the meeting point `at`, less
+// what a greedy parse spends on what they decode to: about 0 or below for a
+// compressor's tokens, above for garbage that happens to line up with a
+// stream further on. Output that would need a byte before the first is
+// garbage too.
+int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
+                 std::vector<std::uint8_t>& out) {
+  const auto read = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
+  out.clear();
+  std::int32_t pos = start;
+  if (mode == 3) {
+    // Groups cost what a compressor's do when they are ones it writes,
+    // which the scan has already required of both readings. What tells a
+    // stream's first groups from garbage before it is the fill byte: in
+    // graphics the most frequent byte of a tile is mostly a row of one
+    // colour, 00 or FF. Unless at least half the groups have such a fill,
+    // all their bytes count as spent in vain.
+    int groups = 0, plain = 0;
+    while (pos < at && out.size() < kMaxTiles * 16) {
+      const std::uint8_t m1 = read(pos), m2 = read(pos + 1);
+      const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
+      ++groups;
+      plain += mask != 0 && (read(pos + 2) == 0x00 || read(pos + 2) == 0xFF);
+      std::int32_t p = pos + (mask ? 3 : 2);
+      for (int k = 0; k < 16; ++k) out.push_back(mask && (mask >> (15 - k)) & 1 ? read(pos + 2) : read(p++));
+      pos += MaskGroupLength(m1, m2);
+    }
+    return plain * 2 >= groups ? 0 : at - start;
+  }
+  while (pos < at && out.size() < kMaxTiles * 16) {
+    std::uint8_t flags = read(pos++);
+    for (int t = 0; t < 8 && pos < at; ++t, flags = static_cast<std::uint8_t>(flags << 1)) {
+      if (!(flags & 0x80)) {
+        out.push_back(read(pos++));
+        continue;
+      }
+      const Reference ref = ReadReference(read, pos, mode);
+      pos += ref.length;
+      if (ref.distance > static_cast<int>(out.size())) return at - start;
+      for (int k = 0; k < ref.count; ++k) out.push_back(out[out.size() - static_cast<std::size_t>(ref.distance)]);
+    }
+  }
+  return (at - start) - GreedyCost(out.data(), static_cast<int>(out.size()), mode);
 }
 
 }  // namespace
@@ -377,6 +479,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     return a.mode < b.mode;
   });
   std::map<std::int32_t, std::size_t> taken[4];  // per mode: start -> index in result
+  std::vector<std::uint8_t> prefix, scratchPrefix;
   std::vector<ScanCandidate> result;
   for (const ScanCandidate& c : found) {
     auto& spans = taken[c.mode];
@@ -396,26 +499,39 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     // shifted tiles mix the halves of two.
     ScanCandidate& better = result[other->second];
     const bool cFirst = c.start < better.start;
-    const bool synced = Meet(rom, size, c.mode, c.start, better.start, std::min(c.end, better.end) + 1);
-    if (synced) {
-      // Ties go to the earlier start: a run of identical groups or tokens
-      // reads alike from each of them.
-      const bool lineUp = c.quality > better.quality + 1e-4f ||
-                          (c.quality > better.quality - 1e-4f && cFirst);
+    const std::int32_t meet = Meet(rom, size, c.mode, c.start, better.start, std::min(c.end, better.end) + 1);
+    if (meet >= 0) {
+      // One stream read from two starts. The earlier start is the stream's
+      // when its tokens up to the meeting point cost what a compressor's
+      // would and decode to something that looks like graphics (then the
+      // later start is a suffix); otherwise it is garbage that happens to
+      // line up. (Blank tiles look like graphics: a run of identical
+      // groups or tokens reads alike from each of its starts, and the
+      // stream's is the first.)
+      const ScanCandidate& first = cFirst ? c : better;
+      const ScanCandidate& second = cFirst ? better : c;
+      const int excess = ExcessBefore(rom, size, c.mode, first.start, meet, prefix) -
+                         ExcessBefore(rom, size, c.mode, second.start, meet, scratchPrefix);
+      const bool earlierLooksRight = LooksLikeGraphics(prefix);
+      const bool earlierWins = excess < -1 || (excess <= 1 && earlierLooksRight);
+      const bool lineUp = cFirst == earlierWins;
       if (lineUp) {
         const std::size_t at = other->second;
         spans.erase(other);
         better = c;
         spans.emplace(c.start, at);
       }
-    } else if (cFirst) {
-      // A different stream that reads on into a better one: both stand.
+    } else if (cFirst || c.quality > better.quality) {
+      // Two readings that never meet: a stream that reads on into a better
+      // one, or one that starts inside the other's data and reads better
+      // than it, so that the other is the misreading; both stand.
       spans.emplace(c.start, result.size());
       result.push_back(c);
     }
   }
   std::stable_sort(result.begin(), result.end(),
                    [](const ScanCandidate& a, const ScanCandidate& b) { return a.score > b.score; });
+
   if (options.top && result.size() > options.top) result.resize(options.top);
   return result;
 }

@@ -167,7 +167,9 @@ SyntheticRom MakeSyntheticRom(std::int32_t size, std::int32_t spacing, std::uint
     while (static_cast<int>(out.size()) < fillerEnd) {
       const int len = Uniform(rng, 64, 2048);
       ByteVector part;
-      switch (Uniform(rng, 0, 5)) {
+      const int kind = Uniform(rng, 0, 5);
+      rom.filler.push_back({static_cast<std::int32_t>(out.size()), static_cast<Filler>(kind)});
+      switch (kind) {
         case 0: part = SyntheticArt(len / 16, rng()); break;  // uncompressed tiles
         case 1: part = CodeLike(len, rng); break;
         case 2: part = Text(len, rng); break;

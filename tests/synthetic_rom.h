@@ -26,9 +26,17 @@ struct EmbeddedStream {
   bool greedy;
 };
 
+enum class Filler { kTiles, kCode, kText, kZeros, kOnes, kRandom };
+
+struct FillerPart {
+  std::int32_t start;
+  Filler kind;
+};
+
 struct SyntheticRom {
   ByteVector bytes;
   std::vector<EmbeddedStream> streams;
+  std::vector<FillerPart> filler;  // where each part of filler begins, in order
 };
 
 // A ROM of `size` bytes: filler (uncompressed tiles, code-like bytes, text,
