@@ -40,16 +40,17 @@ TileLook LookAt(const std::uint8_t* t) {
     word |= bit;
   }
   if (distinct == 1) return {true, 0};
+  if (distinct <= 4) return {false, 1.0f};
   int distinctRows = 0, changes = 0;
   for (int r = 0; r < 8; ++r) {
     const unsigned lo = t[2 * r], hi = t[2 * r + 1];
     bool repeated = false;
     for (int q = 0; q < r; ++q) repeated |= t[2 * q] == lo && t[2 * q + 1] == hi;
     distinctRows += !repeated;
-    changes += __builtin_popcount(((lo ^ (lo >> 1)) | (hi ^ (hi >> 1))) & 0x7F);  // across
-    if (r > 0) changes += __builtin_popcount((lo ^ t[2 * r - 2]) | (hi ^ t[2 * r - 1]));  // down
+    changes += BitsSet(static_cast<std::uint8_t>(((lo ^ (lo >> 1)) | (hi ^ (hi >> 1))) & 0x7F));  // across
+    if (r > 0) changes += BitsSet(static_cast<std::uint8_t>((lo ^ t[2 * r - 2]) | (hi ^ t[2 * r - 1])));  // down
   }
-  if (distinct <= 4 || distinctRows <= 4 || changes <= 40) return {false, 1.0f};
+  if (distinctRows <= 4 || changes <= 40) return {false, 1.0f};
   if (distinct <= 6 || changes <= 48) return {false, 0.5f};
   return {false, 0.0f};
 }
@@ -75,6 +76,8 @@ struct TileRun {
   std::uint8_t* goodFlags = nullptr;  // per tile: kFreshWeight if good and new in this run, 1 if good again
   std::uint8_t* looks = nullptr;      // per tile: 0 blank, else 1 + twice its quality
   std::uint64_t* seenTiles = nullptr;  // open-addressing set of tile hashes, kSeenSize entries
+  std::uint16_t* usedSlots = nullptr;  // the slots in use, to empty it
+  int usedCount = 0;
 
   // True the first time a tile's bytes come up in this run.
   bool Fresh(const std::uint8_t* tile) {
@@ -87,11 +90,16 @@ struct TileRun {
       if (seenTiles[i] == h) return false;
       if (seenTiles[i] == 0) {
         seenTiles[i] = h;
+        usedSlots[usedCount++] = static_cast<std::uint16_t>(i);
         return true;
       }
     }
   }
-  void Reset() { std::fill(seenTiles, seenTiles + kSeenSize, 0); }
+  // Empties the set, slot by slot: most starts see only a few tiles.
+  void Reset() {
+    for (int k = 0; k < usedCount; ++k) seenTiles[usedSlots[k]] = 0;
+    usedCount = 0;
+  }
 
   int badInRow = 0;
 
@@ -120,11 +128,11 @@ struct TileRun {
 
 struct Scratch {
   std::array<std::uint8_t, kMaxTiles * 16> out;
-  std::array<std::uint8_t, kMaxTiles * 16> literal;  // 1 where the output byte was a literal
   std::array<std::int32_t, kMaxTiles> tileEnd;       // last stream byte each tile needs
   std::array<std::uint8_t, kMaxTiles> good;          // the weight of each tile that looked like graphics
   std::array<std::uint8_t, kMaxTiles> looks;         // TileRun::looks
-  std::array<std::uint64_t, kSeenSize> seen;
+  std::array<std::uint64_t, kSeenSize> seen{};  // empty between starts
+  std::array<std::uint16_t, kMaxTiles> seenSlots;
   std::array<std::int32_t, kMaxTiles> tileCost;  // greedy parse's bytes up to each tile's end
   std::array<std::int32_t, kMaxTiles> refsBefore;  // references read by each tile's end
   std::array<std::int32_t, kMaxTiles> oddBefore;   // of those, at an odd distance of 3 or more
@@ -163,7 +171,21 @@ int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost 
 constexpr float kOddPenalty = 12;  // a reference to an odd distance, in quarters of a good tile
 constexpr int kJudgedTiles = 128;  // the greedy parse is compared over at most this many tiles
 
-bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCandidate& c) {
+// The share of the 16-byte pieces of rom[from..to] that look like graphics
+// as they stand: uncompressed tiles do, compressed ones do not, since flag
+// bytes and references break up their rows.
+float RawLook(const std::uint8_t* rom, std::int32_t from, std::int32_t to) {
+  int pieces = 0, looking = 0;
+  for (std::int32_t p = from; p + 16 <= to + 1; p += 16) {
+    const TileLook look = LookAt(rom + p);
+    ++pieces;
+    looking += !look.blank && look.quality >= 1.0f;
+  }
+  return pieces ? static_cast<float>(looking) / static_cast<float>(pieces) : 0;
+}
+
+bool Finish(const TileRun& run, Scratch& s, const std::uint8_t* rom, int mode, std::int32_t start,
+            ScanCandidate& c) {
   int tiles = run.Result();
   if (run.good < kMinGood || tiles == 0) return false;
   int good = 0;  // in quarters of a tile
@@ -193,25 +215,32 @@ bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCa
     const int judged = std::min(tiles, kJudgedTiles);
     GreedyCost(s.out.data(), judged * 16, mode, s.tileCost.data());
     int bestGood = 0;
+    // Judged where the first tiles pay best, or over all of them when none
+    // do yet (a picture may begin with many repeated tiles).
     int end = bestEnd(judged, &bestGood);
-    if (end == 0 || bestGood < kMinGood * kFreshWeight) return false;
+    const int judgedAt = end ? end : judged;
     // A compressor's stream is no longer than a greedy parse (a weaker
     // compressor's a little longer); every further 5 % halves the score.
-    const float consumed = static_cast<float>(s.tileEnd[static_cast<std::size_t>(end - 1)] - start + 1);
-    factor = std::exp2(-20 * std::max(0.0f, consumed / static_cast<float>(s.tileCost[static_cast<std::size_t>(end - 1)]) - 1.05f));
+    const auto at = static_cast<std::size_t>(judgedAt - 1);
+    const float consumed = static_cast<float>(s.tileEnd[at] - start + 1);
+    factor = std::exp2(-20 * std::max(0.0f, consumed / static_cast<float>(s.tileCost[at]) - 1.05f));
     // Tile rows are byte pairs, so drawn graphics repeat at even distances
     // (or at 1, in runs of one byte); garbage read as a stream refers to
     // odd distances as often as to even ones.
-    const int refs = s.refsBefore[static_cast<std::size_t>(end - 1)];
-    const float oddShare = refs ? static_cast<float>(s.oddBefore[static_cast<std::size_t>(end - 1)]) / static_cast<float>(refs) : 0;
+    const int refs = s.refsBefore[at];
+    const float oddShare = refs ? static_cast<float>(s.oddBefore[at]) / static_cast<float>(refs) : 0;
     factor *= std::exp2(-10 * std::max(0.0f, oddShare - 0.15f));
     if (factor < 0.25f) return false;
     if (tiles > judged) {
       GreedyCost(s.out.data(), tiles * 16, mode, s.tileCost.data());
       end = bestEnd(tiles, &bestGood);
     }
+    if (end == 0 || bestGood < kMinGood * kFreshWeight) return false;
     tiles = end;
     good = bestGood;
+    // Uncompressed tiles read as a stream make convincing output; their
+    // bytes themselves give them away.
+    factor *= std::exp2(-10 * std::max(0.0f, RawLook(rom, start, s.tileEnd[static_cast<std::size_t>(end - 1)]) - 0.2f));
   }
   if (good < kMinGood * kFreshWeight) return false;
   // The mean look of the tiles that are not blank.
@@ -228,6 +257,19 @@ bool Finish(const TileRun& run, Scratch& s, int mode, std::int32_t start, ScanCa
   return score > 0.5f;
 }
 
+// After the first tiles, the two signs of garbage that the end judges by,
+// in a cheap form: many references to odd distances, or many more bytes
+// than a greedy parse would spend. Most starts end here.
+constexpr int kEarlyTiles = 16;
+
+bool EarlyMisreading(const Scratch& s, int mode, std::int32_t start) {
+  const int last = kEarlyTiles - 1;
+  const int refs = s.refsBefore[last];
+  if (refs >= 8 && s.oddBefore[last] * 10 > refs * 3) return true;
+  const int consumed = s.tileEnd[last] - start + 1;
+  return consumed * 100 > GreedyCost(s.out.data(), kEarlyTiles * 16, mode) * 120;
+}
+
 bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start, int mode, Scratch& s,
                  ScanCandidate& c) {
   // Bytes past the ROM read as 0; a token that needs them ends the stream.
@@ -240,7 +282,7 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
   run.goodFlags = s.good.data();
   run.looks = s.looks.data();
   run.seenTiles = s.seen.data();
-  run.Reset();
+  run.usedSlots = s.seenSlots.data();
   int refs = 0, odd = 0;
   // Each completed tile gets the last stream byte of the token that completed it.
   const auto tilesDone = [&](std::int32_t tokenEnd) {
@@ -249,6 +291,10 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
       s.oddBefore[static_cast<std::size_t>(run.tiles)] = odd;
       s.tileEnd[static_cast<std::size_t>(run.tiles)] = tokenEnd;
       if (!run.Add(&s.out[static_cast<std::size_t>(run.tiles) * 16])) return false;
+      if (run.tiles == kEarlyTiles && EarlyMisreading(s, mode, start)) {
+        run.lastGood = -1;  // no candidate
+        return false;
+      }
     }
     return true;
   };
@@ -264,7 +310,6 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
     --flagsLeft;
     if (!reference) {
       if (pos >= size) break;
-      s.literal[static_cast<std::size_t>(outLen)] = 1;
       s.out[static_cast<std::size_t>(outLen++)] = rom[pos];
       if (!tilesDone(pos++)) break;
       continue;
@@ -277,13 +322,13 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
     ++refs;
     odd += distance >= 3 && (distance & 1);
     const int count = std::min(ref.count, kLimit - outLen);
-    for (int k = 0; k < count; ++k, ++outLen) {
+    for (int k = 0; k < count; ++k, ++outLen)
       s.out[static_cast<std::size_t>(outLen)] = s.out[static_cast<std::size_t>(outLen - distance)];
-      s.literal[static_cast<std::size_t>(outLen)] = 0;
-    }
     if (!tilesDone(pos - 1)) break;
   }
-  return Finish(run, s, mode, start, c);
+  const bool hit = Finish(run, s, rom, mode, start, c);
+  run.Reset();
+  return hit;
 }
 
 // A group as a compressor writes it: a raw group only when no byte repeats
@@ -295,34 +340,42 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
   run.goodFlags = s.good.data();
   run.looks = s.looks.data();
   run.seenTiles = s.seen.data();
-  run.Reset();
+  run.usedSlots = s.seenSlots.data();
   for (int group = 0; group < 1000; ++group) {
     if (pos + 2 > size) break;
     const std::uint8_t m1 = rom[pos], m2 = rom[pos + 1];
     const std::int32_t next = pos + MaskGroupLength(m1, m2);
     if (next > size) break;
     std::uint8_t* out = &s.out[static_cast<std::size_t>(group) * 16];
-    std::uint8_t counts[256];
     if (m1 == 0 && m2 == 0) {
       std::copy(rom + pos + 2, rom + pos + 18, out);
-      std::fill(counts, counts + 256, 0);
+      std::uint64_t seen[4] = {0, 0, 0, 0};
       bool repeats = false;
-      for (int k = 0; k < 16; ++k) repeats |= ++counts[out[k]] > 1;
+      for (int k = 0; k < 16; ++k) {
+        const std::uint64_t bit = std::uint64_t{1} << (out[k] & 63);
+        repeats |= (seen[out[k] >> 6] & bit) != 0;
+        seen[out[k] >> 6] |= bit;
+      }
       if (repeats) break;
     } else {
       const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
-      const int fills = __builtin_popcount(mask);
+      const int fills = BitsSet(m1) + BitsSet(m2);
       const std::uint8_t fill = rom[pos + 2];
       std::int32_t p = pos + 3;
       bool canonical = true;
-      std::fill(counts, counts + 256, 0);
       for (int k = 0; k < 16; ++k) {
         if ((mask >> (15 - k)) & 1) {
           out[k] = fill;
         } else {
           out[k] = rom[p++];
-          canonical &= out[k] != fill && ++counts[out[k]] <= fills;
+          canonical &= out[k] != fill;
         }
+      }
+      // No literal more frequent than the fill (at most 16 bytes: count
+      // each value by scanning).
+      for (int k = 0; canonical && k < 16; ++k) {
+        if (out[k] == fill) continue;
+        canonical = std::count(out, out + 16, out[k]) <= fills;
       }
       if (!canonical) break;
     }
@@ -330,7 +383,9 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
     pos = next;
     if (!run.Add(out)) break;
   }
-  return Finish(run, s, 3, start, c);
+  const bool hit = Finish(run, s, rom, 3, start, c);
+  run.Reset();
+  return hit;
 }
 
 // The position after the unit a pass reads at `pos`: a flag byte and its
@@ -379,48 +434,59 @@ std::int32_t Meet(const std::uint8_t* rom, std::int32_t size, int mode, std::int
   return a < limit ? a : -1;
 }
 
-// The bytes a pass from `start` reads before the meeting point `at`, less
-// what a greedy parse spends on what they decode to: about 0 or below for a
-// compressor's tokens, above for garbage that happens to line up with a
-// stream further on. Output that would need a byte before the first is
-// garbage too.
-int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
-                 std::vector<std::uint8_t>& out) {
+// Decodes from `start`, a flag byte or the first byte of a group, until the
+// stream position `stop` or `maxOut` output bytes. Returns false when a
+// reference reaches before the first output byte. `plainGroups` counts the
+// mode 3 groups whose fill is 00 or FF.
+bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t stop,
+                std::size_t maxOut, std::vector<std::uint8_t>& out, int* groups = nullptr,
+                int* plainGroups = nullptr) {
   const auto read = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
   out.clear();
   std::int32_t pos = start;
   if (mode == 3) {
-    // Groups cost what a compressor's do when they are ones it writes,
-    // which the scan has already required of both readings. What tells a
-    // stream's first groups from garbage before it is the fill byte: in
-    // graphics the most frequent byte of a tile is mostly a row of one
-    // colour, 00 or FF. Unless at least half the groups have such a fill,
-    // all their bytes count as spent in vain.
-    int groups = 0, plain = 0;
-    while (pos < at && out.size() < kMaxTiles * 16) {
+    while (pos < stop && pos < size && out.size() < maxOut) {
       const std::uint8_t m1 = read(pos), m2 = read(pos + 1);
       const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
-      ++groups;
-      plain += mask != 0 && (read(pos + 2) == 0x00 || read(pos + 2) == 0xFF);
+      if (groups) ++*groups;
+      if (plainGroups) *plainGroups += mask != 0 && (read(pos + 2) == 0x00 || read(pos + 2) == 0xFF);
       std::int32_t p = pos + (mask ? 3 : 2);
       for (int k = 0; k < 16; ++k) out.push_back(mask && (mask >> (15 - k)) & 1 ? read(pos + 2) : read(p++));
       pos += MaskGroupLength(m1, m2);
     }
-    return plain * 2 >= groups ? 0 : at - start;
+    return true;
   }
-  while (pos < at && out.size() < kMaxTiles * 16) {
+  while (pos < stop && pos < size && out.size() < maxOut) {
     std::uint8_t flags = read(pos++);
-    for (int t = 0; t < 8 && pos < at; ++t, flags = static_cast<std::uint8_t>(flags << 1)) {
+    for (int t = 0; t < 8 && pos < stop; ++t, flags = static_cast<std::uint8_t>(flags << 1)) {
       if (!(flags & 0x80)) {
         out.push_back(read(pos++));
         continue;
       }
       const Reference ref = ReadReference(read, pos, mode);
       pos += ref.length;
-      if (ref.distance > static_cast<int>(out.size())) return at - start;
+      if (ref.distance > static_cast<int>(out.size())) return false;
       for (int k = 0; k < ref.count; ++k) out.push_back(out[out.size() - static_cast<std::size_t>(ref.distance)]);
     }
   }
+  return true;
+}
+
+// The bytes a pass from `start` reads before the meeting point `at`, less
+// what a greedy parse spends on what they decode to: about 0 or below for a
+// compressor's tokens, above for garbage that happens to line up with a
+// stream further on. Output that would need a byte before the first is
+// garbage too. In mode 3 the groups cost what a compressor's do when they
+// are ones it writes, which the scan has already required of both
+// readings; there the fill byte tells a stream's first groups from garbage
+// before it: in graphics the most frequent byte of a tile is mostly a row
+// of one colour, 00 or FF. Unless at least half the groups have such a
+// fill, all their bytes count as spent in vain.
+int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
+                 std::vector<std::uint8_t>& out) {
+  int groups = 0, plain = 0;
+  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain)) return at - start;
+  if (mode == 3) return plain * 2 >= groups ? 0 : at - start;
   return (at - start) - GreedyCost(out.data(), static_cast<int>(out.size()), mode);
 }
 
@@ -471,67 +537,59 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   worker();
   for (std::thread& t : pool) t.join();
 
-  // Best first; then each stream once: a candidate whose data overlaps that
-  // of a better one of the same mode is the same stream seen from elsewhere.
+  // Each stream once. Starts whose readings meet (come to read the same
+  // flag byte or group) are one stream seen from several starts: a family.
+  // Its start is decided pairwise, in address order, and it ranks by the
+  // best score any of its starts had.
   std::sort(found.begin(), found.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
-    if (a.score != b.score) return a.score > b.score;
-    if (a.start != b.start) return a.start < b.start;
-    return a.mode < b.mode;
+    return a.mode != b.mode ? a.mode < b.mode : a.start < b.start;
   });
-  std::map<std::int32_t, std::size_t> taken[4];  // per mode: start -> index in result
+  struct Family {
+    ScanCandidate start;  // the start chosen so far
+    double score;
+    std::int32_t end;  // the furthest end of its members
+  };
+  std::vector<Family> families;
+  std::vector<std::size_t> open;  // families whose data reach the current start
   std::vector<std::uint8_t> prefix, scratchPrefix;
-  std::vector<ScanCandidate> result;
   for (const ScanCandidate& c : found) {
-    auto& spans = taken[c.mode];
-    // The better candidate whose data overlaps this one's, if any.
-    auto other = spans.upper_bound(c.start);
-    if (other == spans.end() || other->first > c.end) {
-      if (other == spans.begin() || result[std::prev(other)->second].end < c.start) {
-        spans.emplace(c.start, result.size());
-        result.push_back(c);
-        continue;
-      }
-      other = std::prev(other);
-    }
-    // The same stream read from two starts, one a few tokens before the
-    // other, that read on alike: the one whose tiles line up with the
-    // picture is the stream's own start. Its tiles look best, since
-    // shifted tiles mix the halves of two.
-    ScanCandidate& better = result[other->second];
-    const bool cFirst = c.start < better.start;
-    const std::int32_t meet = Meet(rom, size, c.mode, c.start, better.start, std::min(c.end, better.end) + 1);
-    if (meet >= 0) {
-      // One stream read from two starts. The earlier start is the stream's
-      // when its tokens up to the meeting point cost what a compressor's
-      // would and decode to something that looks like graphics (then the
-      // later start is a suffix); otherwise it is garbage that happens to
-      // line up. (Blank tiles look like graphics: a run of identical
-      // groups or tokens reads alike from each of its starts, and the
-      // stream's is the first.)
-      const ScanCandidate& first = cFirst ? c : better;
-      const ScanCandidate& second = cFirst ? better : c;
+    if (!families.empty() && families.back().start.mode != c.mode) open.clear();
+    open.erase(std::remove_if(open.begin(), open.end(), [&](std::size_t f) { return families[f].end < c.start; }),
+               open.end());
+    bool joined = false;
+    for (std::size_t f : open) {
+      Family& family = families[f];
+      const ScanCandidate& first = family.start;  // always the earlier of the two
+      const std::int32_t meet = Meet(rom, size, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
+      if (meet < 0) continue;
+      // The earlier start is the stream's when its tokens up to the meeting
+      // point cost what a compressor's would and decode to something that
+      // looks like graphics (then the later start is a suffix); otherwise
+      // it is garbage that happens to line up. (Blank tiles look like
+      // graphics: a run of identical groups or tokens reads alike from each
+      // of its starts, and the stream's is the first.)
       const int excess = ExcessBefore(rom, size, c.mode, first.start, meet, prefix) -
-                         ExcessBefore(rom, size, c.mode, second.start, meet, scratchPrefix);
-      const bool earlierLooksRight = LooksLikeGraphics(prefix);
-      const bool earlierWins = excess < -1 || (excess <= 1 && earlierLooksRight);
-      const bool lineUp = cFirst == earlierWins;
-      if (lineUp) {
-        const std::size_t at = other->second;
-        spans.erase(other);
-        better = c;
-        spans.emplace(c.start, at);
-      }
-    } else if (cFirst || c.quality > better.quality) {
-      // Two readings that never meet: a stream that reads on into a better
-      // one, or one that starts inside the other's data and reads better
-      // than it, so that the other is the misreading; both stand.
-      spans.emplace(c.start, result.size());
-      result.push_back(c);
+                         ExcessBefore(rom, size, c.mode, c.start, meet, scratchPrefix);
+      const bool earlierWins = excess < 0 || (excess == 0 && LooksLikeGraphics(prefix));
+      if (!earlierWins) family.start = c;
+      family.score = std::max(family.score, c.score);
+      family.end = std::max(family.end, c.end);
+      joined = true;
+      break;
     }
+    if (!joined) {
+      open.push_back(families.size());
+      families.push_back({c, c.score, c.end});
+    }
+  }
+  std::vector<ScanCandidate> result;
+  result.reserve(families.size());
+  for (const Family& family : families) {
+    result.push_back(family.start);
+    result.back().score = family.score;
   }
   std::stable_sort(result.begin(), result.end(),
                    [](const ScanCandidate& a, const ScanCandidate& b) { return a.score > b.score; });
-
   if (options.top && result.size() > options.top) result.resize(options.top);
   return result;
 }

@@ -27,11 +27,24 @@ Reference ReadReference(const At& at, std::int64_t pos, int mode) {
   return {(b & 0x1F) + 1, count == 0 ? 256 : count, b <= 0x1F ? 2 : 1};
 }
 
+// Set bits of a byte, by table: the baseline x86-64 has no popcount
+// instruction, and the scanner counts bits on every tile row.
+inline int BitsSet(std::uint8_t b) {
+  static constexpr auto kTable = [] {
+    struct Table {
+      std::uint8_t bits[256];
+    } t{};
+    for (int i = 0; i < 256; ++i) t.bits[i] = static_cast<std::uint8_t>((i & 1) + t.bits[i / 2]);
+    return t;
+  }();
+  return kTable.bits[b];
+}
+
 // Stream bytes of a mask group with masks m1 and m2: two masks and sixteen
 // raw bytes, or two masks, the fill byte and a literal per 0 bit.
 inline int MaskGroupLength(std::uint8_t m1, std::uint8_t m2) {
   if (m1 == 0 && m2 == 0) return 18;
-  return 3 + 16 - __builtin_popcount((static_cast<unsigned>(m1) << 8) | m2);
+  return 3 + 16 - BitsSet(m1) - BitsSet(m2);
 }
 
 }  // namespace unpacking
