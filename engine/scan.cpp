@@ -169,7 +169,10 @@ int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost 
 }
 
 constexpr float kOddPenalty = 12;  // a reference to an odd distance, in quarters of a good tile
-constexpr int kJudgedTiles = 128;  // the greedy parse is compared over at most this many tiles
+constexpr int kJudgedTiles = 128;
+// More stream bytes than any candidate can span: 1,000 groups of 19 bytes,
+// or 16,384 literals and their flag bytes.
+constexpr std::int32_t kLongestData = 20000;  // the greedy parse is compared over at most this many tiles
 
 // The share of the 16-byte pieces of rom[from..to] that look like graphics
 // as they stand: uncompressed tiles do, compressed ones do not, since flag
@@ -481,12 +484,15 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
 // readings; there the fill byte tells a stream's first groups from garbage
 // before it: in graphics the most frequent byte of a tile is mostly a row
 // of one colour, 00 or FF. Unless at least half the groups have such a
-// fill, all their bytes count as spent in vain.
+// fill, or there are many groups (garbage rarely makes a long run of groups
+// a compressor could have written), all their bytes count as spent in vain.
+constexpr int kLongPrefix = 4;
+
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
                  std::vector<std::uint8_t>& out) {
   int groups = 0, plain = 0;
   if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain)) return at - start;
-  if (mode == 3) return plain * 2 >= groups ? 0 : at - start;
+  if (mode == 3) return plain * 2 >= groups || groups >= kLongPrefix ? 0 : at - start;
   return (at - start) - GreedyCost(out.data(), static_cast<int>(out.size()), mode);
 }
 
@@ -590,8 +596,28 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   }
   std::stable_sort(result.begin(), result.end(),
                    [](const ScanCandidate& a, const ScanCandidate& b) { return a.score > b.score; });
-  if (options.top && result.size() > options.top) result.resize(options.top);
-  return result;
+  // The same bytes read twice (in another mode, or in the same mode by
+  // readings that never meet): the reading that scores lower is a
+  // misreading when at least half of it lies in the other.
+  std::vector<ScanCandidate> kept;
+  std::map<std::int32_t, std::int32_t> spans;  // start -> end of what is kept
+  for (const ScanCandidate& c : result) {
+    bool inside = false;
+    for (auto it = spans.upper_bound(c.end); it != spans.begin();) {
+      --it;
+      if (it->first < c.start - kLongestData) break;  // no earlier span reaches this far
+      const std::int64_t overlap = std::min(it->second, c.end) - std::max(it->first, c.start) + 1;
+      if (overlap * 2 >= c.length()) {
+        inside = true;
+        break;
+      }
+    }
+    if (inside) continue;
+    kept.push_back(c);
+    spans.emplace(c.start, c.end);
+    if (options.top && kept.size() == options.top) break;
+  }
+  return kept;
 }
 
 }  // namespace unpacking
