@@ -19,6 +19,10 @@ constexpr int kMaxTiles = 1024;           // a mode 1 or 2 pass; mode 3 has 1,00
 // should cost little.
 constexpr int kBlankRunLimit = 64;         // before any good tile
 constexpr int kBlankRunLimitLater = 512;   // once there are good tiles
+// Mode 3 reads a run of one byte value (FF FF FF ...) as blank tiles from
+// each of its starts; a picture seldom begins with this many of them, so a
+// start that does is taken for filler in front of one.
+constexpr int kBlankLead = 16;
 constexpr std::int32_t kChunk = 1 << 14;  // starts per unit of work
 
 // How much a tile looks like drawn graphics. A tile of one byte value is
@@ -338,6 +342,12 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
 // (else a fill group is shorter), a fill group with the most frequent byte
 // as its fill and never among its literals.
 bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t start, Scratch& s, ScanCandidate& c) {
+  // A blank group (all 16 bits set) right behind the same group is inside
+  // a run of them; the run's first group is the one that could begin a
+  // stream.
+  if (start >= 3 && start + 3 <= size && rom[start] == 0xFF && rom[start + 1] == 0xFF &&
+      std::equal(rom + start - 3, rom + start, rom + start))
+    return false;
   std::int32_t pos = start;
   TileRun run;
   run.goodFlags = s.good.data();
@@ -385,6 +395,7 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
     s.tileEnd[static_cast<std::size_t>(group)] = next - 1;
     pos = next;
     if (!run.Add(out)) break;
+    if (run.tiles == kBlankLead && run.lastSeen < 0) break;  // all blank so far
   }
   const bool hit = Finish(run, s, rom, 3, start, c);
   run.Reset();
@@ -440,10 +451,10 @@ std::int32_t Meet(const std::uint8_t* rom, std::int32_t size, int mode, std::int
 // Decodes from `start`, a flag byte or the first byte of a group, until the
 // stream position `stop` or `maxOut` output bytes. Returns false when a
 // reference reaches before the first output byte. `plainGroups` counts the
-// mode 3 groups whose fill is 00 or FF.
+// mode 3 groups whose fill is 00 or FF, and the raw groups.
 bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t stop,
                 std::size_t maxOut, std::vector<std::uint8_t>& out, int* groups = nullptr,
-                int* plainGroups = nullptr) {
+                int* plainGroups = nullptr, const bool* plainFill = nullptr) {
   const auto read = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
   out.clear();
   std::int32_t pos = start;
@@ -452,7 +463,9 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
       const std::uint8_t m1 = read(pos), m2 = read(pos + 1);
       const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
       if (groups) ++*groups;
-      if (plainGroups) *plainGroups += mask != 0 && (read(pos + 2) == 0x00 || read(pos + 2) == 0xFF);
+      // A raw group counts as plain too: sixteen distinct bytes behind two
+      // zero masks are rare outside a compressor's output.
+      if (plainGroups) *plainGroups += mask == 0 || plainFill[read(pos + 2)];
       std::int32_t p = pos + (mask ? 3 : 2);
       for (int k = 0; k < 16; ++k) out.push_back(mask && (mask >> (15 - k)) & 1 ? read(pos + 2) : read(p++));
       pos += MaskGroupLength(m1, m2);
@@ -483,15 +496,27 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
 // are ones it writes, which the scan has already required of both
 // readings; there the fill byte tells a stream's first groups from garbage
 // before it: in graphics the most frequent byte of a tile is mostly a row
-// of one colour, 00 or FF. Unless at least half the groups have such a
-// fill, or there are many groups (garbage rarely makes a long run of groups
+// of one colour, 00 or FF, or a byte that the stream's next groups fill
+// with too. Unless at least half the groups have such a fill (or are raw),
+// or there are many groups (garbage rarely makes a long run of groups
 // a compressor could have written), all their bytes count as spent in vain.
 constexpr int kLongPrefix = 4;
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
                  std::vector<std::uint8_t>& out) {
+  // Plain fills: 00, FF, and those of the groups that follow.
+  bool plainFill[256] = {};
+  plainFill[0x00] = plainFill[0xFF] = true;
+  if (mode == 3) {
+    std::int32_t pos = at;
+    for (int g = 0; g < 16 && pos + 2 < size; ++g) {
+      if (rom[pos] | rom[pos + 1]) plainFill[rom[pos + 2]] = true;
+      pos += MaskGroupLength(rom[pos], rom[pos + 1]);
+    }
+  }
   int groups = 0, plain = 0;
-  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain)) return at - start;
+  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
+    return at - start;
   if (mode == 3) return plain * 2 >= groups || groups >= kLongPrefix ? 0 : at - start;
   return (at - start) - GreedyCost(out.data(), static_cast<int>(out.size()), mode);
 }
