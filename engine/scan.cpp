@@ -496,23 +496,21 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
 // are ones it writes, which the scan has already required of both
 // readings; there the fill byte tells a stream's first groups from garbage
 // before it: in graphics the most frequent byte of a tile is mostly a row
-// of one colour, 00 or FF, or a byte that the stream's next groups fill
-// with too. Unless at least half the groups have such a fill (or are raw),
+// of one colour, 00 or FF, or a byte that the stream's next tiles use
+// too. Unless at least half the groups have such a fill (or are raw),
 // or there are many groups (garbage rarely makes a long run of groups
 // a compressor could have written), all their bytes count as spent in vain.
 constexpr int kLongPrefix = 4;
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
                  std::vector<std::uint8_t>& out) {
-  // Plain fills: 00, FF, and those of the groups that follow.
+  // Plain fills: 00, FF, and the bytes of the tiles that follow.
   bool plainFill[256] = {};
   plainFill[0x00] = plainFill[0xFF] = true;
   if (mode == 3) {
-    std::int32_t pos = at;
-    for (int g = 0; g < 16 && pos + 2 < size; ++g) {
-      if (rom[pos] | rom[pos + 1]) plainFill[rom[pos + 2]] = true;
-      pos += MaskGroupLength(rom[pos], rom[pos + 1]);
-    }
+    std::vector<std::uint8_t> next;
+    DecodeSpan(rom, size, 3, at, size, 16 * 16, next);
+    for (std::uint8_t b : next) plainFill[b] = true;
   }
   int groups = 0, plain = 0;
   if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
