@@ -172,6 +172,7 @@ int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost 
   return bytes;
 }
 
+constexpr int kTokenSlack = 4;  // bytes of a token that may reach past a tile
 constexpr float kOddPenalty = 12;  // a reference to an odd distance, in quarters of a good tile
 constexpr int kJudgedTiles = 128;
 // More stream bytes than any candidate can span: 1,000 groups of 19 bytes,
@@ -273,7 +274,9 @@ bool EarlyMisreading(const Scratch& s, int mode, std::int32_t start) {
   const int last = kEarlyTiles - 1;
   const int refs = s.refsBefore[last];
   if (refs >= 8 && s.oddBefore[last] * 10 > refs * 3) return true;
-  const int consumed = s.tileEnd[last] - start + 1;
+  // A few bytes of slack: a long reference that runs past the last tile
+  // is all counted, while the greedy parse stops at the tile.
+  const int consumed = s.tileEnd[last] - start + 1 - kTokenSlack;
   return consumed * 100 > GreedyCost(s.out.data(), kEarlyTiles * 16, mode) * 120;
 }
 
