@@ -172,6 +172,7 @@ int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost 
   return bytes;
 }
 
+constexpr float kBytesPerNewTile = 8;
 constexpr int kTokenSlack = 4;  // bytes of a token that may reach past a tile
 constexpr float kOddPenalty = 12;  // a reference to an odd distance, in quarters of a good tile
 constexpr int kJudgedTiles = 128;
@@ -259,7 +260,11 @@ bool Finish(const TileRun& run, Scratch& s, const std::uint8_t* rom, int mode, s
     shown += look != 0;
   }
   const float quality = shown ? static_cast<float>(lookSum) / (2.0f * static_cast<float>(shown)) : 0;
-  const float score = static_cast<float>(good) / kFreshWeight * quality * quality * factor;
+  // A new tile takes a few stream bytes to say: a handful of bytes that
+  // decode to many different tiles are references copying each other.
+  const float length = static_cast<float>(s.tileEnd[static_cast<std::size_t>(tiles - 1)] - start + 1);
+  const float explained = std::min(static_cast<float>(good) / kFreshWeight, length / kBytesPerNewTile);
+  const float score = explained * quality * quality * factor;
   c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good / kFreshWeight,
        quality * factor};
   return score > 0.5f;
