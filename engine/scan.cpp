@@ -130,6 +130,56 @@ struct TileRun {
   int Result() const { return lastGood + 1; }
 };
 
+// What a plain greedy parse of the same format spends on the first `n`
+// output bytes (flag bytes included). A compressor's stream is about that
+// long or shorter; garbage read as a stream wastes bytes on literals that
+// repeat what came before and on short references, so it is longer. The
+// longest match is searched over the whole window (along chains of
+// positions with the same first two bytes), so the parse is exact.
+// tileCost, when given, receives for every whole tile the bytes of the
+// tokens that cover it.
+class GreedyParser {
+ public:
+  int Cost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost = nullptr) {
+    const int window = mode == 2 ? 2048 : 32;
+    const int shortest = mode == 2 ? 3 : 2;
+    const auto key = [out](int j) { return (static_cast<unsigned>(out[j]) << 8) | out[j + 1]; };
+    int bytes = 0, tokens = 0, nextTile = 16, inserted = 0;
+    for (int i = 0; i < n;) {
+      // Every earlier position goes on the chain of its first two bytes,
+      // nearest first; a match of two or more bytes is on the chain.
+      for (; inserted < i && inserted + 1 < n; ++inserted) {
+        const unsigned k = key(inserted);
+        if (head_[k] < 0) touched_.push_back(static_cast<std::uint16_t>(k));
+        prev_[static_cast<std::size_t>(inserted)] = head_[k];
+        head_[k] = inserted;
+      }
+      int best = 0;
+      if (i + 1 < n) {
+        for (int j = head_[key(i)]; j >= 0 && i - j <= window && best < 256; j = prev_[static_cast<std::size_t>(j)]) {
+          if (best > 0 && (i + best >= n || out[j + best] != out[i + best])) continue;
+          int len = 2;
+          while (len < 256 && i + len < n && out[j + len] == out[i + len]) ++len;
+          best = std::max(best, len);
+        }
+      }
+      const bool reference = best >= shortest;
+      bytes += reference ? (mode == 2 ? (best <= 33 ? 2 : 3) : (best <= 8 ? 1 : 2)) : 1;
+      bytes += tokens++ % 8 == 0;  // a flag byte opens every eighth token
+      i += reference ? best : 1;
+      for (; tileCost && nextTile <= i; nextTile += 16) tileCost[nextTile / 16 - 1] = bytes;
+    }
+    for (std::uint16_t k : touched_) head_[k] = -1;
+    touched_.clear();
+    return bytes;
+  }
+
+ private:
+  std::vector<std::int32_t> head_ = std::vector<std::int32_t>(1 << 16, -1);
+  std::vector<std::int32_t> prev_ = std::vector<std::int32_t>(kMaxTiles * 16);
+  std::vector<std::uint16_t> touched_;
+};
+
 struct Scratch {
   std::array<std::uint8_t, kMaxTiles * 16> out;
   std::array<std::int32_t, kMaxTiles> tileEnd;       // last stream byte each tile needs
@@ -138,39 +188,11 @@ struct Scratch {
   std::array<std::uint64_t, kSeenSize> seen{};  // empty between starts
   std::array<std::uint16_t, kMaxTiles> seenSlots;
   std::array<std::int32_t, kMaxTiles> tileCost;  // greedy parse's bytes up to each tile's end
+  GreedyParser greedy;
   std::array<std::int32_t, kMaxTiles> refsBefore;  // references read by each tile's end
   std::array<std::int32_t, kMaxTiles> oddBefore;   // of those, at an odd distance of 3 or more
 };
 
-// What a plain greedy parse of the same format spends on the first `n`
-// output bytes (flag bytes included). A compressor's stream is about that
-// long or shorter; garbage read as a stream wastes bytes on literals that
-// repeat what came before and on short references, so it is longer. The
-// longest match is searched over the whole window, so the parse is exact.
-// tileCost, when given, receives for every whole tile the bytes of the
-// tokens that cover it.
-int GreedyCost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost = nullptr) {
-  const int window = mode == 2 ? 2048 : 32;
-  const int shortest = mode == 2 ? 3 : 2;
-  int bytes = 0, tokens = 0, nextTile = 16;
-  for (int i = 0; i < n;) {
-    int best = 0;
-    const int reach = std::min(window, i);
-    for (int d = 1; d <= reach && best < 256; ++d) {
-      const std::uint8_t* from = out + i - d;
-      if (from[0] != out[i] || (best > 0 && (i + best >= n || from[best] != out[i + best]))) continue;
-      int len = 0;
-      while (len < 256 && i + len < n && from[len] == out[i + len]) ++len;
-      best = std::max(best, len);
-    }
-    const bool reference = best >= shortest;
-    bytes += reference ? (mode == 2 ? (best <= 33 ? 2 : 3) : (best <= 8 ? 1 : 2)) : 1;
-    bytes += tokens++ % 8 == 0;  // a flag byte opens every eighth token
-    i += reference ? best : 1;
-    for (; tileCost && nextTile <= i; nextTile += 16) tileCost[nextTile / 16 - 1] = bytes;
-  }
-  return bytes;
-}
 
 constexpr float kBytesPerNewTile = 8;
 constexpr int kTokenSlack = 4;  // bytes of a token that may reach past a tile
@@ -222,7 +244,7 @@ bool Finish(const TileRun& run, Scratch& s, const std::uint8_t* rom, int mode, s
       return bestTiles;
     };
     const int judged = std::min(tiles, kJudgedTiles);
-    GreedyCost(s.out.data(), judged * 16, mode, s.tileCost.data());
+    s.greedy.Cost(s.out.data(), judged * 16, mode, s.tileCost.data());
     int bestGood = 0;
     // Judged where the first tiles pay best, or over all of them when none
     // do yet (a picture may begin with many repeated tiles).
@@ -241,7 +263,7 @@ bool Finish(const TileRun& run, Scratch& s, const std::uint8_t* rom, int mode, s
     factor *= std::exp2(-10 * std::max(0.0f, oddShare - 0.15f));
     if (factor < 0.25f) return false;
     if (tiles > judged) {
-      GreedyCost(s.out.data(), tiles * 16, mode, s.tileCost.data());
+      s.greedy.Cost(s.out.data(), tiles * 16, mode, s.tileCost.data());
       end = bestEnd(tiles, &bestGood);
     }
     if (end == 0 || bestGood < kMinGood * kFreshWeight) return false;
@@ -275,14 +297,14 @@ bool Finish(const TileRun& run, Scratch& s, const std::uint8_t* rom, int mode, s
 // than a greedy parse would spend. Most starts end here.
 constexpr int kEarlyTiles = 16;
 
-bool EarlyMisreading(const Scratch& s, int mode, std::int32_t start) {
+bool EarlyMisreading(Scratch& s, int mode, std::int32_t start) {
   const int last = kEarlyTiles - 1;
   const int refs = s.refsBefore[last];
   if (refs >= 8 && s.oddBefore[last] * 10 > refs * 3) return true;
   // A few bytes of slack: a long reference that runs past the last tile
   // is all counted, while the greedy parse stops at the tile.
   const int consumed = s.tileEnd[last] - start + 1 - kTokenSlack;
-  return consumed * 100 > GreedyCost(s.out.data(), kEarlyTiles * 16, mode) * 120;
+  return consumed * 100 > s.greedy.Cost(s.out.data(), kEarlyTiles * 16, mode) * 120;
 }
 
 bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start, int mode, Scratch& s,
@@ -511,7 +533,7 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
 constexpr int kLongPrefix = 4;
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
-                 std::vector<std::uint8_t>& out) {
+                 std::vector<std::uint8_t>& out, GreedyParser& greedy) {
   // Plain fills: 00, FF, and the bytes of the tiles that follow.
   bool plainFill[256] = {};
   plainFill[0x00] = plainFill[0xFF] = true;
@@ -524,7 +546,7 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
   if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
     return at - start;
   if (mode == 3) return plain * 2 >= groups || groups >= kLongPrefix ? 0 : at - start;
-  return (at - start) - GreedyCost(out.data(), static_cast<int>(out.size()), mode);
+  return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
 }
 
 }  // namespace
@@ -589,6 +611,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   std::vector<Family> families;
   std::vector<std::size_t> open;  // families whose data reach the current start
   std::vector<std::uint8_t> prefix, scratchPrefix;
+  GreedyParser greedy;
   for (const ScanCandidate& c : found) {
     if (!families.empty() && families.back().start.mode != c.mode) open.clear();
     open.erase(std::remove_if(open.begin(), open.end(), [&](std::size_t f) { return families[f].end < c.start; }),
@@ -605,8 +628,8 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       // it is garbage that happens to line up. (Blank tiles look like
       // graphics: a run of identical groups or tokens reads alike from each
       // of its starts, and the stream's is the first.)
-      const int excess = ExcessBefore(rom, size, c.mode, first.start, meet, prefix) -
-                         ExcessBefore(rom, size, c.mode, c.start, meet, scratchPrefix);
+      const int excess = ExcessBefore(rom, size, c.mode, first.start, meet, prefix, greedy) -
+                         ExcessBefore(rom, size, c.mode, c.start, meet, scratchPrefix, greedy);
       const bool earlierWins = excess < 0 || (excess == 0 && LooksLikeGraphics(prefix));
       if (!earlierWins) family.start = c;
       family.score = std::max(family.score, c.score);
