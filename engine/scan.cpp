@@ -630,6 +630,8 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       // of its starts, and the stream's is the first.)
       const int excess = ExcessBefore(rom, size, c.mode, first.start, meet, prefix, greedy) -
                          ExcessBefore(rom, size, c.mode, c.start, meet, scratchPrefix, greedy);
+      // Less than a tile of prefix is judged with the tile it begins.
+      if (prefix.size() < 16) DecodeSpan(rom, size, c.mode, first.start, size, 16, prefix);
       const bool earlierWins = excess < 0 || (excess == 0 && LooksLikeGraphics(prefix));
       if (!earlierWins) family.start = c;
       family.score = std::max(family.score, c.score);
