@@ -19,10 +19,6 @@ constexpr int kMaxTiles = 1024;           // a mode 1 or 2 pass; mode 3 has 1,00
 // should cost little.
 constexpr int kBlankRunLimit = 64;         // before any good tile
 constexpr int kBlankRunLimitLater = 512;   // once there are good tiles
-// Mode 3 reads a run of one byte value (FF FF FF ...) as blank tiles from
-// each of its starts; a picture seldom begins with this many of them, so a
-// start that does is taken for filler in front of one.
-constexpr int kBlankLead = 16;
 constexpr std::int32_t kChunk = 1 << 14;  // starts per unit of work
 
 // How much a tile looks like drawn graphics. A tile of one byte value is
@@ -425,7 +421,6 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
     s.tileEnd[static_cast<std::size_t>(group)] = next - 1;
     pos = next;
     if (!run.Add(out)) break;
-    if (run.tiles == kBlankLead && run.lastSeen < 0) break;  // all blank so far
   }
   const bool hit = Finish(run, s, rom, 3, start, c);
   run.Reset();
