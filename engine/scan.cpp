@@ -60,7 +60,6 @@ constexpr std::size_t kSeenSize = 2048;  // more than the tiles of a pass
 // pictures repeat some tiles, copies of copies repeat many.
 constexpr int kFreshWeight = 4;
 constexpr int kMinGood = 3;       // good tiles a candidate needs at least
-constexpr int kFirstTiles = 4;    // of the first tiles that are not blank, half must be good
 constexpr int kBadRunLimit = 8;   // tiles in a row that are not good end a run
 constexpr float kGood = 0.3f;     // a tile at least this good counts as graphics
 
@@ -103,8 +102,8 @@ struct TileRun {
 
   int badInRow = 0;
 
-  // Returns false when the run is over: when few of the first tiles look
-  // like graphics, or none of the last several do.
+  // Returns false when the run is over: when none of the last several
+  // tiles look like graphics, or too many in a row are blank.
   bool Add(const std::uint8_t* tile) {
     const int k = tiles++;
     const TileLook look = LookAt(tile);
@@ -114,14 +113,11 @@ struct TileRun {
     if (look.blank) return k - lastSeen <= (good > 0 ? kBlankRunLimitLater : kBlankRunLimit);
     lastSeen = k;
     ++nonBlank;
-    if (isGood) {
-      ++good;
-      lastGood = k;
-      badInRow = 0;
-    } else if (++badInRow >= kBadRunLimit) {
-      return false;
-    }
-    return nonBlank < kFirstTiles || good * 2 >= kFirstTiles || nonBlank > kFirstTiles;
+    if (!isGood) return ++badInRow < kBadRunLimit;
+    ++good;
+    lastGood = k;
+    badInRow = 0;
+    return true;
   }
   int Result() const { return lastGood + 1; }
 };
