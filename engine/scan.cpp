@@ -70,7 +70,6 @@ struct TileRun {
   int good = 0;       // good tiles
   int lastGood = -1;  // index of the last good tile
   int lastSeen = -1;  // index of the last tile that was not blank
-  int nonBlank = 0;
 
   std::uint8_t* goodFlags = nullptr;  // per tile: kFreshWeight if good and new in this run, 1 if good again
   std::uint8_t* looks = nullptr;      // per tile: 0 blank, else 1 + twice its quality
@@ -112,7 +111,6 @@ struct TileRun {
     looks[k] = look.blank ? 0 : static_cast<std::uint8_t>(1 + 2 * look.quality);
     if (look.blank) return k - lastSeen <= (good > 0 ? kBlankRunLimitLater : kBlankRunLimit);
     lastSeen = k;
-    ++nonBlank;
     if (!isGood) return ++badInRow < kBadRunLimit;
     ++good;
     lastGood = k;
@@ -623,7 +621,10 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
                          ExcessBefore(rom, size, c.mode, c.start, meet, scratchPrefix, greedy);
       // Less than a tile of prefix is judged with the tile it begins.
       if (prefix.size() < 16) DecodeSpan(rom, size, c.mode, first.start, size, 16, prefix);
-      const bool earlierWins = excess < 0 || (excess == 0 && LooksLikeGraphics(prefix));
+      // An optimal parse of the whole stream may spend a little more than a
+      // greedy one on a part of it: a tolerance of a percent.
+      const int tolerance = (meet - first.start) / 100;
+      const bool earlierWins = excess < -tolerance || (excess <= tolerance && LooksLikeGraphics(prefix));
       if (!earlierWins) family.start = c;
       family.score = std::max(family.score, c.score);
       family.end = std::max(family.end, c.end);
