@@ -15,10 +15,9 @@ namespace {
 
 constexpr int kMaxTiles = 1024;           // a mode 1 or 2 pass; mode 3 has 1,000 groups
 // Blank tiles in a row after which a start is given up: a picture may have
-// large empty areas, but a run of 00 or FF bytes read from its middle
-// should cost little.
-constexpr int kBlankRunLimit = 64;         // before any good tile
-constexpr int kBlankRunLimitLater = 512;   // once there are good tiles
+// large empty areas. (Runs of 00 and FF bytes cost little all the same:
+// each reading of them fails early in its own way.)
+constexpr int kBlankRunLimit = 512;
 constexpr std::int32_t kChunk = 1 << 14;  // starts per unit of work
 
 // How much a tile looks like drawn graphics. A tile of one byte value is
@@ -109,7 +108,7 @@ struct TileRun {
     const bool isGood = !look.blank && look.quality >= kGood;
     goodFlags[k] = isGood && Fresh(tile) ? kFreshWeight : 0;
     looks[k] = look.blank ? 0 : static_cast<std::uint8_t>(1 + 2 * look.quality);
-    if (look.blank) return k - lastSeen <= (good > 0 ? kBlankRunLimitLater : kBlankRunLimit);
+    if (look.blank) return k - lastSeen <= kBlankRunLimit;
     lastSeen = k;
     if (!isGood) return ++badInRow < kBadRunLimit;
     ++good;
@@ -518,7 +517,8 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
 // of one colour, 00 or FF, or a byte that the stream's next tiles use
 // too. Unless at least half the groups have such a fill (or are raw),
 // or there are many groups (garbage rarely makes a long run of groups
-// a compressor could have written), all their bytes count as spent in vain.
+// a compressor could have written), the prefix counts as spent in vain: 1
+// here, which only the sign of a comparison uses.
 constexpr int kLongPrefix = 4;
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
@@ -534,7 +534,7 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
   int groups = 0, plain = 0;
   if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
     return at - start;
-  if (mode == 3) return plain * 2 >= groups || groups >= kLongPrefix ? 0 : at - start;
+  if (mode == 3) return plain * 2 >= groups || groups >= kLongPrefix ? 0 : 1;
   return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
 }
 
