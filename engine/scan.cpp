@@ -520,6 +520,7 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
 // a compressor could have written), the prefix counts as spent in vain: 1
 // here, which only the sign of a comparison uses.
 constexpr int kLongPrefix = 4;
+constexpr int kLongBlankRun = 16;  // a picture on white paper may begin with a row of blank tiles
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
                  std::vector<std::uint8_t>& out, GreedyParser& greedy) {
@@ -534,7 +535,13 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
   int groups = 0, plain = 0;
   if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
     return at - start;
-  if (mode == 3) return plain * 2 >= groups || groups >= kLongPrefix ? 0 : 1;
+  if (mode == 3) {
+    // A long run of groups before a stream is the stream's unless it is a
+    // long run of one byte value read as blank tiles.
+    const bool oneValue = std::all_of(rom + start, rom + at, [&](std::uint8_t b) { return b == rom[start]; });
+    if (groups >= kLongBlankRun && oneValue) return 1;
+    return plain * 2 >= groups || groups >= kLongPrefix ? 0 : 1;
+  }
   return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
 }
 
@@ -623,7 +630,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       if (prefix.size() < 16) DecodeSpan(rom, size, c.mode, first.start, size, 16, prefix);
       // An optimal parse of the whole stream may spend a little more than a
       // greedy one on a part of it: a tolerance of a percent.
-      const int tolerance = (meet - first.start) / 100;
+      const int tolerance = c.mode == 3 ? 0 : (meet - first.start) / 100;
       const bool earlierWins = excess < -tolerance || (excess <= tolerance && LooksLikeGraphics(prefix));
       if (!earlierWins) family.start = c;
       family.score = std::max(family.score, c.score);
