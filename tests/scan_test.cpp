@@ -37,6 +37,23 @@ TEST(ScanTest, FindsAStreamAtItsFirstByte) {
   EXPECT_LE(found[0].end, end) << "the reported data never reaches past the stream";
 }
 
+// Known streams in all modes, from the optimal and the greedy parse, amid
+// uncompressed tiles, code, text, runs of 00 and FF and random bytes: most
+// are found at their exact first byte among the best 2 x (streams) (the
+// benchmark measures this on 4 MiB; this guards against losing it).
+TEST(ScanTest, FindsMostKnownStreamsAtTheirStarts) {
+  const testing::SyntheticRom rom = testing::MakeSyntheticRom(1 << 19, 16384, 5);
+  ScanOptions options;
+  options.top = 2 * rom.streams.size();
+  const std::vector<ScanCandidate> found =
+      Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options);
+  std::size_t exact = 0;
+  for (const testing::EmbeddedStream& s : rom.streams)
+    exact += std::any_of(found.begin(), found.end(),
+                         [&](const ScanCandidate& c) { return c.mode == s.mode && c.start == s.start; });
+  EXPECT_GE(exact * 10, rom.streams.size() * 8) << exact << " of " << rom.streams.size();
+}
+
 TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
   const testing::SyntheticRom rom = testing::MakeSyntheticRom(1 << 17, 8192, 3);
   const auto size = static_cast<std::int32_t>(rom.bytes.size());
