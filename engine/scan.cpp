@@ -55,22 +55,22 @@ TileLook LookAt(const std::uint8_t* t) {
 }
 
 constexpr std::size_t kSeenSize = 2048;  // more than the tiles of a pass
-// A good tile counts fully the first time and a quarter when it comes again:
-// pictures repeat some tiles, copies of copies repeat many.
+// A good tile counts the first time only: copies of copies repeat tiles
+// many times. Weights are in quarters of a tile (see kOddPenalty).
 constexpr int kFreshWeight = 4;
 constexpr int kMinGood = 3;       // good tiles a candidate needs at least
 constexpr int kBadRunLimit = 8;   // tiles in a row that are not good end a run
 constexpr float kGood = 0.3f;     // a tile at least this good counts as graphics
 
-// Follows the tiles of one start: a run of graphics ends when bad tiles
-// outweigh good ones, or after too many blank tiles in a row.
+// Follows the tiles of one start: a run of graphics ends after several
+// tiles in a row that do not look like graphics, or very many blank ones.
 struct TileRun {
   int tiles = 0;      // tiles seen
   int good = 0;       // good tiles
   int lastGood = -1;  // index of the last good tile
   int lastSeen = -1;  // index of the last tile that was not blank
 
-  std::uint8_t* goodFlags = nullptr;  // per tile: kFreshWeight if good and new in this run, 1 if good again
+  std::uint8_t* goodFlags = nullptr;  // per tile: kFreshWeight if good and new in this run, else 0
   std::uint8_t* looks = nullptr;      // per tile: 0 blank, else 1 + twice its quality
   std::uint64_t* seenTiles = nullptr;  // open-addressing set of tile hashes, kSeenSize entries
   std::uint16_t* usedSlots = nullptr;  // the slots in use, to empty it
@@ -182,14 +182,13 @@ struct Scratch {
   std::array<std::int32_t, kMaxTiles> oddBefore;   // of those, at an odd distance of 3 or more
 };
 
-
-constexpr float kBytesPerNewTile = 8;
-constexpr int kTokenSlack = 4;  // bytes of a token that may reach past a tile
-constexpr float kOddPenalty = 12;  // a reference to an odd distance, in quarters of a good tile
-constexpr int kJudgedTiles = 128;
+constexpr float kBytesPerNewTile = 8;  // stream bytes a new tile takes at least, for the score
+constexpr int kTokenSlack = 4;         // bytes of a token that may reach past a tile
+constexpr float kOddPenalty = 12;      // a reference to an odd distance, in quarters of a good tile
+constexpr int kJudgedTiles = 128;      // the tiles over which the greedy parse is first compared
 // More stream bytes than any candidate can span: 1,000 groups of 19 bytes,
 // or 16,384 literals and their flag bytes.
-constexpr std::int32_t kLongestData = 20000;  // the greedy parse is compared over at most this many tiles
+constexpr std::int32_t kLongestData = 20000;
 
 // The share of the 16-byte pieces of rom[from..to] that look like graphics
 // as they stand: uncompressed tiles do, compressed ones do not, since flag

@@ -9,11 +9,14 @@
 // - mode 3: every group must be one that a compressor would write (the fill
 //   byte the most frequent of the group and never among its literals, a raw
 //   group only when no byte repeats);
-// - tiles: few distinct bytes, rows repeating and bit planes related, as
-//   drawn graphics have; tiles of one byte value count as neither good nor
-//   bad, so runs of 00 and FF make no candidates.
-// Each stream is reported once, at its first byte: a start that lies inside
-// a better candidate's data is dropped.
+// - tiles: few distinct bytes, few distinct rows or areas of one colour, as
+//   drawn graphics have; blank tiles count as neither good nor bad.
+// In modes 1 and 2 a stream must also cost about what a greedy parse of its
+// output costs, and rarely refer to odd distances (tile rows are byte
+// pairs); where reading on stops paying against both, the stream ends.
+// Starts whose readings meet are one stream: it is reported once, at the
+// start whose prefix reads like a compressor's output and looks like
+// graphics. A reading that lies mostly inside a better one is dropped.
 #pragma once
 
 #include <atomic>
