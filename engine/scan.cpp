@@ -40,6 +40,11 @@ TileLook LookAt(const std::uint8_t* t) {
   }
   if (distinct == 1) return {true, 0};
   if (distinct <= 4) return {false, 1.0f};
+  // Ordered dithering and fine patterns repeat every four pixels or less:
+  // rows whose two halves are equal.
+  int periodic = 0;
+  for (int i = 0; i < 16; ++i) periodic += (t[i] >> 4) == (t[i] & 15);
+  if (periodic >= 14) return {false, 1.0f};
   int distinctRows = 0, changes = 0;
   for (int r = 0; r < 8; ++r) {
     const unsigned lo = t[2 * r], hi = t[2 * r + 1];
@@ -544,6 +549,41 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
   return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
 }
 
+// Which of two starts whose readings meet is the stream's. The earlier
+// start is when its tokens up to the meeting point cost what a
+// compressor's would and decode to something that looks like graphics
+// (then the later start is a suffix); otherwise it is garbage that happens
+// to line up. (Blank tiles look like graphics: a run of identical groups or
+// tokens reads alike from each of its starts, and the stream's is the
+// first.)
+enum class Verdict { kApart, kEarlier, kLater };
+constexpr std::size_t kMaxBeaten = 64;  // suffixes a family remembers
+
+class FamilyJudge {
+ public:
+  FamilyJudge(const std::uint8_t* rom, std::int32_t size) : rom_(rom), size_(size) {}
+
+  Verdict operator()(const ScanCandidate& first, const ScanCandidate& c) {
+    const std::int32_t meet = Meet(rom_, size_, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
+    if (meet < 0) return Verdict::kApart;
+    const int excess = ExcessBefore(rom_, size_, c.mode, first.start, meet, prefix_, greedy_) -
+                       ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_);
+    // Less than a tile of prefix is judged with the tile it begins.
+    if (prefix_.size() < 16) DecodeSpan(rom_, size_, c.mode, first.start, size_, 16, prefix_);
+    // An optimal parse of the whole stream may spend a little more than a
+    // greedy one on a part of it: a tolerance of a percent.
+    const int tolerance = c.mode == 3 ? 0 : (meet - first.start) / 100;
+    return excess < -tolerance || (excess <= tolerance && LooksLikeGraphics(prefix_)) ? Verdict::kEarlier
+                                                                                     : Verdict::kLater;
+  }
+
+ private:
+  const std::uint8_t* rom_;
+  std::int32_t size_;
+  std::vector<std::uint8_t> prefix_, laterPrefix_;
+  GreedyParser greedy_;
+};
+
 }  // namespace
 
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
@@ -602,11 +642,15 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     ScanCandidate start;  // the start chosen so far
     double score;
     std::int32_t end;  // the furthest end of its members
+    // Later members judged suffixes of the chosen start. When a later
+    // member beats the chosen start, one of these may beat that member in
+    // turn: a stream's first byte can lose to garbage that lines up with it
+    // and still be the start once the garbage is out.
+    std::vector<ScanCandidate> beaten;
   };
   std::vector<Family> families;
   std::vector<std::size_t> open;  // families whose data reach the current start
-  std::vector<std::uint8_t> prefix, scratchPrefix;
-  GreedyParser greedy;
+  FamilyJudge judge(rom, size);
   for (const ScanCandidate& c : found) {
     if (!families.empty() && families.back().start.mode != c.mode) open.clear();
     open.erase(std::remove_if(open.begin(), open.end(), [&](std::size_t f) { return families[f].end < c.start; }),
@@ -614,24 +658,22 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     bool joined = false;
     for (std::size_t f : open) {
       Family& family = families[f];
-      const ScanCandidate& first = family.start;  // always the earlier of the two
-      const std::int32_t meet = Meet(rom, size, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
-      if (meet < 0) continue;
-      // The earlier start is the stream's when its tokens up to the meeting
-      // point cost what a compressor's would and decode to something that
-      // looks like graphics (then the later start is a suffix); otherwise
-      // it is garbage that happens to line up. (Blank tiles look like
-      // graphics: a run of identical groups or tokens reads alike from each
-      // of its starts, and the stream's is the first.)
-      const int excess = ExcessBefore(rom, size, c.mode, first.start, meet, prefix, greedy) -
-                         ExcessBefore(rom, size, c.mode, c.start, meet, scratchPrefix, greedy);
-      // Less than a tile of prefix is judged with the tile it begins.
-      if (prefix.size() < 16) DecodeSpan(rom, size, c.mode, first.start, size, 16, prefix);
-      // An optimal parse of the whole stream may spend a little more than a
-      // greedy one on a part of it: a tolerance of a percent.
-      const int tolerance = c.mode == 3 ? 0 : (meet - first.start) / 100;
-      const bool earlierWins = excess < -tolerance || (excess <= tolerance && LooksLikeGraphics(prefix));
-      if (!earlierWins) family.start = c;
+      const Verdict verdict = judge(family.start, c);
+      if (verdict == Verdict::kApart) continue;
+      if (verdict == Verdict::kEarlier) {
+        if (family.beaten.size() < kMaxBeaten) family.beaten.push_back(c);
+      } else {
+        family.start = c;
+        std::vector<ScanCandidate> beaten;
+        beaten.swap(family.beaten);
+        for (std::size_t k = 0; k < beaten.size(); ++k) {
+          if (judge(beaten[k], c) != Verdict::kEarlier) continue;
+          family.start = beaten[k];
+          family.beaten.assign(beaten.begin() + static_cast<std::ptrdiff_t>(k) + 1, beaten.end());
+          family.beaten.push_back(c);
+          break;
+        }
+      }
       family.score = std::max(family.score, c.score);
       family.end = std::max(family.end, c.end);
       joined = true;
@@ -639,7 +681,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     }
     if (!joined) {
       open.push_back(families.size());
-      families.push_back({c, c.score, c.end});
+      families.push_back({c, c.score, c.end, {}});
     }
   }
   std::vector<ScanCandidate> result;
