@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "engine/tokens.h"
@@ -527,23 +528,33 @@ constexpr int kLongPrefix = 4;
 constexpr int kLongBlankRun = 16;  // a picture on white paper may begin with a row of blank tiles
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
-                 std::vector<std::uint8_t>& out, GreedyParser& greedy) {
+                 std::vector<std::uint8_t>& out, GreedyParser& greedy, bool* paperRun = nullptr) {
   // Plain fills: 00, FF, and the bytes of the tiles that follow.
   bool plainFill[256] = {};
   plainFill[0x00] = plainFill[0xFF] = true;
+  int paper = -1;  // the most frequent byte of the tiles that follow
   if (mode == 3) {
     std::vector<std::uint8_t> next;
     DecodeSpan(rom, size, 3, at, size, 16 * 16, next);
-    for (std::uint8_t b : next) plainFill[b] = true;
+    int counts[256] = {};
+    for (std::uint8_t b : next) {
+      plainFill[b] = true;
+      if (++counts[b] > (paper < 0 ? 0 : counts[paper])) paper = b;
+    }
   }
   int groups = 0, plain = 0;
   if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
     return at - start;
   if (mode == 3) {
     // A long run of groups before a stream is the stream's unless it is a
-    // long run of one byte value read as blank tiles.
+    // long run of one byte value read as blank tiles: filler, or when they
+    // have the colour of the picture's paper, maybe the picture's own
+    // first tiles. The bytes cannot tell those two apart.
     const bool oneValue = std::all_of(rom + start, rom + at, [&](std::uint8_t b) { return b == rom[start]; });
-    if (groups >= kLongBlankRun && oneValue) return 1;
+    if (groups >= kLongBlankRun && oneValue) {
+      if (paperRun) *paperRun = rom[start] == paper;
+      return 1;
+    }
     return plain * 2 >= groups || groups >= kLongPrefix ? 0 : 1;
   }
   return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
@@ -556,7 +567,9 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
 // to line up. (Blank tiles look like graphics: a run of identical groups or
 // tokens reads alike from each of its starts, and the stream's is the
 // first.)
-enum class Verdict { kApart, kEarlier, kLater };
+// kBoth: the earlier start reads a long run of blank tiles in the paper
+// colour of the picture that the later start begins; both are reported.
+enum class Verdict { kApart, kEarlier, kLater, kBoth };
 constexpr std::size_t kMaxBeaten = 64;  // suffixes a family remembers
 
 class FamilyJudge {
@@ -566,8 +579,11 @@ class FamilyJudge {
   Verdict operator()(const ScanCandidate& first, const ScanCandidate& c) {
     const std::int32_t meet = Meet(rom_, size_, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
     if (meet < 0) return Verdict::kApart;
-    const int excess = ExcessBefore(rom_, size_, c.mode, first.start, meet, prefix_, greedy_) -
-                       ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_);
+    bool paperRun = false;
+    const int earlierExcess = ExcessBefore(rom_, size_, c.mode, first.start, meet, prefix_, greedy_, &paperRun);
+    const int laterExcess = ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_);
+    if (paperRun && laterExcess <= 0) return Verdict::kBoth;
+    const int excess = earlierExcess - laterExcess;
     // Less than a tile of prefix is judged with the tile it begins.
     if (prefix_.size() < 16) DecodeSpan(rom_, size_, c.mode, first.start, size_, 16, prefix_);
     // An optimal parse of the whole stream may spend a little more than a
@@ -647,6 +663,8 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     // turn: a stream's first byte can lose to garbage that lines up with it
     // and still be the start once the garbage is out.
     std::vector<ScanCandidate> beaten;
+    // The start before a run of blank tiles that may be the picture's.
+    std::optional<ScanCandidate> withBlanks;
   };
   std::vector<Family> families;
   std::vector<std::size_t> open;  // families whose data reach the current start
@@ -660,7 +678,11 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       Family& family = families[f];
       const Verdict verdict = judge(family.start, c);
       if (verdict == Verdict::kApart) continue;
-      if (verdict == Verdict::kEarlier) {
+      if (verdict == Verdict::kBoth) {
+        family.withBlanks = family.start;
+        family.start = c;
+        family.beaten.clear();
+      } else if (verdict == Verdict::kEarlier) {
         if (family.beaten.size() < kMaxBeaten) family.beaten.push_back(c);
       } else {
         family.start = c;
@@ -681,23 +703,21 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     }
     if (!joined) {
       open.push_back(families.size());
-      families.push_back({c, c.score, c.end, {}});
+      families.push_back({c, c.score, c.end, {}, std::nullopt});
     }
   }
-  std::vector<ScanCandidate> result;
-  result.reserve(families.size());
-  for (const Family& family : families) {
-    result.push_back(family.start);
-    result.back().score = family.score;
-  }
-  std::stable_sort(result.begin(), result.end(),
-                   [](const ScanCandidate& a, const ScanCandidate& b) { return a.score > b.score; });
+  std::vector<const Family*> ranked;
+  ranked.reserve(families.size());
+  for (const Family& family : families) ranked.push_back(&family);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Family* a, const Family* b) { return a->score > b->score; });
   // The same bytes read twice (in another mode, or in the same mode by
   // readings that never meet): the reading that scores lower is a
   // misreading when at least half of it lies in the other.
   std::vector<ScanCandidate> kept;
   std::map<std::int32_t, std::int32_t> spans;  // start -> end of what is kept
-  for (const ScanCandidate& c : result) {
+  for (const Family* family : ranked) {
+    ScanCandidate c = family->start;
+    c.score = family->score;
     bool inside = false;
     for (auto it = spans.upper_bound(c.end); it != spans.begin();) {
       --it;
@@ -712,6 +732,11 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     kept.push_back(c);
     spans.emplace(c.start, c.end);
     if (options.top && kept.size() == options.top) break;
+    if (family->withBlanks) {
+      kept.push_back(*family->withBlanks);
+      kept.back().score = family->score;
+      if (options.top && kept.size() == options.top) break;
+    }
   }
   return kept;
 }
