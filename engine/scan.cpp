@@ -46,15 +46,23 @@ TileLook LookAt(const std::uint8_t* t) {
   int periodic = 0;
   for (int i = 0; i < 16; ++i) periodic += (t[i] >> 4) == (t[i] & 15);
   if (periodic >= 14) return {false, 1.0f};
-  int distinctRows = 0, changes = 0;
+  // Changes are counted against the pixel 1, 2 or 4 to the left and 1 or
+  // 2 above, whichever is fewest, so that fine patterns and dithering
+  // count as areas of one colour. Counts over fewer pixel pairs are scaled
+  // to 7 pairs a row and 7 rows.
+  int distinctRows = 0, across1 = 0, across2 = 0, across4 = 0, down1 = 0, down2 = 0;
   for (int r = 0; r < 8; ++r) {
     const unsigned lo = t[2 * r], hi = t[2 * r + 1];
     bool repeated = false;
     for (int q = 0; q < r; ++q) repeated |= t[2 * q] == lo && t[2 * q + 1] == hi;
     distinctRows += !repeated;
-    changes += BitsSet(static_cast<std::uint8_t>(((lo ^ (lo >> 1)) | (hi ^ (hi >> 1))) & 0x7F));  // across
-    if (r > 0) changes += BitsSet(static_cast<std::uint8_t>((lo ^ t[2 * r - 2]) | (hi ^ t[2 * r - 1])));  // down
+    across1 += BitsSet(static_cast<std::uint8_t>(((lo ^ (lo >> 1)) | (hi ^ (hi >> 1))) & 0x7F));
+    across2 += BitsSet(static_cast<std::uint8_t>(((lo ^ (lo >> 2)) | (hi ^ (hi >> 2))) & 0x3F));
+    across4 += BitsSet(static_cast<std::uint8_t>(((lo ^ (lo >> 4)) | (hi ^ (hi >> 4))) & 0x0F));
+    if (r > 0) down1 += BitsSet(static_cast<std::uint8_t>((lo ^ t[2 * r - 2]) | (hi ^ t[2 * r - 1])));
+    if (r > 1) down2 += BitsSet(static_cast<std::uint8_t>((lo ^ t[2 * r - 4]) | (hi ^ t[2 * r - 3])));
   }
+  const int changes = std::min({across1, across2 * 7 / 6, across4 * 7 / 4}) + std::min(down1, down2 * 7 / 6);
   if (distinctRows <= 4 || changes <= 40) return {false, 1.0f};
   if (distinct <= 6 || changes <= 48) return {false, 0.5f};
   return {false, 0.0f};
