@@ -479,6 +479,16 @@ std::int32_t Meet(const std::uint8_t* rom, std::int32_t size, int mode, std::int
   return a < limit ? a : -1;
 }
 
+// True for a mask whose two-bit pairs take at most two values. A tile row
+// is a byte pair, and the rows of a tile are much alike, so a compressor's
+// masks are mostly regular, while most byte pairs read from elsewhere are
+// not.
+bool RegularMask(unsigned mask) {
+  unsigned seen = 0;
+  for (int k = 0; k < 8; ++k) seen |= 1u << ((mask >> (2 * k)) & 3);
+  return BitsSet(static_cast<std::uint8_t>(seen)) <= 2;
+}
+
 // Decodes from `start`, a flag byte or the first byte of a group, until the
 // stream position `stop` or `maxOut` output bytes. Returns false when a
 // reference reaches before the first output byte. `plainGroups` counts the
@@ -496,9 +506,14 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
       if (groups) ++*groups;
       // A raw group counts as plain too: sixteen distinct bytes behind two
       // zero masks are rare outside a compressor's output.
-      if (plainGroups) *plainGroups += mask == 0 || plainFill[read(pos + 2)];
       std::int32_t p = pos + (mask ? 3 : 2);
       for (int k = 0; k < 16; ++k) out.push_back(mask && (mask >> (15 - k)) & 1 ? read(pos + 2) : read(p++));
+      if (plainGroups) {
+        const TileLook look = LookAt(&out[out.size() - 16]);
+        const bool good = look.blank || look.quality >= 1.0f;
+        const bool regular = RegularMask(mask);
+        *plainGroups += mask == 0 || plainFill[read(pos + 2)] ? (good || (regular && look.quality > 0)) : (regular && good && !look.blank);
+      }
       pos += MaskGroupLength(m1, m2);
     }
     return true;
