@@ -594,6 +594,10 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
 // colour of the picture that the later start begins; both are reported.
 enum class Verdict { kApart, kEarlier, kLater, kBoth };
 constexpr std::size_t kMaxBeaten = 64;  // suffixes a family remembers
+constexpr int kTilesAfterMeet = 64;      // tiles that show which of two readings lies right
+constexpr int kClearlyMoreWhole = 2;
+constexpr int kNearStarts = 64;
+constexpr float kClearlyWorse = 0.1f;
 
 class FamilyJudge {
  public:
@@ -607,6 +611,19 @@ class FamilyJudge {
     const int laterExcess = ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_);
     if (paperRun && laterExcess <= 0) return Verdict::kBoth;
     const int excess = earlierExcess - laterExcess;
+    // Readings whose output before the meeting point differs by part of a
+    // tile: the stream's tiles lie right in at most one of them, and there
+    // its repeated and blank tiles come out whole.
+    if (c.mode != 3 && c.start - first.start <= kNearStarts && (prefix_.size() - laterPrefix_.size()) % 16 != 0) {
+      const int earlierWhole = WholeTilesAfter(first.start, prefix_.size(), c.mode);
+      const int laterWhole = WholeTilesAfter(c.start, laterPrefix_.size(), c.mode);
+      // (A picture that repeats every half tile repeats either way; then
+      // the tiles of the wrong reading look worse.)
+      if (earlierWhole >= laterWhole + kClearlyMoreWhole && first.quality + kClearlyWorse >= c.quality)
+        return Verdict::kEarlier;
+      if (laterWhole >= earlierWhole + kClearlyMoreWhole && c.quality + kClearlyWorse >= first.quality)
+        return Verdict::kLater;
+    }
     // Less than a tile of prefix is judged with the tile it begins.
     if (prefix_.size() < 16) DecodeSpan(rom_, size_, c.mode, first.start, size_, 16, prefix_);
     // An optimal parse of the whole stream may spend a little more than a
@@ -617,9 +634,23 @@ class FamilyJudge {
   }
 
  private:
+  // Of the tiles that a reading from `start` puts out after its first
+  // `before` bytes, those that are blank or repeat one before them.
+  int WholeTilesAfter(std::int32_t start, std::size_t before, int mode) {
+    const std::size_t from = (before + 15) / 16 * 16;
+    DecodeSpan(rom_, size_, mode, start, size_, from + kTilesAfterMeet * 16, after_);
+    int whole = 0;
+    for (std::size_t t = from; t + 16 <= after_.size(); t += 16) {
+      bool repeated = std::all_of(&after_[t], &after_[t] + 16, [&](std::uint8_t b) { return b == after_[t]; });
+      for (std::size_t u = from; u < t && !repeated; u += 16) repeated = std::equal(&after_[t], &after_[t] + 16, &after_[u]);
+      whole += repeated;
+    }
+    return whole;
+  }
+
   const std::uint8_t* rom_;
   std::int32_t size_;
-  std::vector<std::uint8_t> prefix_, laterPrefix_;
+  std::vector<std::uint8_t> prefix_, laterPrefix_, after_;
   GreedyParser greedy_;
 };
 
