@@ -140,19 +140,39 @@ ByteVector Text(int size, Rng& rng) {
 
 }  // namespace
 
+namespace {
+
+// Distinct tiles that are not of one byte value, up to `enough`.
+int DrawnTiles(const ByteVector& bytes, int enough) {
+  std::vector<ByteVector> drawn;
+  for (std::size_t t = 0; t + 16 <= bytes.size() && static_cast<int>(drawn.size()) < enough; t += 16) {
+    const ByteVector tile(bytes.begin() + static_cast<std::ptrdiff_t>(t), bytes.begin() + static_cast<std::ptrdiff_t>(t + 16));
+    if (std::all_of(tile.begin(), tile.end(), [&](std::uint8_t b) { return b == tile[0]; })) continue;
+    if (std::find(drawn.begin(), drawn.end(), tile) == drawn.end()) drawn.push_back(tile);
+  }
+  return static_cast<int>(drawn.size());
+}
+
+}  // namespace
+
 ByteVector SyntheticArt(int tiles, std::uint32_t seed) {
   Rng rng(seed);
   const int wt = std::min(tiles, 16), ht = (tiles + wt - 1) / wt;
-  const auto paper = static_cast<std::uint8_t>(Uniform(rng, 0, 1) ? 0 : 3);
-  Canvas c(wt, ht, paper);
-  switch (Uniform(rng, 0, 3)) {
-    case 0: Glyphs(c, rng, static_cast<std::uint8_t>(3 - paper)); break;
-    case 1: Shapes(c, rng); break;
-    case 2: Gradient(c, rng); Shapes(c, rng); break;
-    default: Pattern(c, rng); Glyphs(c, rng, static_cast<std::uint8_t>(Uniform(rng, 0, 3))); break;
-  }
-  ByteVector bytes = PixelsToTiles(c.px, wt, ht);
-  bytes.resize(static_cast<std::size_t>(tiles) * 16);
+  ByteVector bytes;
+  // Shapes may all fall outside the canvas or match the paper: such a
+  // picture has nothing drawn and is drawn again.
+  do {
+    const auto paper = static_cast<std::uint8_t>(Uniform(rng, 0, 1) ? 0 : 3);
+    Canvas c(wt, ht, paper);
+    switch (Uniform(rng, 0, 3)) {
+      case 0: Glyphs(c, rng, static_cast<std::uint8_t>(3 - paper)); break;
+      case 1: Shapes(c, rng); break;
+      case 2: Gradient(c, rng); Shapes(c, rng); break;
+      default: Pattern(c, rng); Glyphs(c, rng, static_cast<std::uint8_t>(Uniform(rng, 0, 3))); break;
+    }
+    bytes = PixelsToTiles(c.px, wt, ht);
+    bytes.resize(static_cast<std::size_t>(tiles) * 16);
+  } while (DrawnTiles(bytes, kDrawnTiles) < std::min(tiles, kDrawnTiles));
   return bytes;
 }
 

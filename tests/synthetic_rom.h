@@ -15,7 +15,9 @@ namespace unpacking::testing {
 ByteVector GreedyEncodeFlagLZ(const ByteVector& input, int mode);
 
 // `tiles` tiles of graphics as a game has them: glyphs, shapes with shading,
-// dithered gradients, patterns and blank tiles, in 2bpp tile bytes.
+// dithered gradients, patterns and blank tiles, in 2bpp tile bytes. At
+// least kDrawnTiles of them (or all, when fewer) are distinct drawn tiles.
+constexpr int kDrawnTiles = 3;
 ByteVector SyntheticArt(int tiles, std::uint32_t seed);
 
 struct EmbeddedStream {
