@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <random>
 
 #include "engine/encode.h"
 #include "engine/insert.h"
@@ -37,6 +38,58 @@ TEST(ScanTest, FindsAStreamAtItsFirstByte) {
   EXPECT_LE(found[0].end, end) << "the reported data never reaches past the stream";
 }
 
+// Every kind of picture (glyphs, shaded shapes, dithered gradients, fine
+// patterns), in every mode, from the optimal and the greedy parse, amid
+// random bytes: the best candidate is the stream at its first byte. (Over
+// many such pictures a few percent start a byte or a group off, or rank
+// below a misreading; the benchmark measures that. These ones do not.)
+TEST(ScanTest, FindsEveryKindOfPictureInEveryMode) {
+  std::mt19937 rng(49);
+  for (const testing::ArtKind kind : {testing::ArtKind::kGlyphs, testing::ArtKind::kShapes,
+                                      testing::ArtKind::kGradient, testing::ArtKind::kPattern})
+    for (int mode = 1; mode <= 3; ++mode)
+      for (const bool greedy : {false, true}) {
+        if (greedy && mode == 3) continue;  // one parse only
+        const ByteVector art = testing::SyntheticArt(160, 80 + static_cast<std::uint32_t>(kind), kind);
+        const ByteVector stream = greedy ? testing::GreedyEncodeFlagLZ(art, mode) : Encode(art, mode).stream;
+        ByteVector rom(0x2000);
+        for (std::uint8_t& b : rom) b = static_cast<std::uint8_t>(rng());
+        rom.insert(rom.end(), stream.begin(), stream.end());
+        for (int i = 0; i < 0x2000; ++i) rom.push_back(static_cast<std::uint8_t>(rng()));
+        ScanOptions options;
+        options.modes = {mode};
+        options.top = 1;
+        const std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].start, 0x2000) << "kind " << static_cast<int>(kind) << " mode " << mode << " greedy "
+                                          << greedy;
+      }
+}
+
+// A picture on white paper that begins with blank white tiles reads like a
+// run of FF filler before a picture: both starts are reported, one after
+// the other.
+TEST(ScanTest, BlankTilesInThePapersColourGiveTwoStarts) {
+  ByteVector drawn = testing::SyntheticArt(64, 7, testing::ArtKind::kGlyphs);
+  if (std::count(drawn.begin(), drawn.end(), 0x00) > std::count(drawn.begin(), drawn.end(), 0xFF))
+    for (std::uint8_t& b : drawn) b = static_cast<std::uint8_t>(~b);  // white paper
+  drawn.insert(drawn.begin(), 20 * 16, 0xFF);
+  const ByteVector stream = Encode(drawn, 3).stream;
+  std::mt19937 rng(3);
+  ByteVector rom(0x1000);
+  for (std::uint8_t& b : rom) b = static_cast<std::uint8_t>(rng() | 1);  // never FF FF FF
+  rom.insert(rom.end(), stream.begin(), stream.end());
+  rom.resize(rom.size() + 0x1000, 0x00);
+  ScanOptions options;
+  options.modes = {3};
+  const std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+  ASSERT_GE(found.size(), 2u);
+  // 20 blank groups of three bytes each come first.
+  EXPECT_EQ(found[0].start, 0x1000 + 20 * 3);
+  EXPECT_EQ(found[1].start, 0x1000);
+  EXPECT_EQ(found[0].end, found[1].end);
+}
+
 // Known streams in all modes, from the optimal and the greedy parse, amid
 // uncompressed tiles, code, text, runs of 00 and FF and random bytes: most
 // are found at their exact first byte among the best 2 x (streams) (the
@@ -52,6 +105,21 @@ TEST(ScanTest, FindsMostKnownStreamsAtTheirStarts) {
     exact += std::any_of(found.begin(), found.end(),
                          [&](const ScanCandidate& c) { return c.mode == s.mode && c.start == s.start; });
   EXPECT_GE(exact * 10, rom.streams.size() * 8) << exact << " of " << rom.streams.size();
+}
+
+// The ground truth holds graphics: every picture has drawn tiles, however
+// its shapes fell.
+TEST(ScanTest, SyntheticPicturesAreNeverBlank) {
+  for (std::uint32_t seed = 0; seed < 3000; ++seed) {
+    const ByteVector art = testing::SyntheticArt(16, seed);
+    std::vector<ByteVector> drawn;
+    for (std::size_t t = 0; t < art.size(); t += 16) {
+      const ByteVector tile(art.begin() + static_cast<std::ptrdiff_t>(t), art.begin() + static_cast<std::ptrdiff_t>(t + 16));
+      if (std::count(tile.begin(), tile.end(), tile[0]) == 16) continue;
+      if (std::find(drawn.begin(), drawn.end(), tile) == drawn.end()) drawn.push_back(tile);
+    }
+    ASSERT_GE(drawn.size(), static_cast<std::size_t>(testing::kDrawnTiles)) << "seed " << seed;
+  }
 }
 
 TEST(ScanTest, CandidatesAreConsistentAndOrdered) {

@@ -155,7 +155,7 @@ int DrawnTiles(const ByteVector& bytes, int enough) {
 
 }  // namespace
 
-ByteVector SyntheticArt(int tiles, std::uint32_t seed) {
+ByteVector SyntheticArt(int tiles, std::uint32_t seed, ArtKind kind) {
   Rng rng(seed);
   const int wt = std::min(tiles, 16), ht = (tiles + wt - 1) / wt;
   ByteVector bytes;
@@ -164,7 +164,8 @@ ByteVector SyntheticArt(int tiles, std::uint32_t seed) {
   do {
     const auto paper = static_cast<std::uint8_t>(Uniform(rng, 0, 1) ? 0 : 3);
     Canvas c(wt, ht, paper);
-    switch (Uniform(rng, 0, 3)) {
+    const int drawn = Uniform(rng, 0, 3);
+    switch (kind == ArtKind::kAny ? drawn : static_cast<int>(kind)) {
       case 0: Glyphs(c, rng, static_cast<std::uint8_t>(3 - paper)); break;
       case 1: Shapes(c, rng); break;
       case 2: Gradient(c, rng); Shapes(c, rng); break;

@@ -18,7 +18,8 @@ ByteVector GreedyEncodeFlagLZ(const ByteVector& input, int mode);
 // dithered gradients, patterns and blank tiles, in 2bpp tile bytes. At
 // least kDrawnTiles of them (or all, when fewer) are distinct drawn tiles.
 constexpr int kDrawnTiles = 3;
-ByteVector SyntheticArt(int tiles, std::uint32_t seed);
+enum class ArtKind { kGlyphs, kShapes, kGradient, kPattern, kAny };
+ByteVector SyntheticArt(int tiles, std::uint32_t seed, ArtKind kind = ArtKind::kAny);
 
 struct EmbeddedStream {
   int mode;
