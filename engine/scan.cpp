@@ -595,9 +595,11 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
 enum class Verdict { kApart, kEarlier, kLater, kBoth };
 constexpr std::size_t kMaxBeaten = 64;  // suffixes a family remembers
 constexpr int kTilesAfterMeet = 64;      // tiles that show which of two readings lies right
-constexpr int kClearlyMoreWhole = 2;
+constexpr int kClearlyMoreWhole = 2;     // more whole tiles than that tell
+constexpr float kClearlyWorse = 0.1f;    // a difference in look that tells
+// Garbage lines up with a stream within a few tokens of its start; starts
+// further apart are told apart by what their prefixes cost.
 constexpr int kNearStarts = 64;
-constexpr float kClearlyWorse = 0.1f;
 
 class FamilyJudge {
  public:
@@ -611,9 +613,9 @@ class FamilyJudge {
     const int laterExcess = ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_);
     if (paperRun && laterExcess <= 0) return Verdict::kBoth;
     const int excess = earlierExcess - laterExcess;
-    // Readings whose output before the meeting point differs by part of a
-    // tile: the stream's tiles lie right in at most one of them, and there
-    // its repeated and blank tiles come out whole.
+    // Near readings whose output before the meeting point differs by part
+    // of a tile: the stream's tiles lie right in at most one of them, and
+    // there its repeated and blank tiles come out whole.
     if (c.mode != 3 && c.start - first.start <= kNearStarts && (prefix_.size() - laterPrefix_.size()) % 16 != 0) {
       const int earlierWhole = WholeTilesAfter(first.start, prefix_.size(), c.mode);
       const int laterWhole = WholeTilesAfter(c.start, laterPrefix_.size(), c.mode);
