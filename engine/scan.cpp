@@ -492,10 +492,14 @@ bool RegularMask(unsigned mask) {
 // Decodes from `start`, a flag byte or the first byte of a group, until the
 // stream position `stop` or `maxOut` output bytes. Returns false when a
 // reference reaches before the first output byte. `plainGroups` counts the
-// mode 3 groups whose fill is 00 or FF, and the raw groups.
+// mode 3 groups that are plausible as a compressor's: by their fill (00,
+// FF, or `plainFill`), the regularity of their mask and their look
+// together. `strength` sums, over the groups, how much so: 2 for a fill of
+// 00 or FF or a raw group, 1 for another plain fill, and 1 each for a
+// regular mask and a good look.
 bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t stop,
                 std::size_t maxOut, std::vector<std::uint8_t>& out, int* groups = nullptr,
-                int* plainGroups = nullptr, const bool* plainFill = nullptr) {
+                int* plainGroups = nullptr, const bool* plainFill = nullptr, int* strength = nullptr) {
   const auto read = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
   out.clear();
   std::int32_t pos = start;
@@ -504,15 +508,20 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
       const std::uint8_t m1 = read(pos), m2 = read(pos + 1);
       const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
       if (groups) ++*groups;
-      // A raw group counts as plain too: sixteen distinct bytes behind two
-      // zero masks are rare outside a compressor's output.
       std::int32_t p = pos + (mask ? 3 : 2);
       for (int k = 0; k < 16; ++k) out.push_back(mask && (mask >> (15 - k)) & 1 ? read(pos + 2) : read(p++));
       if (plainGroups) {
+        // A raw group counts as plain: sixteen distinct bytes behind two
+        // zero masks are rare outside a compressor's output. A plain fill
+        // needs a tile that looks good or a regular mask and a tile that
+        // does not look bad; another fill needs both.
+        const std::uint8_t fill = read(pos + 2);
         const TileLook look = LookAt(&out[out.size() - 16]);
         const bool good = look.blank || look.quality >= 1.0f;
         const bool regular = RegularMask(mask);
-        *plainGroups += mask == 0 || plainFill[read(pos + 2)] ? (good || (regular && look.quality > 0)) : (regular && good && !look.blank);
+        const bool plain = mask == 0 || plainFill[fill];
+        *plainGroups += plain ? good || (regular && look.quality > 0) : regular && good && !look.blank;
+        if (strength) *strength += (mask == 0 || fill == 0x00 || fill == 0xFF ? 2 : plain) + regular + good;
       }
       pos += MaskGroupLength(m1, m2);
     }
@@ -551,7 +560,8 @@ constexpr int kLongPrefix = 4;
 constexpr int kLongBlankRun = 16;  // a picture on white paper may begin with a row of blank tiles
 
 int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
-                 std::vector<std::uint8_t>& out, GreedyParser& greedy, bool* paperRun = nullptr) {
+                 std::vector<std::uint8_t>& out, GreedyParser& greedy, bool* paperRun = nullptr,
+                 int* strength = nullptr, int* groupsRead = nullptr) {
   // Plain fills: 00, FF, and the bytes of the tiles that follow.
   bool plainFill[256] = {};
   plainFill[0x00] = plainFill[0xFF] = true;
@@ -566,8 +576,9 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
     }
   }
   int groups = 0, plain = 0;
-  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill))
+  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill, strength))
     return at - start;
+  if (groupsRead) *groupsRead = groups;
   if (mode == 3) {
     // A long run of groups before a stream is the stream's unless it is a
     // long run of one byte value read as blank tiles: filler, or when they
@@ -600,6 +611,10 @@ constexpr float kClearlyWorse = 0.1f;    // a difference in look that tells
 // Garbage lines up with a stream within a few tokens of its start; starts
 // further apart are told apart by what their prefixes cost.
 constexpr int kNearStarts = 64;
+// Mode 3 starts less than a group header (two masks and a fill) apart read
+// the first group two ways; the reading whose groups are more like a
+// compressor's wins (see DecodeSpan's strength).
+constexpr int kGroupOverlap = 3;
 
 class FamilyJudge {
  public:
@@ -609,9 +624,15 @@ class FamilyJudge {
     const std::int32_t meet = Meet(rom_, size_, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
     if (meet < 0) return Verdict::kApart;
     bool paperRun = false;
-    const int earlierExcess = ExcessBefore(rom_, size_, c.mode, first.start, meet, prefix_, greedy_, &paperRun);
-    const int laterExcess = ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_);
+    int earlierStrength = 0, laterStrength = 0, earlierGroups = 0, laterGroups = 0;
+    const int earlierExcess = ExcessBefore(rom_, size_, c.mode, first.start, meet, prefix_, greedy_, &paperRun,
+                                           &earlierStrength, &earlierGroups);
+    const int laterExcess = ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_, nullptr,
+                                         &laterStrength, &laterGroups);
     if (paperRun && laterExcess <= 0) return Verdict::kBoth;
+    if (c.mode == 3 && c.start - first.start <= kGroupOverlap && earlierGroups > 0 && laterGroups > 0 &&
+        earlierStrength * laterGroups != laterStrength * earlierGroups)
+      return earlierStrength * laterGroups > laterStrength * earlierGroups ? Verdict::kEarlier : Verdict::kLater;
     const int excess = earlierExcess - laterExcess;
     // Near readings whose output before the meeting point differs by part
     // of a tile: the stream's tiles lie right in at most one of them, and
