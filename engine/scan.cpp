@@ -594,13 +594,14 @@ int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int3
   return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
 }
 
-// Which of two starts whose readings meet is the stream's. The earlier
-// start is when its tokens up to the meeting point cost what a
+// Which of two starts whose readings meet is the stream's. In general the
+// earlier one is when its tokens up to the meeting point cost what a
 // compressor's would and decode to something that looks like graphics
 // (then the later start is a suffix); otherwise it is garbage that happens
 // to line up. (Blank tiles look like graphics: a run of identical groups or
 // tokens reads alike from each of its starts, and the stream's is the
-// first.)
+// first.) Starts very near each other are told apart more closely first;
+// see below.
 // kBoth: the earlier start reads a long run of blank tiles in the paper
 // colour of the picture that the later start begins; both are reported.
 enum class Verdict { kApart, kEarlier, kLater, kBoth };
