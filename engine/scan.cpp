@@ -489,17 +489,32 @@ bool RegularMask(unsigned mask) {
   return BitsSet(static_cast<std::uint8_t>(seen)) <= 2;
 }
 
+// The fills that mode 3 groups before a meeting point are judged by: 00,
+// FF and the bytes of the 16 tiles that follow it, whose most frequent
+// byte is the picture's paper.
+struct PlainFills {
+  bool plain[256] = {};
+  int paper = -1;
+};
+
+// What DecodeSpan finds of mode 3 groups: how many, how many are plausible
+// as a compressor's (by their fill, the regularity of their mask and their
+// look together), and how much so over all of them (`strength`: 2 for a
+// fill of 00 or FF or a raw group, 1 for another plain fill, and 1 each
+// for a regular mask and a good look).
+struct GroupTally {
+  int groups = 0;
+  int plain = 0;
+  int strength = 0;
+};
+
 // Decodes from `start`, a flag byte or the first byte of a group, until the
 // stream position `stop` or `maxOut` output bytes. Returns false when a
-// reference reaches before the first output byte. `plainGroups` counts the
-// mode 3 groups that are plausible as a compressor's: by their fill (00,
-// FF, or `plainFill`), the regularity of their mask and their look
-// together. `strength` sums, over the groups, how much so: 2 for a fill of
-// 00 or FF or a raw group, 1 for another plain fill, and 1 each for a
-// regular mask and a good look.
+// reference reaches before the first output byte. Mode 3 groups are
+// tallied when `tally` is given, against `fills`.
 bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t stop,
-                std::size_t maxOut, std::vector<std::uint8_t>& out, int* groups = nullptr,
-                int* plainGroups = nullptr, const bool* plainFill = nullptr, int* strength = nullptr) {
+                std::size_t maxOut, std::vector<std::uint8_t>& out, GroupTally* tally = nullptr,
+                const PlainFills* fills = nullptr) {
   const auto read = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
   out.clear();
   std::int32_t pos = start;
@@ -507,10 +522,9 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
     while (pos < stop && pos < size && out.size() < maxOut) {
       const std::uint8_t m1 = read(pos), m2 = read(pos + 1);
       const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
-      if (groups) ++*groups;
       std::int32_t p = pos + (mask ? 3 : 2);
       for (int k = 0; k < 16; ++k) out.push_back(mask && (mask >> (15 - k)) & 1 ? read(pos + 2) : read(p++));
-      if (plainGroups) {
+      if (tally) {
         // A raw group counts as plain: sixteen distinct bytes behind two
         // zero masks are rare outside a compressor's output. A plain fill
         // needs a tile that looks good or a regular mask and a tile that
@@ -519,9 +533,10 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
         const TileLook look = LookAt(&out[out.size() - 16]);
         const bool good = look.blank || look.quality >= 1.0f;
         const bool regular = RegularMask(mask);
-        const bool plain = mask == 0 || plainFill[fill];
-        *plainGroups += plain ? good || (regular && look.quality > 0) : regular && good && !look.blank;
-        if (strength) *strength += (mask == 0 || fill == 0x00 || fill == 0xFF ? 2 : plain) + regular + good;
+        const bool plain = mask == 0 || fills->plain[fill];
+        ++tally->groups;
+        tally->plain += plain ? good || (regular && look.quality > 0) : regular && good && !look.blank;
+        tally->strength += (mask == 0 || fill == 0x00 || fill == 0xFF ? 2 : plain) + regular + good;
       }
       pos += MaskGroupLength(m1, m2);
     }
@@ -543,55 +558,64 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
   return true;
 }
 
-// The bytes a pass from `start` reads before the meeting point `at`, less
-// what a greedy parse spends on what they decode to: about 0 or below for a
-// compressor's tokens, above for garbage that happens to line up with a
-// stream further on. Output that would need a byte before the first is
-// garbage too. In mode 3 the groups cost what a compressor's do when they
-// are ones it writes, which the scan has already required of both
-// readings; there the fill byte tells a stream's first groups from garbage
-// before it: in graphics the most frequent byte of a tile is mostly a row
-// of one colour, 00 or FF, or a byte that the stream's next tiles use
-// too. Unless at least half the groups have such a fill (or are raw),
-// or there are many groups (garbage rarely makes a long run of groups
-// a compressor could have written), the prefix counts as spent in vain: 1
-// here, which only the sign of a comparison uses.
+PlainFills FillsAfter(const std::uint8_t* rom, std::int32_t size, std::int32_t at) {
+  PlainFills fills;
+  fills.plain[0x00] = fills.plain[0xFF] = true;
+  std::vector<std::uint8_t> next;
+  DecodeSpan(rom, size, 3, at, size, 16 * 16, next);
+  int counts[256] = {};
+  for (std::uint8_t b : next) {
+    fills.plain[b] = true;
+    if (++counts[b] > (fills.paper < 0 ? 0 : counts[fills.paper])) fills.paper = b;
+  }
+  return fills;
+}
+
+// How a reading from `start` fares up to the meeting point `at`.
+// `excess`: the bytes it reads less what a greedy parse spends on what
+// they decode to: about 0 or below for a compressor's tokens, above for
+// garbage that happens to line up with a stream further on. Output that
+// would need a byte before the first is garbage too. In mode 3 the groups
+// cost what a compressor's do when they are ones it writes, which the scan
+// has already required of both readings; there the groups' plausibility
+// tells a stream's first groups from garbage before it. Unless at least
+// half the groups are plausible, or there are many groups (garbage rarely
+// makes a long run of groups a compressor could have written), the prefix
+// counts as spent in vain: 1 here, which only the sign of a comparison
+// uses.
+struct Prefix {
+  int excess = 0;
+  GroupTally tally;       // mode 3
+  bool paperRun = false;  // mode 3: a long run of blank tiles in the paper's colour
+};
+
 constexpr int kLongPrefix = 4;
 constexpr int kLongBlankRun = 16;  // a picture on white paper may begin with a row of blank tiles
 
-int ExcessBefore(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
-                 std::vector<std::uint8_t>& out, GreedyParser& greedy, bool* paperRun = nullptr,
-                 int* strength = nullptr, int* groupsRead = nullptr) {
-  // Plain fills: 00, FF, and the bytes of the tiles that follow.
-  bool plainFill[256] = {};
-  plainFill[0x00] = plainFill[0xFF] = true;
-  int paper = -1;  // the most frequent byte of the tiles that follow
-  if (mode == 3) {
-    std::vector<std::uint8_t> next;
-    DecodeSpan(rom, size, 3, at, size, 16 * 16, next);
-    int counts[256] = {};
-    for (std::uint8_t b : next) {
-      plainFill[b] = true;
-      if (++counts[b] > (paper < 0 ? 0 : counts[paper])) paper = b;
-    }
+Prefix JudgePrefix(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start, std::int32_t at,
+                   const PlainFills& fills, std::vector<std::uint8_t>& out, GreedyParser& greedy) {
+  Prefix prefix;
+  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &prefix.tally, &fills)) {
+    prefix.excess = at - start;
+    return prefix;
   }
-  int groups = 0, plain = 0;
-  if (!DecodeSpan(rom, size, mode, start, at, kMaxTiles * 16, out, &groups, &plain, plainFill, strength))
-    return at - start;
-  if (groupsRead) *groupsRead = groups;
   if (mode == 3) {
     // A long run of groups before a stream is the stream's unless it is a
     // long run of one byte value read as blank tiles: filler, or when they
     // have the colour of the picture's paper, maybe the picture's own
     // first tiles. The bytes cannot tell those two apart.
+    const int groups = prefix.tally.groups;
     const bool oneValue = std::all_of(rom + start, rom + at, [&](std::uint8_t b) { return b == rom[start]; });
     if (groups >= kLongBlankRun && oneValue) {
-      if (paperRun) *paperRun = rom[start] == paper;
-      return 1;
+      prefix.paperRun = rom[start] == fills.paper;
+      prefix.excess = 1;
+    } else {
+      prefix.excess = prefix.tally.plain * 2 >= groups || groups >= kLongPrefix ? 0 : 1;
     }
-    return plain * 2 >= groups || groups >= kLongPrefix ? 0 : 1;
+    return prefix;
   }
-  return (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
+  prefix.excess = (at - start) - greedy.Cost(out.data(), static_cast<int>(out.size()), mode);
+  return prefix;
 }
 
 // Which of two starts whose readings meet is the stream's. In general the
@@ -614,7 +638,7 @@ constexpr float kClearlyWorse = 0.1f;    // a difference in look that tells
 constexpr int kNearStarts = 64;
 // Mode 3 starts less than a group header (two masks and a fill) apart read
 // the first group two ways; the reading whose groups are more like a
-// compressor's wins (see DecodeSpan's strength).
+// compressor's wins (see GroupTally's strength).
 constexpr int kGroupOverlap = 3;
 
 class FamilyJudge {
@@ -624,17 +648,17 @@ class FamilyJudge {
   Verdict operator()(const ScanCandidate& first, const ScanCandidate& c) {
     const std::int32_t meet = Meet(rom_, size_, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
     if (meet < 0) return Verdict::kApart;
-    bool paperRun = false;
-    int earlierStrength = 0, laterStrength = 0, earlierGroups = 0, laterGroups = 0;
-    const int earlierExcess = ExcessBefore(rom_, size_, c.mode, first.start, meet, prefix_, greedy_, &paperRun,
-                                           &earlierStrength, &earlierGroups);
-    const int laterExcess = ExcessBefore(rom_, size_, c.mode, c.start, meet, laterPrefix_, greedy_, nullptr,
-                                         &laterStrength, &laterGroups);
-    if (paperRun && laterExcess <= 0) return Verdict::kBoth;
-    if (c.mode == 3 && c.start - first.start <= kGroupOverlap && earlierGroups > 0 && laterGroups > 0 &&
-        earlierStrength * laterGroups != laterStrength * earlierGroups)
-      return earlierStrength * laterGroups > laterStrength * earlierGroups ? Verdict::kEarlier : Verdict::kLater;
-    const int excess = earlierExcess - laterExcess;
+    const PlainFills fills = c.mode == 3 ? FillsAfter(rom_, size_, meet) : PlainFills{};
+    const Prefix earlier = JudgePrefix(rom_, size_, c.mode, first.start, meet, fills, prefix_, greedy_);
+    const Prefix later = JudgePrefix(rom_, size_, c.mode, c.start, meet, fills, laterPrefix_, greedy_);
+    if (earlier.paperRun && later.excess <= 0) return Verdict::kBoth;
+    // Per group, compared without division.
+    const int earlierStrength = earlier.tally.strength * later.tally.groups;
+    const int laterStrength = later.tally.strength * earlier.tally.groups;
+    if (c.mode == 3 && c.start - first.start <= kGroupOverlap && earlier.tally.groups > 0 && later.tally.groups > 0 &&
+        earlierStrength != laterStrength)
+      return earlierStrength > laterStrength ? Verdict::kEarlier : Verdict::kLater;
+    const int excess = earlier.excess - later.excess;
     // Near readings whose output before the meeting point differs by part
     // of a tile: the stream's tiles lie right in at most one of them, and
     // there its repeated and blank tiles come out whole.
