@@ -1,13 +1,20 @@
 // unpacking: the window program. `unpacking [ROM]` opens ROM at start.
 #include <QApplication>
 
+#include <csignal>
+
 #include "ui/unpacking_window.h"
+#include "view/raw_path.h"
 
 int main(int argc, char* argv[]) {
+  // A file-size limit then fails a save ("Disk full.") instead of killing
+  // the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication app(argc, argv);
   unpacking::TUnPacking window;
   window.show();
-  const QStringList args = QApplication::arguments();
+  // The ROM's name as the bytes the system gave, not decoded.
+  const QStringList args = unpacking::ArgumentsFromBytes(argc, argv);
   if (args.size() > 1) window.OpenRom(args[1]);
   return app.exec();
 }

@@ -15,6 +15,7 @@
 #include "engine/insert.h"
 #include "engine/scan.h"
 #include "view/label.h"
+#include "view/raw_path.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
 
@@ -60,6 +61,10 @@ struct Context {
     err << kUsage << "\n";
     return kExitUsage;
   }
+  // The command would write over one of its own inputs.
+  int SameAsInput(const QString& input) {
+    return Usage("Выходной файл должен быть другим файлом, не " + ShownPath(input) + ".");
+  }
   int Failed(const IoStatus& status) {
     err << QString::fromStdString(status.Message()) << "\n";
     return kExitFailed;
@@ -73,7 +78,7 @@ struct Context {
   // when it cannot be read or is too large for any mode.
   std::optional<int> ReadCompressorInput(const QString& path, int mode, ByteVector& bytes) {
     std::string file;
-    if (IoStatus status = ReadWholeFile(path.toStdString(), file, kFlagLZInputLimit); !status.ok()) {
+    if (IoStatus status = ReadWholeFile(PathBytes(path), file, kFlagLZInputLimit); !status.ok()) {
       if (status.code != kIoFileTooLarge) return Failed(status);
       return Refused(CheckEncodeInput(static_cast<std::size_t>(QFileInfo(path).size()), mode));
     }
@@ -82,7 +87,7 @@ struct Context {
   }
   // Writes a file safely; an error status on failure, nothing on success.
   std::optional<int> Save(const QString& path, const void* data, std::size_t size) {
-    if (IoStatus status = SaveFileAtomically(path.toStdString(), data, size); !status.ok()) return Failed(status);
+    if (IoStatus status = SaveFileAtomically(PathBytes(path), data, size); !status.ok()) return Failed(status);
     return std::nullopt;
   }
 };
@@ -101,7 +106,10 @@ std::optional<int> ParseInt(const QString& text) {
 }
 
 // Parses the command's own options; on --help prints the help and returns 0.
-std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx) {
+// An option given twice is a usage error unless it is `repeatable`: the
+// second value would silently win.
+std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx,
+                                const QStringList& repeatable = {}) {
   const QCommandLineOption help({"h", "help"}, "Показать эту справку.");
   parser.addOption(help);
   if (!parser.parse(args)) return ctx.Usage(parser.errorText());
@@ -109,15 +117,22 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
     ctx.out << parser.helpText();
     return kExitOk;
   }
+  const QStringList given = parser.optionNames();
+  for (const QString& name : given)
+    if (given.count(name) > 1 && !repeatable.contains(name))
+      return ctx.Usage("Параметр --" + name + " задан больше одного раза.");
   return std::nullopt;
 }
+
+// True when `output` names the same file as one of `inputs`.
+bool WritesOver(const QString& output, const QString& input) { return SameFile(PathBytes(output), PathBytes(input)); }
 
 IoStatus WritePng(const QString& path, const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  return SaveFileAtomically(path.toStdString(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return SaveFileAtomically(PathBytes(path), bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 int Decode(const QStringList& args, Context& ctx) {
@@ -176,8 +191,11 @@ int Decode(const QStringList& args, Context& ctx) {
     count = *n;
   }
 
+  for (const QCommandLineOption* written : {&output, &png})
+    if (parser.isSet(*written) && WritesOver(parser.value(*written), rest[0])) return ctx.SameAsInput(rest[0]);
+
   UnpackState state;
-  if (IoStatus status = LoadRom(rest[0].toStdString(), state); !status.ok())
+  if (IoStatus status = LoadRom(PathBytes(rest[0]), state); !status.ok())
     return ctx.Failed(status);
   const std::int32_t last = std::max(state.RomSize - 1, 0);
   if (*start > last)
@@ -219,6 +237,7 @@ int Pack(const QStringList& args, Context& ctx) {
   const std::optional<int> m = ParseMode(parser.value(mode));
   if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
+  if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
 
   ByteVector input;
   if (auto failed = ctx.ReadCompressorInput(rest[0], *m, input)) return *failed;
@@ -245,16 +264,18 @@ int Import(const QStringList& args, Context& ctx) {
   if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
+  if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
 
   std::string file;
   constexpr std::size_t kPictureLimit = 64u << 20;
-  if (IoStatus status = ReadWholeFile(rest[0].toStdString(), file, kPictureLimit); !status.ok())
+  if (IoStatus status = ReadWholeFile(PathBytes(rest[0]), file, kPictureLimit); !status.ok())
     return status.code == kIoFileTooLarge ? ctx.Refused("Картинка больше 64 МиБ") : ctx.Failed(status);
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG"))
     return ctx.Refused("Файл не прочитан как картинка PNG");
   const ImportResult imported = ImportTilePicture(image, *zoom);
   if (!imported.ok()) return ctx.Refused(imported.error);
+  if (imported.bytes.empty()) return ctx.Refused("В картинке нет ни одного тайла");
   if (auto failed = ctx.Save(parser.value(output), imported.bytes.data(), imported.bytes.size())) return *failed;
   ctx.out << QString("%1 тайлов, %2 байт\n").arg(imported.bytes.size() / 16).arg(imported.bytes.size());
   return kExitOk;
@@ -264,18 +285,23 @@ int Insert(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ "
-      "на месте старых сжатых данных тех же тайлов. Старые данные кончаются последним "
-      "байтом потока, который проход прочёл, когда записал последний байт этих тайлов. "
-      "Если новый поток длиннее, ничего не пишется. Сам ром не меняется; новый ром "
-      "после записи распаковывается и сверяется с тайлами. Печатает старый и новый "
-      "размер и сколько байт осталось свободно.");
+      "на месте старых сжатых данных. Старые данные — это данные старой картинки: они "
+      "кончаются последним байтом потока, который проход прочёл, когда записал последний "
+      "байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без "
+      "него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем "
+      "сканер находит по адресу. Если новый поток длиннее старых данных, ничего не пишется. "
+      "Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. "
+      "Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось "
+      "свободно.");
   parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ); он не меняется.");
   const QCommandLineOption mode("mode", "Режим: 1, 2 или 3.", "N");
   const QCommandLineOption address(
       "address", "Адрес старых сжатых данных: десятичный, 0x… или h00002B.", "АДРЕС");
   const QCommandLineOption tiles("tiles", "Байты тайлов, целыми тайлами по 16 байт.", "ФАЙЛ");
+  const QCommandLineOption oldTiles(
+      "old-tiles", "Сколько тайлов в старой картинке (не меньше, чем в новой).", "N");
   const QCommandLineOption output("output", "Файл нового рома; не тот же, что ROM.", "НОВЫЙ_РОМ");
-  parser.addOptions({mode, address, tiles, output});
+  parser.addOptions({mode, address, tiles, oldTiles, output});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
@@ -286,22 +312,41 @@ int Insert(const QStringList& args, Context& ctx) {
   if (!parser.isSet(output)) return ctx.Usage("Не задан файл нового рома (--output).");
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage("Адрес не понят: " + parser.value(address));
-  const std::string romPath = rest[0].toStdString();
-  const std::string newPath = parser.value(output).toStdString();
-  std::error_code ec;
-  if (romPath == newPath || std::filesystem::equivalent(romPath, newPath, ec))
-    return ctx.Usage("Новый ром должен быть другим файлом, не " + rest[0] + ".");
+  std::int32_t statedOldTiles = 0;
+  if (parser.isSet(oldTiles)) {
+    const std::optional<int> n = ParseInt(parser.value(oldTiles));
+    if (!n || *n < 1) return ctx.Usage("Число тайлов старой картинки должно быть 1 или больше.");
+    statedOldTiles = *n;
+  }
+  if (WritesOver(parser.value(output), rest[0]))
+    return ctx.Usage("Новый ром должен быть другим файлом, не " + ShownPath(rest[0]) + ".");
+  if (WritesOver(parser.value(output), parser.value(tiles))) return ctx.SameAsInput(parser.value(tiles));
+  const std::string newPath = PathBytes(parser.value(output));
   const int m = *parsedMode;
 
   UnpackState state;
-  if (IoStatus status = LoadRom(romPath, state); !status.ok()) return ctx.Failed(status);
+  if (IoStatus status = LoadRom(PathBytes(rest[0]), state); !status.ok()) return ctx.Failed(status);
   if (*start >= state.RomSize)
     return ctx.Usage(QString("Адрес %1 вне рома (размер рома %2 байт).")
                          .arg(QString::fromStdString(AddressText(*start)))
                          .arg(state.RomSize));
   ByteVector tileVector;
   if (auto failed = ctx.ReadCompressorInput(parser.value(tiles), m, tileVector)) return *failed;
-  const InsertPlan plan = PlanInsert(state, m, *start, tileVector);
+  const auto newTiles = static_cast<std::int32_t>(tileVector.size() / 16);
+  if (statedOldTiles == 0 && tileVector.size() % 16 == 0) {
+    // Without a stated size, the old picture is as large as the new one; the
+    // scanner's reading of the address says whether it can be that large.
+    const ScanCandidate found = ProbeStart(state.Workspace.RomArea(), state.RomSize, m, *start);
+    if (newTiles > found.tiles)
+      return ctx.Refused(QString("Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 "
+                                 "только %4; размер старой картинки задаёт --old-tiles N")
+                             .arg(newTiles)
+                             .arg(QString::fromStdString(AddressText(*start)))
+                             .arg(m)
+                             .arg(found.tiles)
+                             .toStdString());
+  }
+  const InsertPlan plan = PlanInsert(state, m, *start, tileVector, statedOldTiles);
   if (!plan.ok()) return ctx.Refused(plan.error);
   if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
 
@@ -309,9 +354,11 @@ int Insert(const QStringList& args, Context& ctx) {
   UnpackState check;
   if (IoStatus status = LoadRom(newPath, check); !status.ok()) return ctx.Failed(status);
   if (check.RomSize != state.RomSize || !DecodesTo(check, m, *start, tileVector))
-    return ctx.Refused("Записанный ром " + newPath + " не распаковывается обратно в те же тайлы");
-  ctx.out << QString("старые данные %1 байт, новый поток %2 байт, свободно %3 байт\n")
+    return ctx.Refused("Записанный ром " + ShownPath(parser.value(output)).toStdString() +
+                       " не распаковывается обратно в те же тайлы");
+  ctx.out << QString("старые данные %1 байт (%2-%3), новый поток %4 байт, свободно %5 байт\n")
                  .arg(plan.oldSize)
+                 .arg(QString::fromStdString(AddressText(*start)), QString::fromStdString(AddressText(plan.oldEnd)))
                  .arg(plan.newSize)
                  .arg(plan.freeBytes());
   return kExitOk;
@@ -342,7 +389,7 @@ int ScanRom(const QStringList& args, Context& ctx) {
                                "100");
   const QCommandLineOption json("json", "Печатать то же в виде JSON.");
   parser.addOptions({mode, top, json});
-  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  if (auto done = ParseCommand(parser, args, ctx, {"mode"})) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
   ScanOptions options;
@@ -359,7 +406,7 @@ int ScanRom(const QStringList& args, Context& ctx) {
   options.top = static_cast<std::size_t>(*k);
 
   UnpackState state;
-  if (IoStatus status = LoadRom(rest[0].toStdString(), state); !status.ok()) return ctx.Failed(status);
+  if (IoStatus status = LoadRom(PathBytes(rest[0]), state); !status.ok()) return ctx.Failed(status);
   int shown = -1;
   if (ctx.showProgress) {
     options.progress = [&](double done) {

@@ -1,17 +1,64 @@
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QTextStream>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <csignal>
 
 #include "cli/cli.h"
+#include "engine/io_status.h"
+#include "view/raw_path.h"
+
+namespace {
+
+// Standard output written straight to its descriptor, remembering the first
+// failed write: a full disk or a closed pipe must fail the command, not pass
+// unnoticed in a buffer.
+class OutputDevice : public QIODevice {
+ public:
+  explicit OutputDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  int error() const { return error_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    qint64 done = 0;
+    while (done < size && error_ == 0) {
+      const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_ = n < 0 ? errno : ENOSPC;
+        return -1;
+      }
+      done += n;
+    }
+    return error_ ? -1 : done;
+  }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+  // A file-size limit then fails the write ("Disk full.") instead of
+  // killing the program half way through it.
+  std::signal(SIGXFSZ, SIG_IGN);
   QCoreApplication app(argc, argv);
-  QTextStream out(stdout);
+  OutputDevice stdoutDevice(STDOUT_FILENO);
+  QTextStream out(&stdoutDevice);
   QTextStream err(stderr);
-  const int status = unpacking::RunCli(QCoreApplication::arguments(), out, err, isatty(STDERR_FILENO) == 1);
+  // File names are taken as the bytes the system gave, not decoded.
+  int status = unpacking::RunCli(unpacking::ArgumentsFromBytes(argc, argv), out, err,
+                                 isatty(STDERR_FILENO) == 1);
   out.flush();
+  if (stdoutDevice.error() != 0) {
+    err << QString::fromStdString(unpacking::IoStatus::FromErrno(stdoutDevice.error()).Message()) << "\n";
+    status = 1;
+  }
   err.flush();
   return status;
 }

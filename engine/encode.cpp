@@ -52,6 +52,7 @@ void AppendReference(ByteVector& out, int mode, int distance, int count) {
 }
 
 std::string CheckEncodeInput(std::size_t size, int mode) {
+  if (size == 0) return "Сжимать нечего: вход пуст";
   if (mode == 3) {
     if (size % 16 != 0 || size > kMaskInputLimit)
       return "В режиме 3 сжимается число байт, кратное 16 и не больше 16000, а дано " + std::to_string(size);

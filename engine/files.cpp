@@ -4,8 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <algorithm>
 #include <vector>
 
 namespace unpacking {
@@ -48,67 +54,276 @@ IoStatus CloseChecked(int fd) {
   return IoStatus::Ok();
 }
 
-// Opens `path` for reading and checks that it is no folder.
-IoStatus OpenForReading(const std::string& path, int& fd, struct stat& st) {
-  fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoStatus::FromOpenErrno(errno, path);
-  if (fstat(fd, &st) != 0) {
-    IoStatus status = IoStatus::FromErrno(errno);
-    close(fd);
-    return status;
+// An open descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
   }
-  if (S_ISDIR(st.st_mode)) {
-    close(fd);
-    return IoStatus::FromCode(kIoAccessDenied);
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  void reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
   }
+
+ private:
+  int fd_;
+};
+
+// Opens `path` for reading and checks that it is a regular file. The open
+// does not block, so a FIFO is refused instead of waiting for a writer.
+IoStatus OpenForReading(const std::string& path, Fd& fd, struct stat& st) {
+  const int raw = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (raw < 0) return IoStatus::FromOpenErrno(errno, path);
+  Fd opened(raw);
+  if (fstat(raw, &st) != 0) return IoStatus::FromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return IoStatus::FromCode(kIoAccessDenied);
+  if (!S_ISREG(st.st_mode)) return IoStatus::FromCode(kIoNotRegularFile);
+  fd.reset(opened.release());
   return IoStatus::Ok();
+}
+
+// Reads the `size` bytes a regular file states it holds into `into`, in one
+// pass; fewer is kIoReadBeyondEnd.
+IoStatus ReadStated(int fd, std::uint8_t* into, std::size_t size) {
+  const ssize_t n = ReadFully(fd, into, size);
+  if (n < 0) return IoStatus::FromErrno(errno);
+  if (static_cast<std::size_t>(n) < size) return IoStatus::FromCode(kIoReadBeyondEnd);
+  return IoStatus::Ok();
+}
+
+// Reads a file that states no size (those under /proc) until it ends, in one
+// pass; more than `limit` bytes is kIoFileTooLarge.
+IoStatus ReadUnstated(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  constexpr std::size_t kFirstStep = 1 << 16;
+  std::size_t got = 0;
+  bytes.clear();
+  for (;;) {
+    bytes.resize(std::min(limit + 1, std::max(kFirstStep, bytes.size() * 2)));
+    const ssize_t n = ReadFully(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) return IoStatus::FromErrno(errno);
+    got += static_cast<std::size_t>(n);
+    if (got > limit) return IoStatus::FromCode(kIoFileTooLarge);
+    if (got < bytes.size()) break;
+  }
+  bytes.resize(got);
+  return IoStatus::Ok();
+}
+
+// The named temporary file of a write under way, for the signal handler to
+// remove. Only one write at a time names a file (the handler can only see
+// one); the name is short, so it fits the buffer.
+char gPendingName[4096];
+std::atomic<bool> gPendingSet{false};
+constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction gPreviousActions[std::size(kCleanedSignals)];
+
+extern "C" void RemovePendingAndReraise(int sig) {
+  if (gPendingSet.load()) unlink(gPendingName);
+  for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i)
+    if (kCleanedSignals[i] == sig) sigaction(sig, &gPreviousActions[i], nullptr);
+  raise(sig);
+}
+
+// While it lives, an interrupt or terminate signal removes `name` before the
+// program ends as it would have.
+class PendingName {
+ public:
+  explicit PendingName(const std::string& name) {
+    if (name.size() >= sizeof gPendingName || gPendingSet.exchange(true)) return;
+    std::memcpy(gPendingName, name.c_str(), name.size() + 1);
+    owner_ = true;
+    struct sigaction action {};
+    action.sa_handler = RemovePendingAndReraise;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
+      struct sigaction previous {};
+      sigaction(kCleanedSignals[i], nullptr, &previous);
+      // A signal the program ignores stays ignored.
+      if (previous.sa_handler == SIG_IGN) continue;
+      gPreviousActions[i] = previous;
+      sigaction(kCleanedSignals[i], &action, nullptr);
+      installed_[i] = true;
+    }
+  }
+  ~PendingName() {
+    if (!owner_) return;
+    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i)
+      if (installed_[i]) sigaction(kCleanedSignals[i], &gPreviousActions[i], nullptr);
+    gPendingSet.store(false);
+  }
+  PendingName(const PendingName&) = delete;
+  PendingName& operator=(const PendingName&) = delete;
+
+ private:
+  bool owner_ = false;
+  bool installed_[std::size(kCleanedSignals)] = {};
+};
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A short name in `folder` that is free now: ".unpk-" and six random
+// letters, so it stays within the file system's name limit whatever the
+// target's name is.
+std::string ShortTemporaryName(const std::string& folder) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937 random{std::random_device{}()};
+  std::string name = folder + "/.unpk-";
+  for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  return name;
+}
+
+mode_t NewFileMode(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes and syncs the whole of `bytes` to `fd`, then closes it.
+IoStatus FillAndClose(Fd& fd, const std::uint8_t* bytes, std::size_t size) {
+  IoStatus status = WriteFully(fd.get(), bytes, size);
+  if (status.ok() && fsync(fd.get()) != 0) status = IoStatus::FromErrno(errno);
+  IoStatus closed = CloseChecked(fd.release());
+  return status.ok() ? closed : status;
+}
+
+// Moves the named temporary `tmp` over `path`; on failure removes it.
+IoStatus RenameInto(const std::string& tmp, const std::string& path) {
+  if (rename(tmp.c_str(), path.c_str()) == 0) return IoStatus::Ok();
+  IoStatus status = IoStatus::FromErrno(errno);
+  unlink(tmp.c_str());
+  return status;
+}
+
+// The file is written unnamed (O_TMPFILE) and only linked into the folder
+// once it is whole; nothing is left behind if the program dies before.
+// Returns false with `status` untouched when the file system cannot do it.
+bool SaveUnnamed(const std::string& path, const std::string& folder, mode_t mode, const std::uint8_t* bytes,
+                 std::size_t size, IoStatus& status) {
+#ifdef O_TMPFILE
+  const int raw = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (raw < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) return false;
+    status = IoStatus::FromOpenErrno(errno, path);
+    return true;
+  }
+  Fd fd(raw);
+  fchmod(raw, mode);
+  status = WriteFully(raw, bytes, size);
+  if (status.ok() && fsync(raw) != 0) status = IoStatus::FromErrno(errno);
+  if (!status.ok()) return true;
+  const std::string self = "/proc/self/fd/" + std::to_string(raw);
+  // A target that does not exist yet is linked in directly.
+  if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    status = CloseChecked(fd.release());
+    return true;
+  }
+  if (errno != EEXIST) {
+    if (errno == ENOENT) return false;  // no /proc: name it the old way
+    status = IoStatus::FromErrno(errno);
+    return true;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string tmp = ShortTemporaryName(folder);
+    const PendingName pending(tmp);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      status = IoStatus::FromErrno(errno);
+      return true;
+    }
+    status = CloseChecked(fd.release());
+    if (!status.ok()) {
+      unlink(tmp.c_str());
+      return true;
+    }
+    status = RenameInto(tmp, path);
+    return true;
+  }
+  status = IoStatus::FromCode(kIoAccessDenied);
+  return true;
+#else
+  (void)path, (void)folder, (void)mode, (void)bytes, (void)size, (void)status;
+  return false;
+#endif
+}
+
+IoStatus SaveNamed(const std::string& path, const std::string& folder, mode_t mode, const std::uint8_t* bytes,
+                   std::size_t size) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string tmp = ShortTemporaryName(folder);
+    const PendingName pending(tmp);
+    const int raw = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (raw < 0) {
+      if (errno == EEXIST) continue;
+      return IoStatus::FromOpenErrno(errno, path);
+    }
+    Fd fd(raw);
+    fchmod(raw, mode);
+    IoStatus status = FillAndClose(fd, bytes, size);
+    if (!status.ok()) {
+      unlink(tmp.c_str());
+      return status;
+    }
+    return RenameInto(tmp, path);
+  }
+  return IoStatus::FromCode(kIoAccessDenied);
 }
 
 }  // namespace
 
 IoStatus LoadRom(const std::string& path, UnpackState& state) {
-  int fd = -1;
+  Fd fd;
   struct stat st {};
   if (IoStatus status = OpenForReading(path, fd, st); !status.ok()) return status;
-  if (st.st_size > kRomAreaSize) {
-    close(fd);
-    return IoStatus::FromCode(kIoRomTooLarge);
+  if (st.st_size > kRomAreaSize) return IoStatus::FromCode(kIoRomTooLarge);
+  if (st.st_size > 0) {
+    // The size is taken before the read; the old bytes past it stay.
+    state.RomSize = static_cast<std::int32_t>(st.st_size);
+    if (IoStatus status = ReadStated(fd.get(), state.Workspace.RomArea(), static_cast<std::size_t>(st.st_size));
+        !status.ok())
+      return status;
+  } else {
+    // Read aside first, so that a file too large for the ROM area changes
+    // nothing.
+    std::vector<std::uint8_t> bytes;
+    IoStatus status = ReadUnstated(fd.get(), kRomAreaSize, bytes);
+    if (status.code == kIoFileTooLarge) return IoStatus::FromCode(kIoRomTooLarge);
+    if (!status.ok()) return status;
+    std::copy(bytes.begin(), bytes.end(), state.Workspace.RomArea());
+    state.RomSize = static_cast<std::int32_t>(bytes.size());
   }
-  const auto size = static_cast<std::int32_t>(st.st_size);
-  state.RomSize = size;
-  ssize_t got = ReadFully(fd, state.Workspace.RomArea(), static_cast<std::size_t>(size));
-  if (got < 0) {
-    IoStatus status = IoStatus::FromErrno(errno);
-    close(fd);
-    return status;
-  }
-  if (got < size) {
-    close(fd);
-    return IoStatus::FromCode(kIoReadBeyondEnd);
-  }
-  return CloseChecked(fd);
+  return CloseChecked(fd.release());
 }
 
 IoStatus ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
-  int fd = -1;
+  Fd fd;
   struct stat st {};
   if (IoStatus status = OpenForReading(path, fd, st); !status.ok()) return status;
-  if (static_cast<std::uint64_t>(st.st_size) > limit) {
-    close(fd);
-    return {kIoFileTooLarge, "file over " + std::to_string(limit) + " bytes"};
+  const IoStatus tooLarge{kIoFileTooLarge, "file over " + std::to_string(limit) + " bytes"};
+  if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge;
+  if (st.st_size > 0) {
+    bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+    if (IoStatus status = ReadStated(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+        !status.ok())
+      return status;
+  } else {
+    std::vector<std::uint8_t> read;
+    IoStatus status = ReadUnstated(fd.get(), limit, read);
+    if (status.code == kIoFileTooLarge) return tooLarge;
+    if (!status.ok()) return status;
+    bytes.assign(read.begin(), read.end());
   }
-  bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
-  ssize_t got = ReadFully(fd, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-  if (got < 0) {
-    IoStatus status = IoStatus::FromErrno(errno);
-    close(fd);
-    return status;
-  }
-  if (static_cast<std::size_t>(got) < bytes.size()) {
-    close(fd);
-    return IoStatus::FromCode(kIoReadBeyondEnd);
-  }
-  return CloseChecked(fd);
+  return CloseChecked(fd.release());
 }
 
 IoStatus SaveFileAtomically(const std::string& path, const void* data, std::size_t size) {
@@ -116,39 +331,30 @@ IoStatus SaveFileAtomically(const std::string& path, const void* data, std::size
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return IoStatus::FromCode(kIoAccessDenied);
+    // Replacing a file goes through its folder, which would let a file
+    // that its owner made read-only be replaced all the same.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return IoStatus::FromErrno(errno);
     if (!S_ISREG(st.st_mode)) {
-      int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-      if (fd < 0) return IoStatus::FromOpenErrno(errno, path);
-      IoStatus status = WriteFully(fd, bytes, size);
-      IoStatus closed = CloseChecked(fd);
+      const int raw = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+      if (raw < 0) return IoStatus::FromOpenErrno(errno, path);
+      Fd fd(raw);
+      IoStatus status = WriteFully(raw, bytes, size);
+      IoStatus closed = CloseChecked(fd.release());
       return status.ok() ? closed : status;
     }
   }
+  const std::string folder = FolderOf(path);
+  const mode_t mode = NewFileMode(path);
+  IoStatus status;
+  if (SaveUnnamed(path, folder, mode, bytes, size, status)) return status;
+  return SaveNamed(path, folder, mode, bytes, size);
+}
 
-  std::string tmp = path + ".XXXXXX";
-  std::vector<char> name(tmp.begin(), tmp.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) return IoStatus::FromOpenErrno(errno, path);
-  // mkstemp makes the file private; give it the usual permissions, or keep
-  // those of the file it replaces.
-  mode_t mode = 0666;
-  if (stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  fchmod(fd, mode);
-
-  IoStatus status = WriteFully(fd, bytes, size);
-  if (status.ok() && fsync(fd) != 0) status = IoStatus::FromErrno(errno);
-  IoStatus closed = CloseChecked(fd);
-  if (status.ok()) status = closed;
-  if (status.ok() && rename(name.data(), path.c_str()) != 0) status = IoStatus::FromErrno(errno);
-  if (!status.ok()) unlink(name.data());
-  return status;
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  struct stat sa {}, sb {};
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace unpacking

@@ -77,7 +77,8 @@ bool DecodesTo(UnpackState& state, int mode, std::int32_t address, const ByteVec
   return std::equal(tiles.begin(), tiles.end(), state.Workspace.OutArea());
 }
 
-InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles) {
+InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles,
+                      std::int32_t oldTiles) {
   InsertPlan plan;
   if (tiles.empty() || tiles.size() % 16 != 0) {
     plan.error = "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём " +
@@ -92,10 +93,20 @@ InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, 
     plan.error = "Адрес вне рома";
     return plan;
   }
-  const std::int64_t end =
-      ExactStreamEnd(state.Workspace, mode, address, static_cast<std::int32_t>(tiles.size()));
+  const auto newTiles = static_cast<std::int32_t>(tiles.size() / 16);
+  if (oldTiles == 0) oldTiles = newTiles;
+  const std::int32_t passTiles = (mode == 3 ? kMaskOutput : kFlagLZOutput) / 16;
+  if (oldTiles < newTiles || oldTiles > passTiles) {
+    plan.error = oldTiles < newTiles
+                     ? "Тайлов в новой картинке: " + std::to_string(newTiles) + ", больше, чем в старой (" +
+                           std::to_string(oldTiles) + "): она затёрла бы данные за старой"
+                     : "В старой картинке не может быть больше " + std::to_string(passTiles) + " тайлов";
+    return plan;
+  }
+  const std::int64_t end = ExactStreamEnd(state.Workspace, mode, address, oldTiles * 16);
   // Data that a pass reads from beyond the ROM file is not the ROM's to give.
-  plan.oldSize = static_cast<std::int32_t>(std::min<std::int64_t>(end, state.RomSize - 1) - address + 1);
+  plan.oldEnd = static_cast<std::int32_t>(std::min<std::int64_t>(end, state.RomSize - 1));
+  plan.oldSize = plan.oldEnd - address + 1;
 
   EncodeResult encoded = Encode(tiles, mode);
   if (!encoded.ok()) {

@@ -25,6 +25,7 @@ std::int64_t ExactStreamEnd(const Workspace& workspace, int mode, std::int32_t s
 struct InsertPlan {
   ByteVector rom;            // the new ROM: the old one with the new stream at the address
   std::int32_t oldSize = 0;  // bytes of the old compressed data (within the ROM)
+  std::int32_t oldEnd = 0;   // ROM address of its last byte
   std::int32_t newSize = 0;  // bytes of the new stream
   std::string error;         // empty on success; a user-facing Russian text otherwise
   bool ok() const { return error.empty(); }
@@ -33,9 +34,12 @@ struct InsertPlan {
 
 // Compresses `tiles` (whole tiles) in `mode` and lays the stream over the
 // old data at `address` of the ROM that `state` holds (RomSize bytes), only
-// if it fits within the old data's exact extent. The new ROM is checked by a
-// decode pass before it is returned. `state` is left as it was.
-InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles);
+// if it fits within the old data's exact extent. The old data is that of the
+// old picture's `oldTiles` tiles, which may not be fewer than the new ones
+// (0: as many as the new picture has). The new ROM is checked by a decode
+// pass before it is returned. `state` is left as it was.
+InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles,
+                      std::int32_t oldTiles = 0);
 
 // True when a pass of `mode` at `address` over the ROM in `state` produces
 // `tiles` as its first bytes. Runs a pass, so the output area changes.

@@ -18,6 +18,8 @@ IoStatus IoStatus::FromCode(int code) {
     case kIoDiskFull: return {code, "Disk full"};
     case kIoRomTooLarge:
       return {code, "Файл больше 4 МиБ (4194304 байт) и не помещается в область рома"};
+    case kIoNotRegularFile:
+      return {code, "Это не обычный файл (устройство, канал или сокет), а читаются только обычные"};
     default: return {code, "I/O error " + std::to_string(code)};
   }
 }

@@ -14,10 +14,13 @@ enum IoCode : int {
   kIoAccessDenied = 5,
   kIoReadBeyondEnd = 100,
   kIoDiskFull = 101,
-  // Not operating-system codes: a ROM that does not fit the ROM area, and a
-  // file over the limit its reader gave (the caller words that one).
+  // Not operating-system codes: a ROM that does not fit the ROM area, a file
+  // over the limit its reader gave (the caller words that one), and:
   kIoRomTooLarge = 1000,
   kIoFileTooLarge = 1001,
+  // Not a regular file: a device, a FIFO, a socket. Only regular files are
+  // read, since the others may block or never end.
+  kIoNotRegularFile = 1002,
 };
 
 struct IoStatus {

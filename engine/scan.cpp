@@ -704,6 +704,18 @@ class FamilyJudge {
 
 }  // namespace
 
+ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start) {
+  ScanCandidate c;
+  if (start < 0 || start >= size || mode < 1 || mode > 3) return c;
+  auto scratch = std::make_unique<Scratch>();
+  const bool hit = mode == 3 ? ProbeMaskGroups(rom, size, start, *scratch, c)
+                             : ProbeFlagLZ(rom, size, start, mode, *scratch, c);
+  if (!hit) c = ScanCandidate{};
+  c.mode = mode;
+  c.start = start;
+  return c;
+}
+
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
   std::vector<int> modes;
   for (int m : options.modes)

@@ -51,4 +51,8 @@ struct ScanOptions {
 
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
 
+// The reading of one start alone, as the scan first judges it: its tiles are
+// those that look like graphics from `start` in `mode`, 0 when none do.
+ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start);
+
 }  // namespace unpacking

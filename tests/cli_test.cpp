@@ -261,7 +261,8 @@ TEST_F(CliTest, FailedWritesKeepTheEarlierFile) {
       {"pack", {"pack", "--mode", "2", Path("tiles.bin"), "--output", Path("out")}},
       {"import", {"import", Path("pic.png"), "--output", Path("out")}},
       {"insert",
-       {"insert", rom, "--mode", "1", "--address", "0x10", "--tiles", Path("zeros.bin"), "--output", Path("out")}},
+       {"insert", rom, "--mode", "1", "--address", "0x10", "--tiles", Path("zeros.bin"), "--old-tiles", "256",
+        "--output", Path("out")}},
   };
   for (const auto& w : writers) {
     testing::WriteFile(dir.File("out"), std::string("earlier"));
@@ -351,8 +352,10 @@ class InsertTest : public CliTest {
     testing::WriteFile(dir.File(name), bytes);
     return Path(name);
   }
-  CliRun Insert(const QString& mode, const QString& tiles, const QString& output) {
-    return Cli({"insert", rom, "--mode", mode, "--address", "h000010", "--tiles", tiles, "--output", output});
+  // The old picture is the 16 tiles unless `oldTiles` says otherwise.
+  CliRun Insert(const QString& mode, const QString& tiles, const QString& output, const char* oldTiles = "16") {
+    return Cli({"insert", rom, "--mode", mode, "--address", "h000010", "--tiles", tiles, "--old-tiles", oldTiles,
+                "--output", output});
   }
   void ExpectRomUnchanged() {
     const std::string now = testing::ReadFile(rom.toStdString());
@@ -368,7 +371,7 @@ TEST_F(InsertTest, FitsAndDecodesBack) {
     // 256 literals and 32 flag bytes of old data; the new stream is one literal
     // and one copy of 255.
     const std::size_t newSize = Encode(tiles, mode[0] - '0').stream.size();
-    EXPECT_EQ(run.out, QString("старые данные 288 байт, новый поток %1 байт, свободно %2 байт\n")
+    EXPECT_EQ(run.out, QString("старые данные 288 байт (h000010-h00012F), новый поток %1 байт, свободно %2 байт\n")
                            .arg(newSize).arg(288 - newSize).toStdString());
     const std::string file = testing::ReadFile(dir.File("new.gbc"));
     const Bytes written(file.begin(), file.end());
@@ -387,7 +390,7 @@ TEST_F(InsertTest, FitsAndDecodesBack) {
 TEST_F(InsertTest, RefusesWhatDoesNotFit) {
   // 32 tiles of noise need 512 literals and 64 flag bytes; the old data of 32
   // tiles is the 288 bytes above and a few of the filler behind them.
-  const CliRun run = Insert("1", Tiles(testing::RandomBytes(512, 32)), Path("new.gbc"));
+  const CliRun run = Insert("1", Tiles(testing::RandomBytes(512, 32)), Path("new.gbc"), "32");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("Новый поток (576 байт) не помещается на место старого (", 0), 0u) << run.err;
   EXPECT_FALSE(testing::FileExists(dir.File("new.gbc")));
@@ -405,8 +408,8 @@ TEST_F(CliTest, DemoRomRoundTrip) {
     CliRun run = Cli({"import", Path("p.png"), "--output", Path("t.bin")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "256 тайлов, 4096 байт\n");
-    run = Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", Path("t.bin"), "--output",
-               Path("new.gbc")});
+    run = Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", Path("t.bin"), "--old-tiles", "256",
+               "--output", Path("new.gbc")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("свободно 0 байт"), std::string::npos) << run.out;
     EXPECT_EQ(testing::ReadFile(dir.File("new.gbc")), testing::ReadFile(demo.toStdString())) << mode;
@@ -434,8 +437,9 @@ TEST_F(InsertTest, Errors) {
     int status;
     const char* err;
   } cases[] = {
-      // What lands on disk is read back and decoded: /dev/null keeps nothing.
-      {"1", Tiles(Bytes(256, 0)), "/dev/null", 1, "Записанный ром /dev/null не распаковывается обратно"},
+      // What lands on disk is read back and decoded: /dev/null keeps nothing,
+      // and is no file to read back.
+      {"1", Tiles(Bytes(256, 0)), "/dev/null", 1, "Это не обычный файл"},
       {"1", Tiles(Bytes(256, 0)), Path("folder"), 1, "File access denied."},
       {"1", Tiles(Bytes(256, 0)), Path("missing/new.gbc"), 1, "Invalid filename."},
       {"1", Path("missing.bin"), Path("new.gbc"), 1, "File not found."},

@@ -93,7 +93,8 @@ TEST(EncodeTest, FullSixteenKilobytesInModes1And2) {
 TEST(EncodeTest, LimitsAreRefused) {
   EXPECT_FALSE(EncodeFlagLZ(ByteVector(16385), 1).ok());
   EXPECT_FALSE(EncodeFlagLZ(ByteVector(16385), 2).ok());
-  EXPECT_TRUE(EncodeFlagLZ(ByteVector{}, 1).ok());
+  // Nothing to compress is refused: an empty stream is no picture.
+  for (int mode : {1, 2, 3}) EXPECT_EQ(Encode(ByteVector{}, mode).error, "Сжимать нечего: вход пуст") << mode;
   EXPECT_FALSE(EncodeMaskGroups(ByteVector(17)).ok());
   EXPECT_FALSE(EncodeMaskGroups(ByteVector(16016)).ok());
   EXPECT_TRUE(EncodeMaskGroups(ByteVector(16000)).ok());

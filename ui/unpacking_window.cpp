@@ -18,6 +18,7 @@
 #include "engine/decode.h"
 #include "engine/files.h"
 #include "view/label.h"
+#include "view/raw_path.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
@@ -268,7 +269,7 @@ bool TUnPacking::event(QEvent* event) {
 
 void TUnPacking::LoadAndDecode() {
   ++passCount_;
-  const IoStatus status = unpacking::LoadAndDecode(*state_, OpenDialog1->FileName.toStdString(),
+  const IoStatus status = unpacking::LoadAndDecode(*state_, PathBytes(OpenDialog1->FileName),
                                                    ModeFromCaption(Button7->text().toStdString()),
                                                    [this] { RenderTiles(); });
   if (!status.ok()) ShowError(QString::fromStdString(status.Message()));
@@ -529,7 +530,7 @@ void TUnPacking::N2Click() {
   assert(size > 0 && size <= kOutAreaSize);
   if (size <= 0 || size > kOutAreaSize) return;
   const IoStatus status =
-      SaveFileAtomically(name.toStdString(), s.Workspace.OutArea(), static_cast<std::size_t>(size));
+      SaveFileAtomically(PathBytes(name), s.Workspace.OutArea(), static_cast<std::size_t>(size));
   if (!status.ok()) {
     ShowError(QString::fromStdString(status.Message()));
     return;
