@@ -1,6 +1,9 @@
 // unpacking-cli end to end on small ROMs that the tests make.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QJsonArray>
@@ -10,6 +13,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "cli/cli.h"
@@ -109,6 +113,7 @@ TEST_F(CliTest, SelTileWritesWhatTheWindowSaves) {
 
 TEST_F(CliTest, Errors) {
   const QString rom = Rom(Bytes(32, 0));
+  testing::WriteFile(dir.File("empty.bin"), Bytes{});
   const struct {
     QStringList args;
     int status;
@@ -125,6 +130,11 @@ TEST_F(CliTest, Errors) {
       {{"decode", rom, "--mode", "1"}, 2, "Не задан адрес"},
       {{"decode", rom, "--address", "0", "--mode", "1", "--sel-tile", "-2"}, 2, "Номер тайла"},
       {{"decode", rom, "--address", "0", "--mode", "1", "--bogus"}, 2, "Unknown option"},
+      // An option that takes one value, given twice: which one was meant?
+      {{"decode", rom, "--mode", "1", "--mode", "2", "--address", "0"}, 2, "Параметр --mode задан больше одного раза."},
+      {{"decode", rom, "--mode", "1", "--address", "0", "--output", Path("a"), "--output", Path("b")}, 2,
+       "Параметр --output задан больше одного раза."},
+      {{"pack", "--mode", "1", Path("empty.bin"), "--output", Path("p.bin")}, 1, "Сжимать нечего: вход пуст.\n"},
       {{"frobnicate"}, 2, "Неизвестная команда"},
       {{}, 2, "Не задана команда"},
   };
@@ -136,6 +146,63 @@ TEST_F(CliTest, Errors) {
       EXPECT_NE(run.err.find("Использование"), std::string::npos);
     }
   }
+  for (const char* name : {"a", "b", "p.bin"}) EXPECT_FALSE(testing::FileExists(dir.File(name))) << name;
+}
+
+// No command writes over one of its own inputs, named as it is, through a
+// link or through a hard link: it refuses and the input stays as it was.
+TEST_F(CliTest, OutputOverAnInputIsRefused) {
+  const QString rom = Rom(testing::RandomBytes(6000, 43));
+  const Bytes tiles(4096, 0);
+  testing::WriteFile(dir.File("tiles.bin"), tiles);
+  ASSERT_EQ(Cli({"decode", rom, "--mode", "1", "--address", "0x10", "--tiles", "64", "--png", Path("pic.png")}).status,
+            0);
+  const std::string pictureBytes = testing::ReadFile(dir.File("pic.png"));
+  const struct {
+    const char* what;
+    QString input;  // the input written over
+    std::function<QStringList(const QString&)> args;
+  } commands[] = {
+      {"decode --output", rom,
+       [&](const QString& out) { return QStringList{"decode", rom, "--mode", "1", "--address", "0", "--output", out}; }},
+      {"decode --png", rom,
+       [&](const QString& out) { return QStringList{"decode", rom, "--mode", "1", "--address", "0", "--png", out}; }},
+      {"import", Path("pic.png"), [&](const QString& out) { return QStringList{"import", Path("pic.png"), "--output", out}; }},
+      {"pack", Path("tiles.bin"),
+       [&](const QString& out) { return QStringList{"pack", "--mode", "2", Path("tiles.bin"), "--output", out}; }},
+      {"insert --tiles", Path("tiles.bin"),
+       [&](const QString& out) {
+         return QStringList{"insert", rom, "--mode", "1", "--address", "0x10", "--tiles", Path("tiles.bin"),
+                            "--old-tiles", "256", "--output", out};
+       }},
+  };
+  for (const auto& c : commands) {
+    const std::string input = c.input.toStdString();
+    const std::string before = testing::ReadFile(input);
+    std::filesystem::remove(dir.File("link"));
+    std::filesystem::remove(dir.File("hard"));
+    std::filesystem::create_symlink(input, dir.File("link"));
+    std::filesystem::create_hard_link(input, dir.File("hard"));
+    for (const QString& output : {c.input, Path("link"), Path("hard")}) {
+      const CliRun run = Cli(c.args(output));
+      EXPECT_EQ(run.status, 2) << c.what << " " << output.toStdString();
+      EXPECT_EQ(run.err.rfind("Выходной файл должен быть другим файлом, не ", 0), 0u) << c.what << run.err;
+      EXPECT_EQ(testing::ReadFile(input), before) << c.what;
+    }
+  }
+  EXPECT_EQ(testing::ReadFile(dir.File("pic.png")), pictureBytes);
+}
+
+// A picture with no tile in it is no picture to import: a fully transparent
+// one, as decode --png draws past the last tile, is refused.
+TEST_F(CliTest, ImportOfNoTilesIsRefused) {
+  QImage clear(16, 16, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  ASSERT_TRUE(clear.save(Path("clear.png")));
+  const CliRun run = Cli({"import", Path("clear.png"), "--output", Path("out.bin")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "В картинке нет ни одного тайла.\n");
+  EXPECT_FALSE(testing::FileExists(dir.File("out.bin")));
 }
 
 TEST_F(CliTest, HelpNamesEveryOption) {
@@ -416,6 +483,41 @@ TEST_F(CliTest, DemoRomRoundTrip) {
   }
 }
 
+// The old data is that of the old picture, never more tiles than it has:
+// without --old-tiles the new picture may not be larger than what the scan
+// reads at the address, and a stated old picture may not be smaller than
+// the new one. Nothing is written when refused.
+TEST_F(CliTest, InsertNeverReachesPastTheOldPicture) {
+  const QString demo = UNPACKING_DEMO_ROM;
+  testing::WriteFile(dir.File("512.bin"), Bytes(512 * 16, 0));
+  testing::WriteFile(dir.File("16.bin"), Bytes(16 * 16, 0));
+  const struct {
+    QStringList extra;
+    const char* tiles;
+    int status;
+    const char* err;
+  } cases[] = {
+      {{}, "512.bin", 1, "Тайлов в новой картинке: 512, а сканер находит по адресу h000000 в режиме 1 только "},
+      {{"--old-tiles", "256"}, "512.bin", 1, "Тайлов в новой картинке: 512, больше, чем в старой (256)"},
+      {{"--old-tiles", "0"}, "16.bin", 2, "Число тайлов старой картинки должно быть 1 или больше."},
+      {{"--old-tiles", "1025"}, "16.bin", 1, "В старой картинке не может быть больше 1024 тайлов"},
+  };
+  for (const auto& c : cases) {
+    const CliRun run = Cli(QStringList{"insert", demo, "--mode", "1", "--address", "0", "--tiles",
+                                       Path(c.tiles), "--output", Path("new.gbc")} + c.extra);
+    EXPECT_EQ(run.status, c.status) << c.err;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_FALSE(testing::FileExists(dir.File("new.gbc")));
+  }
+  // Sixteen blank tiles in place of the title's first sixteen: the old data
+  // is those tiles' stream, and the report names where it ends.
+  const CliRun run = Cli({"insert", demo, "--mode", "1", "--address", "0", "--tiles", Path("16.bin"), "--output",
+                          Path("new.gbc")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("старые данные ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("(h000000-h"), std::string::npos) << run.out;
+}
+
 TEST_F(InsertTest, NeverWritesTheRomItself) {
   const QString tiles = Tiles(Bytes(256, 0));
   std::filesystem::create_symlink(rom.toStdString(), dir.File("link.gbc"));
@@ -457,6 +559,81 @@ TEST_F(InsertTest, Errors) {
                               Tiles(Bytes(16, 0)), "--output", Path("new.gbc")});
   EXPECT_EQ(outside.status, 2);
   ExpectRomUnchanged();
+}
+
+// The real program run with raw argument bytes, standard output and error
+// sent to files, and optionally a limit on the size of files it writes.
+struct ProcessRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string err;
+};
+
+ProcessRun RunProcess(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
+                      rlim_t fileSizeLimit = RLIM_INFINITY) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(120);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    if (fileSizeLimit != RLIM_INFINITY) {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(UNPACKING_CLI_PATH)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(UNPACKING_CLI_PATH, argv.data());
+    _exit(121);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ProcessRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (errPath != "/dev/null") run.err = testing::ReadFile(errPath);
+  return run;
+}
+
+// Standard output that cannot be written fails the command.
+TEST_F(CliTest, FailedStandardOutputFails) {
+  const ProcessRun run = RunProcess({"scan", UNPACKING_DEMO_ROM, "--mode", "2", "--top", "0"}, "/dev/full",
+                                    dir.File("err.txt"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Disk full.\n");
+}
+
+// A limit on file sizes is a full disk, not a killed program, and leaves
+// the earlier file and nothing else.
+TEST_F(CliTest, FileSizeLimitIsAFullDisk) {
+  testing::WriteFile(dir.File("out.bin"), std::string("earlier"));
+  const ProcessRun run = RunProcess(
+      {"decode", UNPACKING_DEMO_ROM, "--mode", "1", "--address", "0", "--output", dir.File("out.bin")},
+      "/dev/null", dir.File("../err-limit.txt"), 1000);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Disk full.\n");
+  EXPECT_EQ(testing::ReadFile(dir.File("out.bin")), "earlier");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.bin"});
+  std::remove(dir.File("../err-limit.txt").c_str());
+}
+
+// File names are bytes: one that is not UTF-8 is found as an input and
+// written under its very name as an output.
+TEST_F(CliTest, NamesThatAreNotUtf8) {
+  const std::string rom = dir.File("rom\xff\xfe.gbc");
+  const std::string out = dir.File("out\xff\xc3(.bin");
+  const std::string demo = testing::ReadFile(UNPACKING_DEMO_ROM);
+  testing::WriteFile(rom, demo);
+  const ProcessRun run = RunProcess({"decode", rom, "--mode", "1", "--address", "0", "--sel-tile", "0", "--output", out},
+                                    "/dev/null", dir.File("err.txt"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(testing::FileExists(out));
+  EXPECT_EQ(testing::ReadFile(out).size(), 16u);
+  // Messages show such a name with a replacement character.
+  const ProcessRun missing = RunProcess({"insert", rom, "--mode", "1", "--address", "0", "--tiles", out,
+                                         "--old-tiles", "1", "--output", rom}, "/dev/null", dir.File("err.txt"));
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("rom\xEF\xBF\xBD\xEF\xBF\xBD.gbc"), std::string::npos) << missing.err;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -129,6 +130,39 @@ TEST_F(FilesTest, ShortReadIsReadBeyondEndOfFile) {
   EXPECT_EQ(s.RomSize, st.st_size) << "the size is taken before the read";
 }
 
+// Only regular files are read; the others may block for ever (a FIFO with
+// no writer) or never end (/dev/zero). Each is refused at once.
+TEST_F(FilesTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
+  WriteFile(dir.File("rom.gbc"), RandomBytes(64, 10));
+  ASSERT_TRUE(LoadRom(dir.File("rom.gbc"), s).ok());
+  for (const std::string& path : {dir.File("fifo"), std::string("/dev/zero"), std::string("/dev/urandom"), pipePath}) {
+    EXPECT_EQ(LoadRom(path, s).code, kIoNotRegularFile) << path;
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 20).code, kIoNotRegularFile) << path;
+  }
+  EXPECT_EQ(s.RomSize, 64) << "a refused file changes nothing";
+  EXPECT_EQ(IoStatus::FromCode(kIoNotRegularFile).Message().rfind("Это не обычный файл", 0), 0u);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+}
+
+// Files under /proc state a size of 0 and hold bytes all the same.
+TEST_F(FilesTest, FilesThatStateNoSizeAreReadToTheirEnd) {
+  const std::string expected = testing::ReadFile("/proc/version");  // read by the standard library
+  ASSERT_FALSE(expected.empty());
+  ASSERT_TRUE(LoadRom("/proc/version", s).ok());
+  EXPECT_EQ(s.RomSize, static_cast<std::int32_t>(expected.size()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Workspace.RomArea()), expected.size()), expected);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile("/proc/version", bytes, 1 << 20).ok());
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(ReadWholeFile("/proc/version", bytes, 10).code, kIoFileTooLarge);
+}
+
 TEST(IoStatusTest, ErrnoMapping) {
   const std::pair<int, const char*> cases[] = {
       {ENOENT, "File not found"},   {ENOTDIR, "Invalid filename"},  {EMFILE, "Too many open files"},
@@ -178,6 +212,70 @@ TEST_F(SafeWriteTest, FullDiskMidWriteKeepsTheEarlierFile) {
   EXPECT_EQ(status.Message(), "Disk full.");
   EXPECT_EQ(testing::ReadFile(path), "earlier");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"tiles.gbc"});
+}
+
+// Names up to the file system's limit of 255 bytes are written, new and over
+// an earlier file: the temporary name does not grow with the target's.
+TEST_F(SafeWriteTest, LongestNamesAreWritten) {
+  const std::string path = dir.File(std::string(255, 'n'));
+  const Bytes data = RandomBytes(100, 11);
+  ASSERT_TRUE(SaveFileAtomically(path, data.data(), data.size()).ok());
+  ASSERT_TRUE(SaveFileAtomically(path, data.data(), 50).ok());
+  EXPECT_EQ(testing::ReadFile(path), std::string(data.begin(), data.begin() + 50));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{std::string(255, 'n')});
+}
+
+// Runs `body` in a child process as the unprivileged user "nobody" when the
+// tests run as root (as they do in CI), so that file permissions hold.
+// Returns the child's exit status.
+template <class Body>
+int AsUnprivilegedUser(Body body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+// A file its owner made read-only is not replaced, though its folder would
+// allow it: the save is refused and the file stays.
+TEST_F(SafeWriteTest, ReadOnlyTargetIsRefused) {
+  chmod(dir.path().c_str(), 0777);
+  const std::string path = dir.File("ro.gbc");
+  WriteFile(path, std::string("kept"));
+  chmod(path.c_str(), 0444);
+  const int status = AsUnprivilegedUser([&] {
+    if (geteuid() == 0) return 98;  // root may write anything: nothing to check
+    const Bytes data = RandomBytes(10, 12);
+    return SaveFileAtomically(path, data.data(), data.size()).Message() == "File access denied." ? 0 : 1;
+  });
+  if (status == 98) GTEST_SKIP() << "no unprivileged user to test with";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(testing::ReadFile(path), "kept");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"ro.gbc"});
+}
+
+// A save killed part way, by SIGKILL or SIGTERM, leaves the earlier file or
+// the whole new one, and nothing else: the new bytes have no name until
+// they are complete.
+TEST_F(SafeWriteTest, KilledWriteLeavesNoTemporaryFile) {
+  const std::string path = dir.File("big.gbc");
+  const Bytes data = RandomBytes(64 << 20, 13);
+  for (int sig : {SIGKILL, SIGTERM}) {
+    WriteFile(path, std::string("earlier"));
+    const pid_t pid = fork();
+    if (pid == 0) _exit(SaveFileAtomically(path, data.data(), data.size()).ok() ? 0 : 1);
+    usleep(20000);
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"big.gbc"}) << sig;
+    const std::string now = testing::ReadFile(path);
+    EXPECT_TRUE(now == "earlier" || now.size() == data.size()) << sig;
+  }
 }
 
 }  // namespace

@@ -153,6 +153,19 @@ TEST_F(WindowTest, ErrorBoxForAMissingFile) {
   EXPECT_EQ(window->StaticText1->text(), "h000000");
 }
 
+// Every pass reads the ROM again: one replaced by a FIFO meanwhile is
+// refused in the error box at once instead of freezing the window.
+TEST_F(WindowTest, ErrorBoxForARomThatIsNoLongerAFile) {
+  const QString rom = MakeRom(0x4000);
+  window->OpenRom(rom);
+  ASSERT_TRUE(errors.empty());
+  std::remove(rom.toStdString().c_str());
+  ASSERT_EQ(mkfifo(rom.toStdString().c_str(), 0644), 0);
+  QTest::mouseClick(window->Button1, Qt::LeftButton);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].left(19), "Это не обычный файл");
+}
+
 TEST(ApplicationTitleTest, FirstLetterAsItIsTheRestLowerCase) {
   // The test program is "ui_tests": up to the first "." with the rest of the
   // letters in lower case.
