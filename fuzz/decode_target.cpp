@@ -94,6 +94,13 @@ Seeds DecodeSeeds() {
     seed(flags | kFullRom, static_cast<std::uint32_t>(rom.size() - 32), 0, rom);
     seed(flags, 0, -1, {});
   }
+  // A long ROM with a stream near its end, so that the fuzzer tries ROMs of
+  // every length up to the ROM area's.
+  ByteVector longRom(1 << 20);
+  for (std::size_t i = 0; i < longRom.size(); ++i) longRom[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+  const ByteVector tail = Encode(tiles, 2).stream;
+  std::copy(tail.begin(), tail.end(), longRom.end() - static_cast<long>(tail.size()) - 100);
+  seed(1, static_cast<std::uint32_t>(longRom.size() - tail.size() - 100), 5, longRom);
   seed(0, 0, 262143, ByteVector(64, 0x00));
   seed(2, 5, 999, ByteVector(300, 0xFF));
   return seeds;

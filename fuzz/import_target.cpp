@@ -16,11 +16,61 @@ constexpr qint64 kPixelLimit = 1 << 20;
 
 }  // namespace
 
+namespace {
+
+// The picture formats a fuzzed picture is built in.
+constexpr QImage::Format kFormats[] = {
+    QImage::Format_RGB32,     QImage::Format_ARGB32,    QImage::Format_Indexed8, QImage::Format_Grayscale8,
+    QImage::Format_Grayscale16, QImage::Format_RGB888, QImage::Format_Mono,     QImage::Format_RGBA64,
+};
+constexpr std::uint8_t kRawPng = 0x80;  // the rest of the input is a PNG file as it is
+
+// A picture of fuzzed size, format and pixels, saved as PNG, so that every
+// input reaches the importer as a valid file (mutated files mostly fail
+// their checksums). [scale|raw][format][width][height][colours...][pixels...]
+QImage BuildPicture(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return {};
+  const QImage::Format format = kFormats[data[0] % std::size(kFormats)];
+  const int width = data[1] + 1, height = data[2] + 1;
+  data += 3;
+  size -= 3;
+  QImage image(width, height, format);
+  if (format == QImage::Format_Indexed8 || format == QImage::Format_Mono) {
+    const int colours = format == QImage::Format_Mono ? 2 : 8;
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i) {
+      const std::uint8_t v = size > 0 ? data[i % size] : static_cast<std::uint8_t>(i * 85);
+      table << (i < 4 ? qRgb(i * 85, i * 85, i * 85) : qRgba(v, v ^ 0x55, v, v));
+    }
+    image.setColorTable(table);
+  }
+  // The pixels: the fuzz bytes over the picture's bytes, repeated; the grey
+  // levels of our palette where they run out.
+  const qsizetype total = image.sizeInBytes();
+  uchar* bits = image.bits();
+  for (qsizetype i = 0; i < total; ++i)
+    bits[i] = size > 0 ? data[static_cast<std::size_t>(i) % size] : static_cast<uchar>((i % 4) * 85);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return {};
+  QImage back;
+  back.loadFromData(png, "PNG");
+  return back;
+}
+
+}  // namespace
+
 int FuzzImport(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int scale = data[0] % 4 + 1;
   QImage image;
-  if (!image.loadFromData(data + 1, static_cast<int>(size - 1), "PNG")) return 0;
+  if (data[0] & kRawPng) {
+    if (!image.loadFromData(data + 1, static_cast<int>(size - 1), "PNG")) return 0;
+  } else {
+    image = BuildPicture(data + 1, size - 1);
+    if (image.isNull()) return 0;
+  }
   if (static_cast<qint64>(image.width()) * image.height() > kPixelLimit) return 0;
   const ImportResult imported = ImportTilePicture(image, scale);
   if (!imported.ok()) {
@@ -46,7 +96,7 @@ Seeds ImportSeeds() {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    seeds.push_back(std::string(1, static_cast<char>(scale - 1)) + bytes.toStdString());
+    seeds.push_back(std::string(1, static_cast<char>(kRawPng | (scale - 1))) + bytes.toStdString());
   };
   std::vector<std::uint8_t> tiles(16 * 6);
   for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i] = static_cast<std::uint8_t>(i * 37);
@@ -60,6 +110,12 @@ Seeds ImportSeeds() {
   shades.fill(Qt::black);
   shades.setPixel(3, 3, qRgb(1, 2, 3));
   png(shades, 2);
+  // Built pictures: 16 x 8 grey levels in each format, at scales 1 and 2.
+  for (std::size_t f = 0; f < std::size(kFormats); ++f) {
+    std::string built{static_cast<char>(f % 2), static_cast<char>(f), 15, 7};
+    for (int i = 0; i < 64; ++i) built.push_back(static_cast<char>((i % 4) * 85));
+    seeds.push_back(built);
+  }
   return seeds;
 }
 

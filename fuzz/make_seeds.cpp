@@ -11,6 +11,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   namespace fs = std::filesystem;
+  fs::create_directories(argv[1]);
+  // The targets and the longest input each is worth, for scripts/fuzz.
+  std::ofstream list(fs::path(argv[1]) / "targets.txt");
+  for (const auto& target : unpacking::fuzz::kTargets) list << target.name << " " << target.maxLen << "\n";
+  if (!list.flush()) {
+    std::fprintf(stderr, "cannot write %s\n", (fs::path(argv[1]) / "targets.txt").c_str());
+    return 1;
+  }
   for (const auto& target : unpacking::fuzz::kTargets) {
     const fs::path dir = fs::path(argv[1]) / target.name;
     fs::create_directories(dir);

@@ -18,15 +18,25 @@ using Seeds = std::vector<std::string>;
 int FuzzDecode(const std::uint8_t* data, std::size_t size);
 // The compressors. Layout: [mode][input...].
 int FuzzCompress(const std::uint8_t* data, std::size_t size);
-// import. Layout: [scale][PNG file bytes...].
+// import. Layout: [scale | 0x80][PNG file bytes...], or [scale][a picture
+// to build: format, size, pixels...] (import_target.cpp).
 int FuzzImport(const std::uint8_t* data, std::size_t size);
 // The address parser. Layout: the text as typed.
 int FuzzAddress(const std::uint8_t* data, std::size_t size);
+// The scanner. Layout: [modes: bits 0-2, two threads: bit 7][ROM bytes...].
+int FuzzScan(const std::uint8_t* data, std::size_t size);
+// Insertion. Layout: see insert_target.cpp.
+int FuzzInsert(const std::uint8_t* data, std::size_t size);
+// Reading and saving files. Layout: [limit: 2][contents...].
+int FuzzFiles(const std::uint8_t* data, std::size_t size);
 
 Seeds DecodeSeeds();
 Seeds CompressSeeds();
 Seeds ImportSeeds();
 Seeds AddressSeeds();
+Seeds ScanSeeds();
+Seeds InsertSeeds();
+Seeds FilesSeeds();
 
 struct TargetInfo {
   const char* name;  // also the folder of its corpus and of its findings
@@ -36,10 +46,13 @@ struct TargetInfo {
 };
 
 inline const TargetInfo kTargets[] = {
-    {"decode", FuzzDecode, DecodeSeeds, 1 << 16},
+    {"decode", FuzzDecode, DecodeSeeds, 9 + (1 << 22)},  // header and a whole ROM
     {"compress", FuzzCompress, CompressSeeds, 20000},
     {"import", FuzzImport, ImportSeeds, 1 << 16},
     {"address", FuzzAddress, AddressSeeds, 64},
+    {"scan", FuzzScan, ScanSeeds, 1 << 16},
+    {"insert", FuzzInsert, InsertSeeds, 1 << 16},
+    {"files", FuzzFiles, FilesSeeds, 1 << 16},
 };
 
 }  // namespace unpacking::fuzz

@@ -1,0 +1,65 @@
+// The scanner on any ROM: its candidates lie in the ROM, come best first,
+// name each start once per mode, and end exactly where insert measures the
+// end of their tiles.
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <utility>
+
+#include "engine/encode.h"
+#include "engine/insert.h"
+#include "engine/scan.h"
+#include "fuzz/targets.h"
+
+namespace unpacking::fuzz {
+
+int FuzzScan(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::uint8_t* rom = data + 1;
+  const auto len = static_cast<std::int32_t>(std::min<std::size_t>(size - 1, kRomAreaSize));
+  ScanOptions options;
+  options.modes.clear();
+  for (int mode = 1; mode <= 3; ++mode)
+    if (data[0] & (1 << (mode - 1))) options.modes.push_back(mode);
+  if (options.modes.empty()) options.modes = {1, 2, 3};
+  options.top = 0;
+  options.threads = 1 + (data[0] >> 7);
+  const std::vector<ScanCandidate> found = Scan(rom, len, options);
+
+  // The workspace as insert sees the ROM: the bytes past its end read as 0.
+  static auto* workspace = new Workspace;
+  std::memcpy(workspace->RomArea(), rom, static_cast<std::size_t>(len));
+  std::memset(workspace->RomArea() + len, 0, 64);
+  std::set<std::pair<int, std::int32_t>> starts;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const ScanCandidate& c = found[i];
+    FUZZ_CHECK(std::find(options.modes.begin(), options.modes.end(), c.mode) != options.modes.end());
+    FUZZ_CHECK(c.start >= 0 && c.start < len);
+    FUZZ_CHECK(c.end >= c.start && c.end < len);
+    FUZZ_CHECK(c.tiles >= 1 && c.tiles * 16 <= (c.mode == 3 ? 16000 : 16384));
+    FUZZ_CHECK(i == 0 || found[i - 1].score >= c.score);
+    FUZZ_CHECK(starts.insert({c.mode, c.start}).second);
+    FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * 16) == c.end);
+  }
+  return 0;
+}
+
+Seeds ScanSeeds() {
+  Seeds seeds;
+  ByteVector tiles(2048);
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    tiles[i] = static_cast<std::uint8_t>((i / 16) % 5 == 0 ? 0 : ((i % 16 < 8 ? 0x3C : 0x66) ^ (i / 256)));
+  for (int mode = 1; mode <= 3; ++mode) {
+    std::string rom(1, static_cast<char>(1 << (mode - 1)));
+    for (int i = 0; i < 300; ++i) rom.push_back(static_cast<char>(i * 31 + 7));
+    const ByteVector stream = Encode(tiles, mode).stream;
+    rom.append(stream.begin(), stream.end());
+    rom.append(200, '\xFF');
+    seeds.push_back(rom);
+  }
+  seeds.push_back(std::string(1, '\x87') + std::string(4000, '\0'));
+  seeds.push_back(std::string(1, '\x07') + std::string(3000, '\xFF'));
+  return seeds;
+}
+
+}  // namespace unpacking::fuzz
