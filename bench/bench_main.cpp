@@ -108,28 +108,24 @@ void BM_ReadRom(benchmark::State& st) {
 BENCHMARK(BM_ReadRom);
 
 void BM_LoadAndDecode(benchmark::State& st) {
-  auto state = std::make_unique<UnpackState>();
-  const int mode = static_cast<int>(st.range(0));
-  state->CurrentAddress = (mode - 1) * 0x20000;
+  auto rom = std::make_unique<unpacking::Rom>();
+  const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
+  const std::int32_t start = (ModeNumber(mode) - 1) * 0x20000;
   for (auto _ : st) {
-    if (!LoadAndDecode(*state, Rom().path(), mode, {}).ok()) st.SkipWithError("load failed");
-    benchmark::DoNotOptimize(state->SelEnd);
+    if (!LoadRom(Rom().path(), *rom).ok()) st.SkipWithError("load failed");
+    benchmark::DoNotOptimize(Decode(rom->workspace, mode, start).markEnd);
   }
 }
 BENCHMARK(BM_LoadAndDecode)->Arg(1)->Arg(2)->Arg(3);
 
 void BM_Decode(benchmark::State& st) {
-  auto state = std::make_unique<UnpackState>();
-  const int mode = static_cast<int>(st.range(0));
-  const Bytes stream = mode == 3 ? MaskStream(3) : FlagLZStream(mode, static_cast<std::uint32_t>(mode));
-  std::copy(stream.begin(), stream.end(), state->Workspace.RomArea() + 0x1000);
-  state->CurrentAddress = 0x1000;
-  state->SelTile = 500;
-  for (auto _ : st) {
-    DecodeOnly(*state, mode);
-    benchmark::DoNotOptimize(state->SelEnd);
-  }
-  st.SetBytesProcessed(st.iterations() * (mode == 3 ? kMaskOutput : kFlagLZOutput));
+  auto workspace = std::make_unique<Workspace>();
+  const int number = static_cast<int>(st.range(0));
+  const Mode mode = *ModeFromNumber(number);
+  const Bytes stream = number == 3 ? MaskStream(3) : FlagLZStream(number, static_cast<std::uint32_t>(number));
+  std::copy(stream.begin(), stream.end(), workspace->RomArea() + 0x1000);
+  for (auto _ : st) benchmark::DoNotOptimize(Decode(*workspace, mode, 0x1000, 500).markEnd);
+  st.SetBytesProcessed(st.iterations() * PassBytes(mode));
 }
 BENCHMARK(BM_Decode)->Arg(1)->Arg(2)->Arg(3);
 
@@ -147,8 +143,8 @@ void BM_RenderTiles(benchmark::State& st) {
 BENCHMARK(BM_RenderTiles)->Args({16, 16})->Args({64, 48})->Unit(benchmark::kMicrosecond);
 
 void BM_Pack(benchmark::State& st) {
-  const int mode = static_cast<int>(st.range(0));
-  const Bytes data = TileLikeData(mode == 3 ? 16000 : 16384, 10);
+  const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
+  const Bytes data = TileLikeData(static_cast<std::size_t>(PassBytes(mode)), 10);
   std::size_t size = 0;
   for (auto _ : st) {
     const EncodeResult encoded = Encode(data, mode);
@@ -162,19 +158,18 @@ BENCHMARK(BM_Pack)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // The demo ROM's pictures (256 tiles each): the optimal stream against the
 // greedy parse, as counters. The time is the optimal parse's.
 void BM_DemoArtwork(benchmark::State& st) {
-  const int mode = static_cast<int>(st.range(0));
-  auto state = std::make_unique<UnpackState>();
-  if (!LoadRom(UNPACKING_DEMO_ROM, *state).ok()) {
+  const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
+  auto rom = std::make_unique<unpacking::Rom>();
+  if (!LoadRom(UNPACKING_DEMO_ROM, *rom).ok()) {
     st.SkipWithError("no demo ROM");
     return;
   }
-  state->CurrentAddress = mode == 1 ? 0x000000 : mode == 2 ? 0x010000 : 0x020000;
-  DecodeOnly(*state, mode);
-  const Bytes tiles(state->Workspace.OutArea(), state->Workspace.OutArea() + 256 * 16);
+  Decode(rom->workspace, mode, (ModeNumber(mode) - 1) * 0x010000);
+  const Bytes tiles(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * 16);
   std::size_t size = 0;
   for (auto _ : st) size = Encode(tiles, mode).stream.size();
   st.counters["optimal_bytes"] = static_cast<double>(size);
-  if (mode != 3) st.counters["greedy_bytes"] = static_cast<double>(testing::GreedyEncodeFlagLZ(tiles, mode).size());
+  if (IsFlagLZ(mode)) st.counters["greedy_bytes"] = static_cast<double>(testing::GreedyEncodeFlagLZ(tiles, mode).size());
 }
 BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -4,17 +4,19 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImage>
-#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/address.h"
 #include "engine/decode.h"
+#include "engine/rom.h"
 #include "engine/encode.h"
 #include "engine/files.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
 #include "view/label.h"
+#include "view/messages.h"
 #include "view/raw_path.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
@@ -65,37 +67,37 @@ struct Context {
   int SameAsInput(const QString& input) {
     return Usage("Выходной файл должен быть другим файлом, не " + ShownPath(input) + ".");
   }
-  int Failed(const IoStatus& status) {
-    err << QString::fromStdString(status.Message()) << "\n";
+  int Failed(const Status& status) {
+    err << QString::fromStdString(Message(status)) << "\n";
     return kExitFailed;
   }
   // An operation that refused its input: the text and a full stop.
-  int Refused(const std::string& text) {
-    err << QString::fromStdString(text) << ".\n";
+  int Refused(const QString& text) {
+    err << text << ".\n";
     return kExitFailed;
   }
   // Reads the input of a compressor of `mode` into `bytes`; an exit status
   // when it cannot be read or is too large for any mode.
-  std::optional<int> ReadCompressorInput(const QString& path, int mode, ByteVector& bytes) {
+  std::optional<int> ReadCompressorInput(const QString& path, Mode mode, ByteVector& bytes) {
     std::string file;
-    if (IoStatus status = ReadWholeFile(PathBytes(path), file, kFlagLZInputLimit); !status.ok()) {
-      if (status.code != kIoFileTooLarge) return Failed(status);
-      return Refused(CheckEncodeInput(static_cast<std::size_t>(QFileInfo(path).size()), mode));
+    if (Status status = ReadWholeFile(PathBytes(path), file, kFlagLZInputLimit); !status.ok()) {
+      if (status.failure != Failure::kFileTooLarge) return Failed(status);
+      return Failed(CheckEncodeInput(static_cast<std::size_t>(QFileInfo(path).size()), mode));
     }
     bytes.assign(file.begin(), file.end());
     return std::nullopt;
   }
   // Writes a file safely; an error status on failure, nothing on success.
   std::optional<int> Save(const QString& path, const void* data, std::size_t size) {
-    if (IoStatus status = SaveFileAtomically(PathBytes(path), data, size); !status.ok()) return Failed(status);
+    if (Status status = SaveFileAtomically(PathBytes(path), data, size); !status.ok()) return Failed(status);
     return std::nullopt;
   }
 };
 
 // The mode as typed: 1, 2 or 3.
-std::optional<int> ParseMode(const QString& text) {
-  if (text != "1" && text != "2" && text != "3") return std::nullopt;
-  return text.toInt();
+std::optional<Mode> ParseMode(const QString& text) {
+  if (text.size() != 1) return std::nullopt;
+  return ModeFromNumber(text[0].unicode() - '0');
 }
 
 std::optional<int> ParseInt(const QString& text) {
@@ -127,7 +129,7 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
 // True when `output` names the same file as one of `inputs`.
 bool WritesOver(const QString& output, const QString& input) { return SameFile(PathBytes(output), PathBytes(input)); }
 
-IoStatus WritePng(const QString& path, const QImage& image) {
+Status WritePng(const QString& path, const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -135,7 +137,7 @@ IoStatus WritePng(const QString& path, const QImage& image) {
   return SaveFileAtomically(PathBytes(path), bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-int Decode(const QStringList& args, Context& ctx) {
+int DecodeCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 "
@@ -167,7 +169,7 @@ int Decode(const QStringList& args, Context& ctx) {
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
   if (!parser.isSet(mode)) return ctx.Usage("Не задан режим (--mode).");
   if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
-  const std::optional<int> m = ParseMode(parser.value(mode));
+  const std::optional<Mode> m = ParseMode(parser.value(mode));
   if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage("Адрес не понят: " + parser.value(address));
@@ -183,8 +185,8 @@ int Decode(const QStringList& args, Context& ctx) {
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
 
-  const std::int32_t produced = *m == 3 ? kMaskOutput : kFlagLZOutput;
-  int count = produced / 16;
+  const std::int32_t produced = PassBytes(*m);
+  int count = PassTiles(*m);
   if (parser.isSet(pictureTiles)) {
     const std::optional<int> n = ParseInt(parser.value(pictureTiles));
     if (!n || *n < 1 || *n > count) return ctx.Usage(QString("Число тайлов должно быть от 1 до %1.").arg(count));
@@ -194,34 +196,30 @@ int Decode(const QStringList& args, Context& ctx) {
   for (const QCommandLineOption* written : {&output, &png})
     if (parser.isSet(*written) && WritesOver(parser.value(*written), rest[0])) return ctx.SameAsInput(rest[0]);
 
-  UnpackState state;
-  if (IoStatus status = LoadRom(PathBytes(rest[0]), state); !status.ok())
-    return ctx.Failed(status);
-  const std::int32_t last = std::max(state.RomSize - 1, 0);
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
+  const std::int32_t last = std::max(rom->size - 1, 0);
   if (*start > last)
     return ctx.Usage(QString("Адрес %1 вне рома (последний адрес %2).")
                          .arg(QString::fromStdString(AddressText(*start)),
                               QString::fromStdString(AddressText(last))));
-  state.CurrentAddress = *start;
-  state.SelTile = sel;
-  state.SelEnd = -1;
-  DecodeOnly(state, *m);
-  ctx.out << QString::fromStdString(LabelText(state.CurrentAddress, state.SelTile, state.SelEnd))
-          << "\n";
+  const PassResult pass = Decode(rom->workspace, *m, *start, sel);
+  ctx.out << QString::fromStdString(LabelText(*start, sel, pass.markEnd)) << "\n";
 
+  const std::uint8_t* out = rom->workspace.OutArea();
   if (parser.isSet(output)) {
-    const std::size_t size = sel >= 0 ? static_cast<std::size_t>(sel + 1) * 16 : produced;
-    if (auto failed = ctx.Save(parser.value(output), state.Workspace.OutArea(), size)) return *failed;
+    const std::size_t size = sel >= 0 ? static_cast<std::size_t>(sel + 1) * kTileBytes : produced;
+    if (auto failed = ctx.Save(parser.value(output), out, size)) return *failed;
   }
   if (parser.isSet(png)) {
     TileGrid grid{*cols, (count + *cols - 1) / *cols, 0, sel, count};
-    const QImage image = RenderTilePicture(state.Workspace.OutArea(), kOutAreaSize, grid, *zoom);
-    if (IoStatus status = WritePng(parser.value(png), image); !status.ok()) return ctx.Failed(status);
+    const QImage image = RenderTilePicture(out, kOutAreaSize, grid, *zoom);
+    if (Status status = WritePng(parser.value(png), image); !status.ok()) return ctx.Failed(status);
   }
   return kExitOk;
 }
 
-int Pack(const QStringList& args, Context& ctx) {
+int PackCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Сжимает ВХОД в поток режима 1, 2 или 3, который распаковывается обратно в ВХОД "
@@ -234,7 +232,7 @@ int Pack(const QStringList& args, Context& ctx) {
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один входной файл.");
-  const std::optional<int> m = ParseMode(parser.value(mode));
+  const std::optional<Mode> m = ParseMode(parser.value(mode));
   if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
   if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
@@ -242,13 +240,13 @@ int Pack(const QStringList& args, Context& ctx) {
   ByteVector input;
   if (auto failed = ctx.ReadCompressorInput(rest[0], *m, input)) return *failed;
   const EncodeResult encoded = Encode(input, *m);
-  if (!encoded.ok()) return ctx.Refused(encoded.error);
+  if (!encoded.ok()) return ctx.Failed(encoded.status);
   if (auto failed = ctx.Save(parser.value(output), encoded.stream.data(), encoded.stream.size())) return *failed;
   ctx.out << QString("вход %1 байт, поток %2 байт\n").arg(input.size()).arg(encoded.stream.size());
   return kExitOk;
 }
 
-int Import(const QStringList& args, Context& ctx) {
+int ImportCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое "
@@ -268,20 +266,19 @@ int Import(const QStringList& args, Context& ctx) {
 
   std::string file;
   constexpr std::size_t kPictureLimit = 64u << 20;
-  if (IoStatus status = ReadWholeFile(PathBytes(rest[0]), file, kPictureLimit); !status.ok())
-    return status.code == kIoFileTooLarge ? ctx.Refused("Картинка больше 64 МиБ") : ctx.Failed(status);
+  if (Status status = ReadWholeFile(PathBytes(rest[0]), file, kPictureLimit); !status.ok()) return ctx.Failed(status);
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG"))
     return ctx.Refused("Файл не прочитан как картинка PNG");
   const ImportResult imported = ImportTilePicture(image, *zoom);
-  if (!imported.ok()) return ctx.Refused(imported.error);
+  if (!imported.ok()) return ctx.Refused(QString::fromStdString(imported.error));
   if (imported.bytes.empty()) return ctx.Refused("В картинке нет ни одного тайла");
   if (auto failed = ctx.Save(parser.value(output), imported.bytes.data(), imported.bytes.size())) return *failed;
   ctx.out << QString("%1 тайлов, %2 байт\n").arg(imported.bytes.size() / 16).arg(imported.bytes.size());
   return kExitOk;
 }
 
-int Insert(const QStringList& args, Context& ctx) {
+int InsertCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ "
@@ -305,7 +302,7 @@ int Insert(const QStringList& args, Context& ctx) {
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
-  const std::optional<int> parsedMode = ParseMode(parser.value(mode));
+  const std::optional<Mode> parsedMode = ParseMode(parser.value(mode));
   if (!parsedMode) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
   if (!parser.isSet(tiles)) return ctx.Usage("Не задан файл тайлов (--tiles).");
@@ -322,40 +319,38 @@ int Insert(const QStringList& args, Context& ctx) {
     return ctx.Usage("Новый ром должен быть другим файлом, не " + ShownPath(rest[0]) + ".");
   if (WritesOver(parser.value(output), parser.value(tiles))) return ctx.SameAsInput(parser.value(tiles));
   const std::string newPath = PathBytes(parser.value(output));
-  const int m = *parsedMode;
+  const Mode m = *parsedMode;
 
-  UnpackState state;
-  if (IoStatus status = LoadRom(PathBytes(rest[0]), state); !status.ok()) return ctx.Failed(status);
-  if (*start >= state.RomSize)
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
+  if (*start >= rom->size)
     return ctx.Usage(QString("Адрес %1 вне рома (размер рома %2 байт).")
                          .arg(QString::fromStdString(AddressText(*start)))
-                         .arg(state.RomSize));
+                         .arg(rom->size));
   ByteVector tileVector;
   if (auto failed = ctx.ReadCompressorInput(parser.value(tiles), m, tileVector)) return *failed;
   const auto newTiles = static_cast<std::int32_t>(tileVector.size() / 16);
   if (statedOldTiles == 0 && tileVector.size() % 16 == 0) {
     // Without a stated size, the old picture is as large as the new one; the
     // scanner's reading of the address says whether it can be that large.
-    const ScanCandidate found = ProbeStart(state.Workspace.RomArea(), state.RomSize, m, *start);
+    const ScanCandidate found = ProbeStart(rom->bytes(), rom->size, m, *start);
     if (newTiles > found.tiles)
       return ctx.Refused(QString("Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 "
                                  "только %4; размер старой картинки задаёт --old-tiles N")
                              .arg(newTiles)
                              .arg(QString::fromStdString(AddressText(*start)))
-                             .arg(m)
-                             .arg(found.tiles)
-                             .toStdString());
+                             .arg(ModeNumber(m))
+                             .arg(found.tiles));
   }
-  const InsertPlan plan = PlanInsert(state, m, *start, tileVector, statedOldTiles);
-  if (!plan.ok()) return ctx.Refused(plan.error);
+  const InsertPlan plan = PlanInsert(*rom, m, *start, tileVector, statedOldTiles);
+  if (!plan.ok()) return ctx.Failed(plan.status);
   if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
 
   // What is on disk now, decoded from scratch.
-  UnpackState check;
-  if (IoStatus status = LoadRom(newPath, check); !status.ok()) return ctx.Failed(status);
-  if (check.RomSize != state.RomSize || !DecodesTo(check, m, *start, tileVector))
-    return ctx.Refused("Записанный ром " + ShownPath(parser.value(output)).toStdString() +
-                       " не распаковывается обратно в те же тайлы");
+  auto check = std::make_unique<Rom>();
+  if (Status status = LoadRom(newPath, *check); !status.ok()) return ctx.Failed(status);
+  if (check->size != rom->size || !DecodesTo(check->workspace, m, *start, tileVector))
+    return ctx.Refused("Записанный ром " + ShownPath(parser.value(output)) + " не распаковывается обратно в те же тайлы");
   ctx.out << QString("старые данные %1 байт (%2-%3), новый поток %4 байт, свободно %5 байт\n")
                  .arg(plan.oldSize)
                  .arg(QString::fromStdString(AddressText(*start)), QString::fromStdString(AddressText(plan.oldEnd)))
@@ -368,14 +363,14 @@ QString JsonCandidate(const ScanCandidate& c) {
   return QString("{\"address\": \"%1\", \"mode\": %2, \"tiles\": %3, \"end\": \"%4\", \"length\": %5, "
                  "\"score\": %6}")
       .arg(QString::fromStdString(AddressText(c.start)))
-      .arg(c.mode)
+      .arg(ModeNumber(c.mode))
       .arg(c.tiles)
       .arg(QString::fromStdString(AddressText(c.end)))
       .arg(c.length())
       .arg(c.score, 0, 'f', 1);
 }
 
-int ScanRom(const QStringList& args, Context& ctx) {
+int ScanCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Ищет в роме начала сжатой графики: пробует каждый адрес в каждом заданном режиме и "
@@ -396,7 +391,7 @@ int ScanRom(const QStringList& args, Context& ctx) {
   if (parser.isSet(mode)) {
     options.modes.clear();
     for (const QString& text : parser.values(mode)) {
-      const std::optional<int> m = ParseMode(text);
+      const std::optional<Mode> m = ParseMode(text);
       if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
       options.modes.push_back(*m);
     }
@@ -405,8 +400,8 @@ int ScanRom(const QStringList& args, Context& ctx) {
   if (!k || *k < 0) return ctx.Usage("Число кандидатов должно быть 0 или больше.");
   options.top = static_cast<std::size_t>(*k);
 
-  UnpackState state;
-  if (IoStatus status = LoadRom(PathBytes(rest[0]), state); !status.ok()) return ctx.Failed(status);
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
   int shown = -1;
   if (ctx.showProgress) {
     options.progress = [&](double done) {
@@ -418,7 +413,7 @@ int ScanRom(const QStringList& args, Context& ctx) {
       ctx.err.flush();
     };
   }
-  const std::vector<ScanCandidate> found = Scan(state.Workspace.RomArea(), state.RomSize, options);
+  const std::vector<ScanCandidate> found = Scan(rom->bytes(), rom->size, options);
   if (shown >= 0) {
     ctx.err << "\r" << QString(40, ' ') << "\r";
     ctx.err.flush();
@@ -433,7 +428,7 @@ int ScanRom(const QStringList& args, Context& ctx) {
   for (const ScanCandidate& c : found)
     ctx.out << QString("%1  режим %2  тайлов %3  длина %4  оценка %5\n")
                    .arg(QString::fromStdString(AddressText(c.start)))
-                   .arg(c.mode)
+                   .arg(ModeNumber(c.mode))
                    .arg(c.tiles, 4)
                    .arg(c.length(), 5)
                    .arg(c.score, 6, 'f', 1);
@@ -454,11 +449,11 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool pro
   const QStringList rest = QStringList{program + " " + command} + args.mid(2);
   using Handler = std::function<int(const QStringList&, Context&)>;
   const std::pair<const char*, Handler> commands[] = {
-      {"decode", Decode},
-      {"pack", Pack},
-      {"import", Import},
-      {"insert", Insert},
-      {"scan", ScanRom},
+      {"decode", DecodeCommand},
+      {"pack", PackCommand},
+      {"import", ImportCommand},
+      {"insert", InsertCommand},
+      {"scan", ScanCommand},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

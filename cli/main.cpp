@@ -7,7 +7,8 @@
 #include <csignal>
 
 #include "cli/cli.h"
-#include "engine/io_status.h"
+#include "engine/status.h"
+#include "view/messages.h"
 #include "view/raw_path.h"
 
 namespace {
@@ -56,7 +57,7 @@ int main(int argc, char* argv[]) {
                                  isatty(STDERR_FILENO) == 1);
   out.flush();
   if (stdoutDevice.error() != 0) {
-    err << QString::fromStdString(unpacking::IoStatus::FromErrno(stdoutDevice.error()).Message()) << "\n";
+    err << QString::fromStdString(unpacking::Message(unpacking::Status::FromErrno(stdoutDevice.error()))) << "\n";
     status = 1;
   }
   err.flush();

@@ -1,30 +1,10 @@
 #include "engine/decode.h"
 
-#include "engine/files.h"
-
 namespace unpacking {
-
-int ModeFromCaption(std::string_view caption) {
-  if (caption == "3") return 3;
-  if (caption == "2") return 2;
-  return 1;
-}
-
-void ResetWorkingFields(UnpackState& s) {
-  s.OutLen = 0;
-  s.InPos = s.CurrentAddress;
-  s.RefHigh = 0;
-  s.RefLow = 0;
-  s.FlagBitsLeft = 1;
-  s.FlagByte = 0;
-  s.ResumePos = 0;
-}
-
 namespace {
 
-// The flag-bit LZ decoder with its fields held in locals, so that the token
-// loop runs in registers; the fields go back to the state when the pass ends,
-// exactly as they stood when the last byte was written.
+// The flag-bit LZ decoder. Its registers are locals of one pass, so that the
+// token loop runs in machine registers.
 struct FlagLZDecoder {
   std::uint8_t* ws;
   std::uint8_t* out;
@@ -52,14 +32,14 @@ struct FlagLZDecoder {
     }
     ++InPos;
     ++OutLen;
-    return OutLen != kFlagLZOutput;
+    return OutLen != kFlagLZPassBytes;
   }
 
-  template <int Mode>
+  template <Mode kMode>
   void Run() {
     for (;;) {
       if (--FlagBitsLeft == 0) {
-        FlagBitsLeft = 8;
+        FlagBitsLeft = kTokensPerFlagByte;
         FlagByte = Stream(InPos++);
       }
       const bool reference = FlagByte & 0x80;
@@ -68,7 +48,7 @@ struct FlagLZDecoder {
         if (!EmitByte()) return;
         continue;
       }
-      if constexpr (Mode == 2) {
+      if constexpr (kMode == Mode::kLongLZ) {
         RefLow = Stream(InPos++);
         const std::uint8_t b = Stream(InPos);
         RefHigh = b & 0x07;
@@ -96,31 +76,18 @@ std::int32_t WrapStart(std::int32_t pos) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(pos) & kWorkspaceMask);
 }
 
-}  // namespace
-
-void DecodeFlagLZ(UnpackState& s, int mode, const Redraw& redraw) {
-  FlagLZDecoder d{s.Workspace.data(), s.Workspace.OutArea(),
-                  (static_cast<std::int64_t>(s.SelTile) + 1) * 16,
-                  WrapStart(s.InPos), s.OutLen, s.ResumePos, s.RefDistance, s.SelEnd,
-                  s.FlagBitsLeft, s.FlagByte, s.RefLow, s.RefHigh, s.RefCount};
-  if (mode == 2)
-    d.Run<2>();
+PassResult DecodeFlagLZ(Workspace& workspace, Mode mode, std::int32_t start, std::int32_t markTile,
+                        std::int32_t markEnd) {
+  // The registers a pass starts from; the others are set before use.
+  FlagLZDecoder d{workspace.data(), workspace.OutArea(), (static_cast<std::int64_t>(markTile) + 1) * kTileBytes,
+                  WrapStart(start), 0, 0, 0, markEnd, 1, 0, 0, 0, 0};
+  if (mode == Mode::kLongLZ)
+    d.Run<Mode::kLongLZ>();
   else
-    d.Run<1>();
-  s.InPos = d.InPos;
-  s.OutLen = d.OutLen;
-  s.ResumePos = d.ResumePos;
-  s.RefDistance = d.RefDistance;
-  s.SelEnd = d.SelEnd;
-  s.FlagBitsLeft = d.FlagBitsLeft;
-  s.FlagByte = d.FlagByte;
-  s.RefLow = d.RefLow;
-  s.RefHigh = d.RefHigh;
-  s.RefCount = d.RefCount;
-  if (redraw) redraw();
+    d.Run<Mode::kShortLZ>();
+  // Stopped inside a copy, the last stream byte read is the token's last.
+  return {d.OutLen, static_cast<std::int64_t>(d.ResumePos != 0 ? d.ResumePos : d.InPos) - 1, d.SelEnd};
 }
-
-namespace {
 
 struct MaskGroupDecoder {
   const std::uint8_t* ws;
@@ -164,7 +131,7 @@ struct MaskGroupDecoder {
         MaskByte = NextMaskByte;
         ExpandMaskByte();
       } else {
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < kTileBytes; ++k) {
           out[OutLen++] = Stream(InPos++);
           Track();
         }
@@ -173,36 +140,18 @@ struct MaskGroupDecoder {
   }
 };
 
+PassResult DecodeMaskGroups(Workspace& workspace, std::int32_t start, std::int32_t markTile, std::int32_t markEnd) {
+  MaskGroupDecoder d{workspace.data(), workspace.OutArea(), (static_cast<std::int64_t>(markTile) + 1) * kTileBytes,
+                     0, 0, markEnd, 0, 0, 0};
+  d.Run(WrapStart(start));
+  return {d.OutLen, static_cast<std::int64_t>(d.InPos) - 1, d.SelEnd};
+}
+
 }  // namespace
 
-void DecodeMaskGroups(UnpackState& s, const Redraw& redraw) {
-  MaskGroupDecoder d{s.Workspace.data(), s.Workspace.OutArea(),
-                     (static_cast<std::int64_t>(s.SelTile) + 1) * 16,
-                     s.InPos, s.OutLen, s.SelEnd,
-                     s.MaskByte, s.NextMaskByte, s.FillByte};
-  d.Run(WrapStart(s.CurrentAddress));
-  s.InPos = d.InPos;
-  s.OutLen = d.OutLen;
-  s.SelEnd = d.SelEnd;
-  s.MaskByte = d.MaskByte;
-  s.NextMaskByte = d.NextMaskByte;
-  s.FillByte = d.FillByte;
-  if (redraw) redraw();
-}
-
-void DecodeOnly(UnpackState& state, int mode, const Redraw& redraw) {
-  ResetWorkingFields(state);
-  if (mode == 3)
-    DecodeMaskGroups(state, redraw);
-  else
-    DecodeFlagLZ(state, mode, redraw);
-}
-
-IoStatus LoadAndDecode(UnpackState& state, const std::string& path, int mode,
-                       const Redraw& redraw) {
-  if (IoStatus status = LoadRom(path, state); !status.ok()) return status;
-  DecodeOnly(state, mode, redraw);
-  return IoStatus::Ok();
+PassResult Decode(Workspace& workspace, Mode mode, std::int32_t start, std::int32_t markTile, std::int32_t markEnd) {
+  return mode == Mode::kMaskGroups ? DecodeMaskGroups(workspace, start, markTile, markEnd)
+                                   : DecodeFlagLZ(workspace, mode, start, markTile, markEnd);
 }
 
 }  // namespace unpacking

@@ -7,15 +7,6 @@
 namespace unpacking {
 namespace {
 
-struct FlagLZFormat {
-  int window;  // largest distance
-  // Body bytes of a reference of `count` bytes.
-  int (*cost)(int count);
-};
-
-int Mode1Cost(int count) { return count >= 2 && count <= 8 ? 1 : 2; }
-int Mode2Cost(int count) { return count >= 3 && count <= 33 ? 2 : 3; }
-
 // One step of the match finder: the runs at distances 1..reach (r[0..),
 // extended where the byte at that distance (back[0..)) equals `here` and
 // reset elsewhere, capped at the longest count, 256. Returns the longest.
@@ -23,7 +14,7 @@ int Mode2Cost(int count) { return count >= 3 && count <= 33 ? 2 : 3; }
 std::uint16_t ExtendRuns(std::uint16_t* __restrict r, const std::uint8_t* __restrict back, std::uint8_t here,
                          int reach) {
   for (int d = 0; d < reach; ++d) {
-    const std::uint16_t extended = std::min<std::uint16_t>(static_cast<std::uint16_t>(r[d] + 1), 256);
+    const std::uint16_t extended = std::min<std::uint16_t>(static_cast<std::uint16_t>(r[d] + 1), kLongestCount);
     r[d] = back[d] == here ? extended : std::uint16_t{0};
   }
   std::uint16_t best = 0;
@@ -33,17 +24,19 @@ std::uint16_t ExtendRuns(std::uint16_t* __restrict r, const std::uint8_t* __rest
 
 }  // namespace
 
-void AppendReference(ByteVector& out, int mode, int distance, int count) {
+void AppendReference(ByteVector& out, Mode mode, int distance, int count) {
   const int d = distance - 1;
-  if (mode == 2) {
+  const FlagLZForm& form = FormOf(mode);
+  const bool shortForm = ReferenceCost(mode, count) == form.shortBytes;
+  if (mode == Mode::kLongLZ) {
     out.push_back(static_cast<std::uint8_t>(d & 0xFF));
-    if (count >= 3 && count <= 33) {
+    if (shortForm) {
       out.push_back(static_cast<std::uint8_t>(((count - 2) << 3) | (d >> 8)));
     } else {
       out.push_back(static_cast<std::uint8_t>(d >> 8));
       out.push_back(static_cast<std::uint8_t>(count & 0xFF));  // 256 is 0
     }
-  } else if (count >= 2 && count <= 8) {
+  } else if (shortForm) {
     out.push_back(static_cast<std::uint8_t>(((count - 1) << 5) | d));
   } else {
     out.push_back(static_cast<std::uint8_t>(d));
@@ -51,20 +44,21 @@ void AppendReference(ByteVector& out, int mode, int distance, int count) {
   }
 }
 
-std::string CheckEncodeInput(std::size_t size, int mode) {
-  if (size == 0) return "Сжимать нечего: вход пуст";
-  if (mode == 3) {
-    if (size % 16 != 0 || size > kMaskInputLimit)
-      return "В режиме 3 сжимается число байт, кратное 16 и не больше 16000, а дано " + std::to_string(size);
+Status CheckEncodeInput(std::size_t size, Mode mode) {
+  const auto n = static_cast<std::int64_t>(size);
+  if (size == 0) return {Failure::kNothingToCompress};
+  if (mode == Mode::kMaskGroups) {
+    if (size % kTileBytes != 0 || size > kMaskInputLimit)
+      return {Failure::kMaskInputNotGroups, n, static_cast<std::int64_t>(kMaskInputLimit)};
   } else if (size > kFlagLZInputLimit) {
-    return "В режимах 1 и 2 сжимается не больше 16384 байт, а дано " + std::to_string(size);
+    return {Failure::kFlagLZInputTooLong, n, static_cast<std::int64_t>(kFlagLZInputLimit)};
   }
-  return {};
+  return Status::Ok();
 }
 
-EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
-  if (std::string error = CheckEncodeInput(input.size(), mode == 2 ? 2 : 1); !error.empty()) return {{}, error};
-  const FlagLZFormat format = mode == 2 ? FlagLZFormat{2048, Mode2Cost} : FlagLZFormat{32, Mode1Cost};
+EncodeResult EncodeFlagLZ(const ByteVector& input, Mode mode) {
+  if (Status status = CheckEncodeInput(input.size(), mode); !status.ok()) return {{}, status};
+  const FlagLZForm& format = FormOf(mode);
   const int n = static_cast<int>(input.size());
 
   // Longest match at each position over every distance, with the nearest
@@ -105,7 +99,7 @@ EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
   std::vector<std::array<std::uint16_t, 8>> count(n + 1);
   cost(0)[0] = 0;
   Cost refCost[257];
-  for (int len = 1; len <= 256; ++len) refCost[len] = static_cast<Cost>(format.cost(len));
+  for (int len = 1; len <= kLongestCount; ++len) refCost[len] = static_cast<Cost>(ReferenceCost(mode, len));
   for (int i = 0; i < n; ++i) {
     // base[j]: the cost so far of a token that leaves k = j, flag byte included.
     Row base;
@@ -166,32 +160,32 @@ EncodeResult EncodeFlagLZ(const ByteVector& input, int mode) {
 }
 
 EncodeResult EncodeMaskGroups(const ByteVector& input) {
-  if (std::string error = CheckEncodeInput(input.size(), 3); !error.empty()) return {{}, error};
+  if (Status status = CheckEncodeInput(input.size(), Mode::kMaskGroups); !status.ok()) return {{}, status};
   EncodeResult result;
-  for (std::size_t g = 0; g < input.size(); g += 16) {
+  for (std::size_t g = 0; g < input.size(); g += kTileBytes) {
     std::array<int, 256> counts{};
-    for (int k = 0; k < 16; ++k) ++counts[input[g + k]];
+    for (int k = 0; k < kTileBytes; ++k) ++counts[input[g + k]];
     const int fill = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     if (counts[fill] <= 1) {  // a fill group would be no shorter: 3 + 15 bytes
       result.stream.insert(result.stream.end(), {0, 0});
       result.stream.insert(result.stream.end(), input.begin() + static_cast<long>(g),
-                           input.begin() + static_cast<long>(g) + 16);
+                           input.begin() + static_cast<long>(g) + kTileBytes);
       continue;
     }
     unsigned mask = 0;
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < kTileBytes; ++k)
       if (input[g + k] == fill) mask |= 0x8000u >> k;
     result.stream.push_back(static_cast<std::uint8_t>(mask >> 8));
     result.stream.push_back(static_cast<std::uint8_t>(mask & 0xFF));
     result.stream.push_back(static_cast<std::uint8_t>(fill));
-    for (int k = 0; k < 16; ++k)
+    for (int k = 0; k < kTileBytes; ++k)
       if (input[g + k] != fill) result.stream.push_back(input[g + k]);
   }
   return result;
 }
 
-EncodeResult Encode(const ByteVector& input, int mode) {
-  return mode == 3 ? EncodeMaskGroups(input) : EncodeFlagLZ(input, mode);
+EncodeResult Encode(const ByteVector& input, Mode mode) {
+  return mode == Mode::kMaskGroups ? EncodeMaskGroups(input) : EncodeFlagLZ(input, mode);
 }
 
 }  // namespace unpacking

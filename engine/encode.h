@@ -10,36 +10,38 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <variant>
 #include <vector>
+
+#include "engine/format.h"
+#include "engine/status.h"
 
 namespace unpacking {
 
 using ByteVector = std::vector<std::uint8_t>;
 
-inline constexpr std::size_t kFlagLZInputLimit = 16384;
-inline constexpr std::size_t kMaskInputLimit = 16000;
+// The most bytes each compressor takes: one pass of its mode.
+inline constexpr std::size_t kFlagLZInputLimit = kFlagLZPassBytes;
+inline constexpr std::size_t kMaskInputLimit = kMaskPassBytes;
 
 struct EncodeResult {
   ByteVector stream;
-  std::string error;  // empty on success; a user-facing Russian text otherwise
-  bool ok() const { return error.empty(); }
+  Status status;
+  bool ok() const { return status.ok(); }
 };
 
-// Empty when `size` bytes are within the limits of `mode`; otherwise the
-// user-facing refusal.
-std::string CheckEncodeInput(std::size_t size, int mode);
+// Whether `size` bytes are within the limits of `mode`'s compressor: not
+// empty, at most one pass, whole groups in mode 3.
+Status CheckEncodeInput(std::size_t size, Mode mode);
 
 // Modes 1 and 2: up to 16,384 bytes.
-EncodeResult EncodeFlagLZ(const ByteVector& input, int mode);
+EncodeResult EncodeFlagLZ(const ByteVector& input, Mode mode);
 // Mode 3: a multiple of 16 bytes, up to 16,000.
 EncodeResult EncodeMaskGroups(const ByteVector& input);
 // Appends a back-reference of `count` bytes (1..256) at `distance` in the
 // form of `mode` (1 or 2), the short form where it fits.
-void AppendReference(ByteVector& out, int mode, int distance, int count);
+void AppendReference(ByteVector& out, Mode mode, int distance, int count);
 
-// The compressor of `mode` (1, 2 or 3).
-EncodeResult Encode(const ByteVector& input, int mode);
+// The compressor of `mode`.
+EncodeResult Encode(const ByteVector& input, Mode mode);
 
 }  // namespace unpacking

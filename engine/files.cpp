@@ -35,23 +35,23 @@ ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t size) {
 
 // Writes all of `size` bytes; a write that stops short without an error is
 // reported as a full disk.
-IoStatus WriteFully(int fd, const std::uint8_t* from, std::size_t size) {
+Status WriteFully(int fd, const std::uint8_t* from, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = write(fd, from + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return IoStatus::FromErrno(errno);
+      return Status::FromErrno(errno);
     }
-    if (n == 0) return IoStatus::FromCode(kIoDiskFull);
+    if (n == 0) return Status{Failure::kDiskFull};
     done += static_cast<std::size_t>(n);
   }
-  return IoStatus::Ok();
+  return Status::Ok();
 }
 
-IoStatus CloseChecked(int fd) {
-  if (close(fd) != 0 && errno != EINTR) return IoStatus::FromErrno(errno);
-  return IoStatus::Ok();
+Status CloseChecked(int fd) {
+  if (close(fd) != 0 && errno != EINTR) return Status::FromErrno(errno);
+  return Status::Ok();
 }
 
 // An open descriptor that closes itself.
@@ -76,42 +76,42 @@ class Fd {
 
 // Opens `path` for reading and checks that it is a regular file. The open
 // does not block, so a FIFO is refused instead of waiting for a writer.
-IoStatus OpenForReading(const std::string& path, Fd& fd, struct stat& st) {
+Status OpenForReading(const std::string& path, Fd& fd, struct stat& st) {
   const int raw = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (raw < 0) return IoStatus::FromOpenErrno(errno, path);
+  if (raw < 0) return Status::FromOpenErrno(errno, path);
   Fd opened(raw);
-  if (fstat(raw, &st) != 0) return IoStatus::FromErrno(errno);
-  if (S_ISDIR(st.st_mode)) return IoStatus::FromCode(kIoAccessDenied);
-  if (!S_ISREG(st.st_mode)) return IoStatus::FromCode(kIoNotRegularFile);
+  if (fstat(raw, &st) != 0) return Status::FromErrno(errno);
+  if (S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
+  if (!S_ISREG(st.st_mode)) return Status{Failure::kNotRegularFile};
   fd.reset(opened.release());
-  return IoStatus::Ok();
+  return Status::Ok();
 }
 
 // Reads the `size` bytes a regular file states it holds into `into`, in one
-// pass; fewer is kIoReadBeyondEnd.
-IoStatus ReadStated(int fd, std::uint8_t* into, std::size_t size) {
+// pass; fewer is kReadBeyondEnd.
+Status ReadStated(int fd, std::uint8_t* into, std::size_t size) {
   const ssize_t n = ReadFully(fd, into, size);
-  if (n < 0) return IoStatus::FromErrno(errno);
-  if (static_cast<std::size_t>(n) < size) return IoStatus::FromCode(kIoReadBeyondEnd);
-  return IoStatus::Ok();
+  if (n < 0) return Status::FromErrno(errno);
+  if (static_cast<std::size_t>(n) < size) return Status{Failure::kReadBeyondEnd};
+  return Status::Ok();
 }
 
 // Reads a file that states no size (those under /proc) until it ends, in one
-// pass; more than `limit` bytes is kIoFileTooLarge.
-IoStatus ReadUnstated(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+// pass; more than `limit` bytes is kFileTooLarge.
+Status ReadUnstated(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes) {
   constexpr std::size_t kFirstStep = 1 << 16;
   std::size_t got = 0;
   bytes.clear();
   for (;;) {
     bytes.resize(std::min(limit + 1, std::max(kFirstStep, bytes.size() * 2)));
     const ssize_t n = ReadFully(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) return IoStatus::FromErrno(errno);
+    if (n < 0) return Status::FromErrno(errno);
     got += static_cast<std::size_t>(n);
-    if (got > limit) return IoStatus::FromCode(kIoFileTooLarge);
+    if (got > limit) return Status{Failure::kFileTooLarge};
     if (got < bytes.size()) break;
   }
   bytes.resize(got);
-  return IoStatus::Ok();
+  return Status::Ok();
 }
 
 // The named temporary file of a write under way, for the signal handler to
@@ -190,17 +190,17 @@ mode_t NewFileMode(const std::string& path) {
 }
 
 // Writes and syncs the whole of `bytes` to `fd`, then closes it.
-IoStatus FillAndClose(Fd& fd, const std::uint8_t* bytes, std::size_t size) {
-  IoStatus status = WriteFully(fd.get(), bytes, size);
-  if (status.ok() && fsync(fd.get()) != 0) status = IoStatus::FromErrno(errno);
-  IoStatus closed = CloseChecked(fd.release());
+Status FillAndClose(Fd& fd, const std::uint8_t* bytes, std::size_t size) {
+  Status status = WriteFully(fd.get(), bytes, size);
+  if (status.ok() && fsync(fd.get()) != 0) status = Status::FromErrno(errno);
+  Status closed = CloseChecked(fd.release());
   return status.ok() ? closed : status;
 }
 
 // Moves the named temporary `tmp` over `path`; on failure removes it.
-IoStatus RenameInto(const std::string& tmp, const std::string& path) {
-  if (rename(tmp.c_str(), path.c_str()) == 0) return IoStatus::Ok();
-  IoStatus status = IoStatus::FromErrno(errno);
+Status RenameInto(const std::string& tmp, const std::string& path) {
+  if (rename(tmp.c_str(), path.c_str()) == 0) return Status::Ok();
+  Status status = Status::FromErrno(errno);
   unlink(tmp.c_str());
   return status;
 }
@@ -209,18 +209,18 @@ IoStatus RenameInto(const std::string& tmp, const std::string& path) {
 // once it is whole; nothing is left behind if the program dies before.
 // Returns false with `status` untouched when the file system cannot do it.
 bool SaveUnnamed(const std::string& path, const std::string& folder, mode_t mode, const std::uint8_t* bytes,
-                 std::size_t size, IoStatus& status) {
+                 std::size_t size, Status& status) {
 #ifdef O_TMPFILE
   const int raw = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
   if (raw < 0) {
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT) return false;
-    status = IoStatus::FromOpenErrno(errno, path);
+    status = Status::FromOpenErrno(errno, path);
     return true;
   }
   Fd fd(raw);
   fchmod(raw, mode);
   status = WriteFully(raw, bytes, size);
-  if (status.ok() && fsync(raw) != 0) status = IoStatus::FromErrno(errno);
+  if (status.ok() && fsync(raw) != 0) status = Status::FromErrno(errno);
   if (!status.ok()) return true;
   const std::string self = "/proc/self/fd/" + std::to_string(raw);
   // A target that does not exist yet is linked in directly.
@@ -230,7 +230,7 @@ bool SaveUnnamed(const std::string& path, const std::string& folder, mode_t mode
   }
   if (errno != EEXIST) {
     if (errno == ENOENT) return false;  // no /proc: name it the old way
-    status = IoStatus::FromErrno(errno);
+    status = Status::FromErrno(errno);
     return true;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -238,7 +238,7 @@ bool SaveUnnamed(const std::string& path, const std::string& folder, mode_t mode
     const PendingName pending(tmp);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
-      status = IoStatus::FromErrno(errno);
+      status = Status::FromErrno(errno);
       return true;
     }
     status = CloseChecked(fd.release());
@@ -249,7 +249,7 @@ bool SaveUnnamed(const std::string& path, const std::string& folder, mode_t mode
     status = RenameInto(tmp, path);
     return true;
   }
-  status = IoStatus::FromCode(kIoAccessDenied);
+  status = Status{Failure::kAccessDenied};
   return true;
 #else
   (void)path, (void)folder, (void)mode, (void)bytes, (void)size, (void)status;
@@ -257,7 +257,7 @@ bool SaveUnnamed(const std::string& path, const std::string& folder, mode_t mode
 #endif
 }
 
-IoStatus SaveNamed(const std::string& path, const std::string& folder, mode_t mode, const std::uint8_t* bytes,
+Status SaveNamed(const std::string& path, const std::string& folder, mode_t mode, const std::uint8_t* bytes,
                    std::size_t size) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string tmp = ShortTemporaryName(folder);
@@ -265,87 +265,87 @@ IoStatus SaveNamed(const std::string& path, const std::string& folder, mode_t mo
     const int raw = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (raw < 0) {
       if (errno == EEXIST) continue;
-      return IoStatus::FromOpenErrno(errno, path);
+      return Status::FromOpenErrno(errno, path);
     }
     Fd fd(raw);
     fchmod(raw, mode);
-    IoStatus status = FillAndClose(fd, bytes, size);
+    Status status = FillAndClose(fd, bytes, size);
     if (!status.ok()) {
       unlink(tmp.c_str());
       return status;
     }
     return RenameInto(tmp, path);
   }
-  return IoStatus::FromCode(kIoAccessDenied);
+  return Status{Failure::kAccessDenied};
 }
 
 }  // namespace
 
-IoStatus LoadRom(const std::string& path, UnpackState& state) {
+Status LoadRom(const std::string& path, Rom& rom) {
   Fd fd;
   struct stat st {};
-  if (IoStatus status = OpenForReading(path, fd, st); !status.ok()) return status;
-  if (st.st_size > kRomAreaSize) return IoStatus::FromCode(kIoRomTooLarge);
+  if (Status status = OpenForReading(path, fd, st); !status.ok()) return status;
+  if (st.st_size > kRomAreaSize) return Status{Failure::kRomTooLarge, kRomAreaSize};
   if (st.st_size > 0) {
     // The size is taken before the read; the old bytes past it stay.
-    state.RomSize = static_cast<std::int32_t>(st.st_size);
-    if (IoStatus status = ReadStated(fd.get(), state.Workspace.RomArea(), static_cast<std::size_t>(st.st_size));
+    rom.size = static_cast<std::int32_t>(st.st_size);
+    if (Status status = ReadStated(fd.get(), rom.workspace.RomArea(), static_cast<std::size_t>(st.st_size));
         !status.ok())
       return status;
   } else {
     // Read aside first, so that a file too large for the ROM area changes
     // nothing.
     std::vector<std::uint8_t> bytes;
-    IoStatus status = ReadUnstated(fd.get(), kRomAreaSize, bytes);
-    if (status.code == kIoFileTooLarge) return IoStatus::FromCode(kIoRomTooLarge);
+    Status status = ReadUnstated(fd.get(), kRomAreaSize, bytes);
+    if (status.failure == Failure::kFileTooLarge) return Status{Failure::kRomTooLarge, kRomAreaSize};
     if (!status.ok()) return status;
-    std::copy(bytes.begin(), bytes.end(), state.Workspace.RomArea());
-    state.RomSize = static_cast<std::int32_t>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), rom.workspace.RomArea());
+    rom.size = static_cast<std::int32_t>(bytes.size());
   }
   return CloseChecked(fd.release());
 }
 
-IoStatus ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
+Status ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
   Fd fd;
   struct stat st {};
-  if (IoStatus status = OpenForReading(path, fd, st); !status.ok()) return status;
-  const IoStatus tooLarge{kIoFileTooLarge, "file over " + std::to_string(limit) + " bytes"};
+  if (Status status = OpenForReading(path, fd, st); !status.ok()) return status;
+  const Status tooLarge{Failure::kFileTooLarge, static_cast<std::int64_t>(limit)};
   if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge;
   if (st.st_size > 0) {
     bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
-    if (IoStatus status = ReadStated(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+    if (Status status = ReadStated(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
         !status.ok())
       return status;
   } else {
     std::vector<std::uint8_t> read;
-    IoStatus status = ReadUnstated(fd.get(), limit, read);
-    if (status.code == kIoFileTooLarge) return tooLarge;
+    Status status = ReadUnstated(fd.get(), limit, read);
+    if (status.failure == Failure::kFileTooLarge) return tooLarge;
     if (!status.ok()) return status;
     bytes.assign(read.begin(), read.end());
   }
   return CloseChecked(fd.release());
 }
 
-IoStatus SaveFileAtomically(const std::string& path, const void* data, std::size_t size) {
+Status SaveFileAtomically(const std::string& path, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   struct stat st {};
   if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return IoStatus::FromCode(kIoAccessDenied);
+    if (S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
     // Replacing a file goes through its folder, which would let a file
     // that its owner made read-only be replaced all the same.
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return IoStatus::FromErrno(errno);
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Status::FromErrno(errno);
     if (!S_ISREG(st.st_mode)) {
       const int raw = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-      if (raw < 0) return IoStatus::FromOpenErrno(errno, path);
+      if (raw < 0) return Status::FromOpenErrno(errno, path);
       Fd fd(raw);
-      IoStatus status = WriteFully(raw, bytes, size);
-      IoStatus closed = CloseChecked(fd.release());
+      Status status = WriteFully(raw, bytes, size);
+      Status closed = CloseChecked(fd.release());
       return status.ok() ? closed : status;
     }
   }
   const std::string folder = FolderOf(path);
   const mode_t mode = NewFileMode(path);
-  IoStatus status;
+  Status status;
   if (SaveUnnamed(path, folder, mode, bytes, size, status)) return status;
   return SaveNamed(path, folder, mode, bytes, size);
 }

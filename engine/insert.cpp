@@ -1,136 +1,75 @@
 #include "engine/insert.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/decode.h"
-#include "engine/tokens.h"
 
 namespace unpacking {
-namespace {
 
-struct StreamReader {
-  const std::uint8_t* ws;
-  std::uint8_t operator()(std::int64_t pos) const {
-    return ws[static_cast<std::uint32_t>(pos) & kWorkspaceMask];
+std::int64_t ExactStreamEnd(const Workspace& workspace, Mode mode, std::int32_t start, std::int32_t byteCount) {
+  const std::uint8_t* ws = workspace.data();
+  const auto at = [ws](std::int64_t pos) { return ws[static_cast<std::uint32_t>(pos) & kWorkspaceMask]; };
+  std::int64_t end = start;
+  if (IsFlagLZ(mode)) {
+    WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
+      end = token.last;
+      return token.output + token.count < byteCount;
+    });
+  } else {
+    std::int32_t produced = 0;
+    WalkMaskGroups(at, start, [&](const MaskGroup& group) {
+      if (produced + kTileBytes >= byteCount) {
+        end = group.ByteEnd(byteCount - produced - 1);
+        return false;
+      }
+      produced += kTileBytes;
+      return true;
+    });
   }
-};
-
-// Invariant of both walks: `pos` is the next stream byte to read and
-// `produced` the output bytes written so far.
-std::int64_t FlagLZEnd(StreamReader at, int mode, std::int64_t pos, std::int32_t byteCount) {
-  std::int32_t produced = 0;
-  int flagsLeft = 0;
-  std::uint8_t flags = 0;
-  for (;;) {
-    if (flagsLeft == 0) {
-      flags = at(pos++);
-      flagsLeft = 8;
-    }
-    const bool reference = flags & 0x80;
-    flags = static_cast<std::uint8_t>(flags << 1);
-    --flagsLeft;
-    if (!reference) {
-      if (++produced == byteCount) return pos;
-      ++pos;
-      continue;
-    }
-    const Reference ref = ReadReference(at, pos, mode);
-    pos += ref.length;
-    produced += ref.count;
-    if (produced >= byteCount) return pos - 1;
-  }
+  return end;
 }
 
-std::int64_t MaskGroupsEnd(StreamReader at, std::int64_t pos, std::int32_t byteCount) {
-  std::int32_t produced = 0;
-  for (;;) {
-    const std::uint8_t m1 = at(pos++);
-    const std::uint8_t m2 = at(pos++);
-    if (m1 == 0 && m2 == 0) {  // sixteen raw bytes
-      if (produced + 16 >= byteCount) return pos + (byteCount - produced) - 1;
-      pos += 16;
-      produced += 16;
-      continue;
-    }
-    ++pos;  // the fill byte
-    const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
-    for (int bit = 15; bit >= 0; --bit) {
-      if (!((mask >> bit) & 1)) ++pos;  // a literal
-      if (++produced == byteCount) return pos - 1;
-    }
-  }
+bool DecodesTo(Workspace& workspace, Mode mode, std::int32_t address, const ByteVector& tiles) {
+  Decode(workspace, mode, address);
+  return std::equal(tiles.begin(), tiles.end(), workspace.OutArea());
 }
 
-}  // namespace
-
-std::int64_t ExactStreamEnd(const Workspace& workspace, int mode, std::int32_t start,
-                            std::int32_t byteCount) {
-  const StreamReader at{workspace.data()};
-  return mode == 3 ? MaskGroupsEnd(at, start, byteCount) : FlagLZEnd(at, mode, start, byteCount);
-}
-
-bool DecodesTo(UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles) {
-  state.CurrentAddress = address;
-  state.SelTile = -1;
-  DecodeOnly(state, mode);
-  return std::equal(tiles.begin(), tiles.end(), state.Workspace.OutArea());
-}
-
-InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles,
+InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const ByteVector& tiles,
                       std::int32_t oldTiles) {
   InsertPlan plan;
-  if (tiles.empty() || tiles.size() % 16 != 0) {
-    plan.error = "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём " +
-                 std::to_string(tiles.size()) + " байт";
+  const auto fail = [&plan](Status status) {
+    plan.rom.clear();
+    plan.status = status;
     return plan;
-  }
-  if (std::string error = CheckEncodeInput(tiles.size(), mode); !error.empty()) {
-    plan.error = error;
-    return plan;
-  }
-  if (address < 0 || address >= state.RomSize) {
-    plan.error = "Адрес вне рома";
-    return plan;
-  }
-  const auto newTiles = static_cast<std::int32_t>(tiles.size() / 16);
+  };
+  if (tiles.empty() || tiles.size() % kTileBytes != 0)
+    return fail({Failure::kTilesNotWhole, static_cast<std::int64_t>(tiles.size())});
+  if (Status status = CheckEncodeInput(tiles.size(), mode); !status.ok()) return fail(status);
+  if (address < 0 || address >= rom.size) return fail({Failure::kAddressOutsideRom, address, rom.size});
+  const auto newTiles = static_cast<std::int32_t>(tiles.size() / kTileBytes);
   if (oldTiles == 0) oldTiles = newTiles;
-  const std::int32_t passTiles = (mode == 3 ? kMaskOutput : kFlagLZOutput) / 16;
-  if (oldTiles < newTiles || oldTiles > passTiles) {
-    plan.error = oldTiles < newTiles
-                     ? "Тайлов в новой картинке: " + std::to_string(newTiles) + ", больше, чем в старой (" +
-                           std::to_string(oldTiles) + "): она затёрла бы данные за старой"
-                     : "В старой картинке не может быть больше " + std::to_string(passTiles) + " тайлов";
-    return plan;
-  }
-  const std::int64_t end = ExactStreamEnd(state.Workspace, mode, address, oldTiles * 16);
+  if (oldTiles < newTiles) return fail({Failure::kMoreTilesThanOld, newTiles, oldTiles});
+  if (oldTiles > PassTiles(mode)) return fail({Failure::kOldPictureTooLarge, PassTiles(mode)});
+  const std::int64_t end = ExactStreamEnd(rom.workspace, mode, address, oldTiles * kTileBytes);
   // Data that a pass reads from beyond the ROM file is not the ROM's to give.
-  plan.oldEnd = static_cast<std::int32_t>(std::min<std::int64_t>(end, state.RomSize - 1));
+  plan.oldEnd = static_cast<std::int32_t>(std::min<std::int64_t>(end, rom.size - 1));
   plan.oldSize = plan.oldEnd - address + 1;
 
   EncodeResult encoded = Encode(tiles, mode);
-  if (!encoded.ok()) {
-    plan.error = encoded.error;
-    return plan;
-  }
+  if (!encoded.ok()) return fail(encoded.status);
   plan.newSize = static_cast<std::int32_t>(encoded.stream.size());
-  if (plan.newSize > plan.oldSize) {
-    plan.error = "Новый поток (" + std::to_string(plan.newSize) + " байт) не помещается на место старого (" +
-                 std::to_string(plan.oldSize) + " байт)";
-    return plan;
-  }
+  if (plan.newSize > plan.oldSize) return fail({Failure::kStreamDoesNotFit, plan.newSize, plan.oldSize});
 
-  const std::uint8_t* rom = state.Workspace.RomArea();
-  plan.rom.assign(rom, rom + state.RomSize);
+  const std::uint8_t* bytes = rom.bytes();
+  plan.rom.assign(bytes, bytes + rom.size);
   std::copy(encoded.stream.begin(), encoded.stream.end(), plan.rom.begin() + address);
 
-  UnpackState check;
-  std::memcpy(check.Workspace.RomArea(), plan.rom.data(), plan.rom.size());
-  check.RomSize = state.RomSize;
-  if (!DecodesTo(check, mode, address, tiles)) {
-    plan.rom.clear();
-    plan.error = "Новый ром не распаковывается обратно в те же тайлы";
-  }
+  // The new stream read back from the new ROM, token by token.
+  const auto at = [&plan](std::int64_t pos) -> std::uint8_t {
+    return pos < static_cast<std::int64_t>(plan.rom.size()) ? plan.rom[static_cast<std::size_t>(pos)] : 0;
+  };
+  if (DecodeTokens(at, address, mode, static_cast<std::int32_t>(tiles.size())) != tiles)
+    return fail({Failure::kDoesNotDecodeBack});
   return plan;
 }
 

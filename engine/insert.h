@@ -8,10 +8,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/encode.h"
-#include "engine/state.h"
+#include "engine/format.h"
+#include "engine/rom.h"
+#include "engine/status.h"
 
 namespace unpacking {
 
@@ -19,30 +20,28 @@ namespace unpacking {
 // `start` has read once it has written its first `byteCount` bytes
 // (1 <= byteCount <= the bytes of one pass). Only the token structure counts,
 // not the bytes produced, so the workspace is only read.
-std::int64_t ExactStreamEnd(const Workspace& workspace, int mode, std::int32_t start,
-                            std::int32_t byteCount);
+std::int64_t ExactStreamEnd(const Workspace& workspace, Mode mode, std::int32_t start, std::int32_t byteCount);
 
 struct InsertPlan {
   ByteVector rom;            // the new ROM: the old one with the new stream at the address
   std::int32_t oldSize = 0;  // bytes of the old compressed data (within the ROM)
   std::int32_t oldEnd = 0;   // ROM address of its last byte
   std::int32_t newSize = 0;  // bytes of the new stream
-  std::string error;         // empty on success; a user-facing Russian text otherwise
-  bool ok() const { return error.empty(); }
+  Status status;
+  bool ok() const { return status.ok(); }
   std::int32_t freeBytes() const { return oldSize - newSize; }
 };
 
 // Compresses `tiles` (whole tiles) in `mode` and lays the stream over the
-// old data at `address` of the ROM that `state` holds (RomSize bytes), only
-// if it fits within the old data's exact extent. The old data is that of the
-// old picture's `oldTiles` tiles, which may not be fewer than the new ones
-// (0: as many as the new picture has). The new ROM is checked by a decode
-// pass before it is returned. `state` is left as it was.
-InsertPlan PlanInsert(const UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles,
+// old data at `address` of `rom`, only if it fits within the old data's
+// exact extent. The old data is that of the old picture's `oldTiles` tiles,
+// which may not be fewer than the new ones (0: as many as the new picture
+// has). The new ROM is checked by a decode pass before it is returned.
+InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const ByteVector& tiles,
                       std::int32_t oldTiles = 0);
 
-// True when a pass of `mode` at `address` over the ROM in `state` produces
-// `tiles` as its first bytes. Runs a pass, so the output area changes.
-bool DecodesTo(UnpackState& state, int mode, std::int32_t address, const ByteVector& tiles);
+// True when a pass of `mode` at `address` over `workspace` produces `tiles`
+// as its first bytes. Runs a pass, so the output area changes.
+bool DecodesTo(Workspace& workspace, Mode mode, std::int32_t address, const ByteVector& tiles);
 
 }  // namespace unpacking

@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/tokens.h"
+#include "engine/format.h"
 
 namespace unpacking {
 namespace {
@@ -144,8 +144,8 @@ struct TileRun {
 class GreedyParser {
  public:
   int Cost(const std::uint8_t* out, int n, int mode, std::int32_t* tileCost = nullptr) {
-    const int window = mode == 2 ? 2048 : 32;
-    const int shortest = mode == 2 ? 3 : 2;
+    const int window = FormOf(static_cast<Mode>(mode)).window;
+    const int shortest = FormOf(static_cast<Mode>(mode)).shortFirst;
     const auto key = [out](int j) { return (static_cast<unsigned>(out[j]) << 8) | out[j + 1]; };
     int bytes = 0, tokens = 0, nextTile = 16, inserted = 0;
     for (int i = 0; i < n;) {
@@ -167,7 +167,7 @@ class GreedyParser {
         }
       }
       const bool reference = best >= shortest;
-      bytes += reference ? (mode == 2 ? (best <= 33 ? 2 : 3) : (best <= 8 ? 1 : 2)) : 1;
+      bytes += reference ? ReferenceCost(static_cast<Mode>(mode), best) : 1;
       bytes += tokens++ % 8 == 0;  // a flag byte opens every eighth token
       i += reference ? best : 1;
       for (; tileCost && nextTile <= i; nextTile += 16) tileCost[nextTile / 16 - 1] = bytes;
@@ -289,7 +289,7 @@ bool Finish(const TileRun& run, Scratch& s, const std::uint8_t* rom, int mode, s
   const float length = static_cast<float>(s.tileEnd[static_cast<std::size_t>(tiles - 1)] - start + 1);
   const float explained = std::min(static_cast<float>(good) / kFreshWeight, length / kBytesPerNewTile);
   const float score = explained * quality * quality * factor;
-  c = {mode, start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good / kFreshWeight,
+  c = {static_cast<Mode>(mode), start, tiles, s.tileEnd[static_cast<std::size_t>(tiles - 1)], score, good / kFreshWeight,
        quality * factor};
   return score > 0.5f;
 }
@@ -353,7 +353,7 @@ bool ProbeFlagLZ(const std::uint8_t* rom, std::int32_t size, std::int32_t start,
       if (!tilesDone(pos++)) break;
       continue;
     }
-    const Reference ref = ReadReference(at, pos, mode);
+    const Reference ref = ReadReference(at, pos, static_cast<Mode>(mode));
     if (pos + ref.length > size) break;  // cut off by the end of the ROM
     pos += ref.length;
     const int distance = ref.distance;
@@ -386,7 +386,7 @@ bool ProbeMaskGroups(const std::uint8_t* rom, std::int32_t size, std::int32_t st
   run.looks = s.looks.data();
   run.seenTiles = s.seen.data();
   run.usedSlots = s.seenSlots.data();
-  for (int group = 0; group < 1000; ++group) {
+  for (int group = 0; group < kMaskGroupCount; ++group) {
     if (pos + 2 > size) break;
     const std::uint8_t m1 = rom[pos], m2 = rom[pos + 1];
     const std::int32_t next = pos + MaskGroupLength(m1, m2);
@@ -440,7 +440,7 @@ std::int32_t NextUnit(const std::uint8_t* rom, std::int32_t size, int mode, std:
   if (mode == 3) return pos + MaskGroupLength(at(pos), at(pos + 1));
   std::uint8_t flags = at(pos++);
   for (int t = 0; t < 8 && pos < size; ++t, flags = static_cast<std::uint8_t>(flags << 1))
-    pos += flags & 0x80 ? ReadReference(at, pos, mode).length : 1;
+    pos += flags & 0x80 ? ReadReference(at, pos, static_cast<Mode>(mode)).length : 1;
   return pos;
 }
 
@@ -549,7 +549,7 @@ bool DecodeSpan(const std::uint8_t* rom, std::int32_t size, int mode, std::int32
         out.push_back(read(pos++));
         continue;
       }
-      const Reference ref = ReadReference(read, pos, mode);
+      const Reference ref = ReadReference(read, pos, static_cast<Mode>(mode));
       pos += ref.length;
       if (ref.distance > static_cast<int>(out.size())) return false;
       for (int k = 0; k < ref.count; ++k) out.push_back(out[out.size() - static_cast<std::size_t>(ref.distance)]);
@@ -646,25 +646,25 @@ class FamilyJudge {
   FamilyJudge(const std::uint8_t* rom, std::int32_t size) : rom_(rom), size_(size) {}
 
   Verdict operator()(const ScanCandidate& first, const ScanCandidate& c) {
-    const std::int32_t meet = Meet(rom_, size_, c.mode, first.start, c.start, std::min(first.end, c.end) + 1);
+    const std::int32_t meet = Meet(rom_, size_, ModeNumber(c.mode), first.start, c.start, std::min(first.end, c.end) + 1);
     if (meet < 0) return Verdict::kApart;
-    const PlainFills fills = c.mode == 3 ? FillsAfter(rom_, size_, meet) : PlainFills{};
-    const Prefix earlier = JudgePrefix(rom_, size_, c.mode, first.start, meet, fills, prefix_, greedy_);
-    const Prefix later = JudgePrefix(rom_, size_, c.mode, c.start, meet, fills, laterPrefix_, greedy_);
+    const PlainFills fills = c.mode == Mode::kMaskGroups ? FillsAfter(rom_, size_, meet) : PlainFills{};
+    const Prefix earlier = JudgePrefix(rom_, size_, ModeNumber(c.mode), first.start, meet, fills, prefix_, greedy_);
+    const Prefix later = JudgePrefix(rom_, size_, ModeNumber(c.mode), c.start, meet, fills, laterPrefix_, greedy_);
     if (earlier.paperRun && later.excess <= 0) return Verdict::kBoth;
     // Per group, compared without division.
     const int earlierStrength = earlier.tally.strength * later.tally.groups;
     const int laterStrength = later.tally.strength * earlier.tally.groups;
-    if (c.mode == 3 && c.start - first.start <= kGroupOverlap && earlier.tally.groups > 0 && later.tally.groups > 0 &&
+    if (c.mode == Mode::kMaskGroups && c.start - first.start <= kGroupOverlap && earlier.tally.groups > 0 && later.tally.groups > 0 &&
         earlierStrength != laterStrength)
       return earlierStrength > laterStrength ? Verdict::kEarlier : Verdict::kLater;
     const int excess = earlier.excess - later.excess;
     // Near readings whose output before the meeting point differs by part
     // of a tile: the stream's tiles lie right in at most one of them, and
     // there its repeated and blank tiles come out whole.
-    if (c.mode != 3 && c.start - first.start <= kNearStarts && (prefix_.size() - laterPrefix_.size()) % 16 != 0) {
-      const int earlierWhole = WholeTilesAfter(first.start, prefix_.size(), c.mode);
-      const int laterWhole = WholeTilesAfter(c.start, laterPrefix_.size(), c.mode);
+    if (c.mode != Mode::kMaskGroups && c.start - first.start <= kNearStarts && (prefix_.size() - laterPrefix_.size()) % 16 != 0) {
+      const int earlierWhole = WholeTilesAfter(first.start, prefix_.size(), ModeNumber(c.mode));
+      const int laterWhole = WholeTilesAfter(c.start, laterPrefix_.size(), ModeNumber(c.mode));
       // (A picture that repeats every half tile repeats either way; then
       // the tiles of the wrong reading look worse.)
       if (earlierWhole >= laterWhole + kClearlyMoreWhole && first.quality + kClearlyWorse >= c.quality)
@@ -673,10 +673,10 @@ class FamilyJudge {
         return Verdict::kLater;
     }
     // Less than a tile of prefix is judged with the tile it begins.
-    if (prefix_.size() < 16) DecodeSpan(rom_, size_, c.mode, first.start, size_, 16, prefix_);
+    if (prefix_.size() < 16) DecodeSpan(rom_, size_, ModeNumber(c.mode), first.start, size_, 16, prefix_);
     // An optimal parse of the whole stream may spend a little more than a
     // greedy one on a part of it: a tolerance of a percent.
-    const int tolerance = c.mode == 3 ? 0 : (meet - first.start) / 100;
+    const int tolerance = c.mode == Mode::kMaskGroups ? 0 : (meet - first.start) / 100;
     return excess < -tolerance || (excess <= tolerance && LooksLikeGraphics(prefix_)) ? Verdict::kEarlier
                                                                                      : Verdict::kLater;
   }
@@ -704,12 +704,13 @@ class FamilyJudge {
 
 }  // namespace
 
-ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start) {
+ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start) {
   ScanCandidate c;
-  if (start < 0 || start >= size || mode < 1 || mode > 3) return c;
+  if (start < 0 || start >= size) return c;
   auto scratch = std::make_unique<Scratch>();
-  const bool hit = mode == 3 ? ProbeMaskGroups(rom, size, start, *scratch, c)
-                             : ProbeFlagLZ(rom, size, start, mode, *scratch, c);
+  const int m = ModeNumber(mode);
+  const bool hit = m == 3 ? ProbeMaskGroups(rom, size, start, *scratch, c)
+                          : ProbeFlagLZ(rom, size, start, m, *scratch, c);
   if (!hit) c = ScanCandidate{};
   c.mode = mode;
   c.start = start;
@@ -718,8 +719,8 @@ ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, int mode, s
 
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
   std::vector<int> modes;
-  for (int m : options.modes)
-    if (m >= 1 && m <= 3 && std::find(modes.begin(), modes.end(), m) == modes.end()) modes.push_back(m);
+  for (Mode mode : options.modes)
+    if (std::find(modes.begin(), modes.end(), ModeNumber(mode)) == modes.end()) modes.push_back(ModeNumber(mode));
   if (size <= 0 || modes.empty()) return {};
 
   const std::int32_t chunksPerMode = (size + kChunk - 1) / kChunk;

@@ -24,10 +24,12 @@
 #include <functional>
 #include <vector>
 
+#include "engine/format.h"
+
 namespace unpacking {
 
 struct ScanCandidate {
-  int mode = 0;
+  Mode mode = Mode::kShortLZ;
   std::int32_t start = 0;
   std::int32_t tiles = 0;  // tiles that look like graphics from the start
   std::int32_t end = 0;    // last stream byte those tiles need, as insert measures it
@@ -39,7 +41,7 @@ struct ScanCandidate {
 };
 
 struct ScanOptions {
-  std::vector<int> modes{1, 2, 3};
+  std::vector<Mode> modes{Mode::kShortLZ, Mode::kLongLZ, Mode::kMaskGroups};
   std::size_t top = 100;  // 0: every candidate
   int threads = 0;        // 0: one per core
   // Called now and then with the share of the work done (0..1), from one
@@ -53,6 +55,6 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
 
 // The reading of one start alone, as the scan first judges it: its tiles are
 // those that look like graphics from `start` in `mode`, 0 when none do.
-ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, int mode, std::int32_t start);
+ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start);
 
 }  // namespace unpacking

@@ -13,30 +13,26 @@ namespace unpacking::fuzz {
 
 int FuzzCompress(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
-  const int mode = data[0] % 3 + 1;
+  const Mode mode = kAllModes[data[0] % 3];
   const ByteVector input(data + 1, data + size);
   const EncodeResult encoded = Encode(input, mode);
-  if (!CheckEncodeInput(input.size(), mode).empty()) {
+  if (!CheckEncodeInput(input.size(), mode).ok()) {
     FUZZ_CHECK(!encoded.ok() && encoded.stream.empty());
     return 0;
   }
   FUZZ_CHECK(encoded.ok());
-  if (input.empty()) return 0;
 
   // Stale bytes of earlier inputs lie before the stream, and the output of
   // the earlier pass before the output area's first byte.
-  static auto* state = new UnpackState;
+  static auto* workspace = new Workspace;
   const auto room = static_cast<std::uint32_t>(kRomAreaSize - encoded.stream.size());
   std::uint32_t hash = 2166136261u;
   for (std::uint8_t b : input) hash = (hash ^ b) * 16777619u;
   const auto at = static_cast<std::int32_t>(hash % room);
-  std::memcpy(state->Workspace.RomArea() + at, encoded.stream.data(), encoded.stream.size());
-  state->RomSize = kRomAreaSize;
-  state->CurrentAddress = at;
-  state->SelTile = -1;
-  DecodeOnly(*state, mode);
-  FUZZ_CHECK(std::equal(input.begin(), input.end(), state->Workspace.OutArea()));
-  FUZZ_CHECK(ExactStreamEnd(state->Workspace, mode, at, static_cast<std::int32_t>(input.size())) ==
+  std::memcpy(workspace->RomArea() + at, encoded.stream.data(), encoded.stream.size());
+  Decode(*workspace, mode, at);
+  FUZZ_CHECK(std::equal(input.begin(), input.end(), workspace->OutArea()));
+  FUZZ_CHECK(ExactStreamEnd(*workspace, mode, at, static_cast<std::int32_t>(input.size())) ==
              at + static_cast<std::int64_t>(encoded.stream.size()) - 1);
   return 0;
 }

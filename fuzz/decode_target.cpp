@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/decode.h"
 #include "engine/encode.h"
@@ -22,23 +23,40 @@ std::uint32_t Le32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-UnpackState& Shared() {
-  static auto* state = new UnpackState;
-  return *state;
+Workspace& Shared() {
+  static auto* workspace = new Workspace;
+  return *workspace;
 }
 
-void Pass(UnpackState& s, int mode) {
-  s.SelEnd = -1;
-  DecodeOnly(s, mode);
-  FUZZ_CHECK(s.OutLen == (mode == 3 ? kMaskOutput : kFlagLZOutput));
-  FUZZ_CHECK(!LabelText(s.CurrentAddress, s.SelTile, s.SelEnd).empty());
+struct Window {
+  std::int32_t CurrentAddress = 0;
+  std::int32_t SelTile = -1;
+  std::int32_t SelEnd = -1;
+};
+
+void Pass(Workspace& ws, Window& w, Mode mode) {
+  w.SelEnd = -1;
+  const PassResult pass = Decode(ws, mode, w.CurrentAddress, w.SelTile, w.SelEnd);
+  w.SelEnd = pass.markEnd;
+  FUZZ_CHECK(pass.written == PassBytes(mode));
+  FUZZ_CHECK(!LabelText(w.CurrentAddress, w.SelTile, w.SelEnd).empty());
   // The mark's end in mode 3 is where the marked tiles' data ends exactly,
   // as long as that data lies in the ROM area: a stream that runs on into
   // the output area reads bytes that the pass itself then overwrites.
-  if (mode == 3 && s.SelTile >= 0 && (s.SelTile + 1) * 16 <= kMaskOutput && s.SelEnd < kRomAreaSize)
-    FUZZ_CHECK(ExactStreamEnd(s.Workspace, 3, s.CurrentAddress, (s.SelTile + 1) * 16) == s.SelEnd);
-  const std::int64_t end = ExactStreamEnd(s.Workspace, mode, s.CurrentAddress, mode == 3 ? kMaskOutput : kFlagLZOutput);
-  FUZZ_CHECK(end >= s.CurrentAddress);
+  if (mode == Mode::kMaskGroups && w.SelTile >= 0 && (w.SelTile + 1) * kTileBytes <= kMaskPassBytes &&
+      w.SelEnd < kRomAreaSize)
+    FUZZ_CHECK(ExactStreamEnd(ws, mode, w.CurrentAddress, (w.SelTile + 1) * kTileBytes) == w.SelEnd);
+  const std::int64_t end = ExactStreamEnd(ws, mode, w.CurrentAddress, PassBytes(mode));
+  FUZZ_CHECK(end >= w.CurrentAddress);
+  // The hot decoder and the token walker agree wherever the stream alone
+  // decides the output: inside the ROM area, with no reference before it.
+  if (end < kRomAreaSize) {
+    FUZZ_CHECK(end == pass.streamEnd);
+    const std::uint8_t* bytes = ws.data();
+    const auto at = [bytes](std::int64_t p) { return bytes[static_cast<std::uint32_t>(p) & kWorkspaceMask]; };
+    const std::vector<std::uint8_t> tokens = DecodeTokens(at, w.CurrentAddress, mode, PassBytes(mode));
+    if (!tokens.empty()) FUZZ_CHECK(std::equal(tokens.begin(), tokens.end(), ws.OutArea()));
+  }
 }
 
 }  // namespace
@@ -51,22 +69,21 @@ int FuzzDecode(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* rom = data + kHeader;
   const auto len = static_cast<std::int32_t>(size - kHeader);
 
-  UnpackState& s = Shared();
-  const int mode = flags % 3 + 1;
+  Workspace& ws = Shared();
+  Window w;
+  const Mode mode = kAllModes[flags % 3];
   if (flags & kFullRom) {
     // A full ROM read near its end: the stream runs on into the output area.
-    std::memcpy(s.Workspace.RomArea() + kRomAreaSize - len, rom, static_cast<std::size_t>(len));
-    s.RomSize = kRomAreaSize;
-    s.CurrentAddress = kRomAreaSize - 1 - static_cast<std::int32_t>(address % static_cast<std::uint32_t>(std::max(len, 1)));
+    std::memcpy(ws.RomArea() + kRomAreaSize - len, rom, static_cast<std::size_t>(len));
+    w.CurrentAddress = kRomAreaSize - 1 - static_cast<std::int32_t>(address % static_cast<std::uint32_t>(std::max(len, 1)));
   } else {
-    std::memcpy(s.Workspace.RomArea(), rom, static_cast<std::size_t>(len));  // the rest stays stale
-    s.RomSize = len;
-    s.CurrentAddress = len == 0 ? 0 : static_cast<std::int32_t>(address % static_cast<std::uint32_t>(len));
+    std::memcpy(ws.RomArea(), rom, static_cast<std::size_t>(len));  // the rest stays stale
+    w.CurrentAddress = len == 0 ? 0 : static_cast<std::int32_t>(address % static_cast<std::uint32_t>(len));
   }
   // -1 up to the largest tile the window can mark.
-  s.SelTile = static_cast<std::int32_t>(sel % static_cast<std::uint32_t>(kOutAreaSize / 16 + 1)) - 1;
-  Pass(s, mode);
-  if (flags & kSecondPass) Pass(s, mode % 3 + 1);
+  w.SelTile = static_cast<std::int32_t>(sel % static_cast<std::uint32_t>(kOutAreaSize / 16 + 1)) - 1;
+  Pass(ws, w, mode);
+  if (flags & kSecondPass) Pass(ws, w, kAllModes[(flags + 1) % 3]);
   return 0;
 }
 
@@ -85,7 +102,7 @@ Seeds DecodeSeeds() {
   for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i] = static_cast<std::uint8_t>(i % 16 < 8 ? 0x3C : (i * 7) & 0xFF);
   for (int mode = 1; mode <= 3; ++mode) {
     ByteVector rom(32, 0xEE);
-    const ByteVector stream = Encode(tiles, mode).stream;
+    const ByteVector stream = Encode(tiles, *ModeFromNumber(mode)).stream;
     rom.insert(rom.end(), stream.begin(), stream.end());
     rom.resize(rom.size() + 32, 0xFF);
     const auto flags = static_cast<std::uint8_t>(mode - 1);
@@ -98,7 +115,7 @@ Seeds DecodeSeeds() {
   // every length up to the ROM area's.
   ByteVector longRom(1 << 20);
   for (std::size_t i = 0; i < longRom.size(); ++i) longRom[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
-  const ByteVector tail = Encode(tiles, 2).stream;
+  const ByteVector tail = Encode(tiles, Mode::kLongLZ).stream;
   std::copy(tail.begin(), tail.end(), longRom.end() - static_cast<long>(tail.size()) - 100);
   seed(1, static_cast<std::uint32_t>(longRom.size() - tail.size() - 100), 5, longRom);
   seed(0, 0, 262143, ByteVector(64, 0x00));

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/decode.h"
 #include "engine/files.h"
 #include "fuzz/targets.h"
 
@@ -33,20 +32,20 @@ int FuzzFiles(const std::uint8_t* data, std::size_t size) {
   const std::size_t limit = data[0] | (data[1] << 8);
   const std::string contents(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::string path = Folder() + "/file";
-  const IoStatus saved = SaveFileAtomically(path, contents.data(), contents.size());
+  const Status saved = SaveFileAtomically(path, contents.data(), contents.size());
   FUZZ_CHECK(saved.ok());
 
   std::string read;
-  const IoStatus status = ReadWholeFile(path, read, limit);
+  const Status status = ReadWholeFile(path, read, limit);
   if (contents.size() > limit) {
-    FUZZ_CHECK(status.code == kIoFileTooLarge);
+    FUZZ_CHECK(status.failure == Failure::kFileTooLarge);
   } else {
     FUZZ_CHECK(status.ok() && read == contents);
   }
-  static auto* state = new UnpackState;
-  FUZZ_CHECK(LoadRom(path, *state).ok());
-  FUZZ_CHECK(state->RomSize == static_cast<std::int32_t>(contents.size()));
-  FUZZ_CHECK(std::memcmp(state->Workspace.RomArea(), contents.data(), contents.size()) == 0);
+  static auto* rom = new Rom;
+  FUZZ_CHECK(LoadRom(path, *rom).ok());
+  FUZZ_CHECK(rom->size == static_cast<std::int32_t>(contents.size()));
+  FUZZ_CHECK(std::memcmp(rom->bytes(), contents.data(), contents.size()) == 0);
   // A write of nothing over it leaves an empty file and nothing else.
   FUZZ_CHECK(SaveFileAtomically(path, "", 0).ok());
   struct stat st {};

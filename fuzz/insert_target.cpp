@@ -20,14 +20,14 @@ constexpr std::size_t kHeader = 6;
 
 int FuzzInsert(const std::uint8_t* data, std::size_t size) {
   if (size < kHeader) return 0;
-  const int mode = data[0] % 3 + 1;
+  const Mode mode = kAllModes[data[0] % 3];
   const std::int32_t address = data[1] | (data[2] << 8);
   const std::int32_t oldTiles = data[3];  // 0: as many as the new picture
   const std::size_t tileBytes = std::min<std::size_t>((data[4] | (data[5] << 8)) & ~15u, size - kHeader);
   const std::size_t romBytes = size - kHeader - tileBytes;
-  static auto* state = new UnpackState;
-  std::memcpy(state->Workspace.RomArea(), data + kHeader, romBytes);
-  state->RomSize = static_cast<std::int32_t>(romBytes);
+  static auto* state = new Rom;
+  std::memcpy(state->workspace.RomArea(), data + kHeader, romBytes);
+  state->size = static_cast<std::int32_t>(romBytes);
   const ByteVector tiles(data + kHeader + romBytes, data + size);
 
   const InsertPlan plan = PlanInsert(*state, mode, address, tiles, oldTiles);
@@ -39,16 +39,15 @@ int FuzzInsert(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(oldTiles == 0 || static_cast<std::size_t>(oldTiles) * 16 >= tiles.size());
   FUZZ_CHECK(plan.rom.size() == romBytes);
   FUZZ_CHECK(plan.newSize >= 1 && plan.newSize <= plan.oldSize);
-  FUZZ_CHECK(plan.oldEnd == address + plan.oldSize - 1 && plan.oldEnd < state->RomSize);
-  const std::uint8_t* rom = state->Workspace.RomArea();
+  FUZZ_CHECK(plan.oldEnd == address + plan.oldSize - 1 && plan.oldEnd < state->size);
+  const std::uint8_t* rom = state->bytes();
   FUZZ_CHECK(std::equal(rom, rom + address, plan.rom.begin()));
   FUZZ_CHECK(std::equal(rom + address + plan.newSize, rom + romBytes, plan.rom.begin() + address + plan.newSize));
   FUZZ_CHECK(std::equal(plan.rom.begin() + address, plan.rom.begin() + address + plan.newSize,
                         Encode(tiles, mode).stream.begin()));
   // Decoded again on a workspace of its own.
-  auto check = std::make_unique<UnpackState>();
-  std::memcpy(check->Workspace.RomArea(), plan.rom.data(), plan.rom.size());
-  check->RomSize = state->RomSize;
+  auto check = std::make_unique<Workspace>();
+  std::memcpy(check->RomArea(), plan.rom.data(), plan.rom.size());
   FUZZ_CHECK(DecodesTo(*check, mode, address, tiles));
   return 0;
 }
@@ -58,9 +57,9 @@ Seeds InsertSeeds() {
   ByteVector oldTiles(1024), newTiles(1024, 0);
   for (std::size_t i = 0; i < oldTiles.size(); ++i) oldTiles[i] = static_cast<std::uint8_t>(i * 13 ^ (i >> 4));
   for (std::size_t i = 0; i < newTiles.size(); i += 3) newTiles[i] = 0x3C;
-  for (int mode = 1; mode <= 3; ++mode) {
+  for (Mode mode : kAllModes) {
     for (std::uint8_t old : {0, 64, 80}) {
-      std::string seed{static_cast<char>(mode - 1), 16, 0, static_cast<char>(old), 0, 4};
+      std::string seed{static_cast<char>(ModeNumber(mode) - 1), 16, 0, static_cast<char>(old), 0, 4};
       seed.append(16, '\xEE');
       const ByteVector stream = Encode(oldTiles, mode).stream;
       seed.append(stream.begin(), stream.end());

@@ -19,9 +19,9 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
   const auto len = static_cast<std::int32_t>(std::min<std::size_t>(size - 1, kRomAreaSize));
   ScanOptions options;
   options.modes.clear();
-  for (int mode = 1; mode <= 3; ++mode)
-    if (data[0] & (1 << (mode - 1))) options.modes.push_back(mode);
-  if (options.modes.empty()) options.modes = {1, 2, 3};
+  for (Mode mode : kAllModes)
+    if (data[0] & (1 << (ModeNumber(mode) - 1))) options.modes.push_back(mode);
+  if (options.modes.empty()) options.modes.assign(std::begin(kAllModes), std::end(kAllModes));
   options.top = 0;
   options.threads = 1 + (data[0] >> 7);
   const std::vector<ScanCandidate> found = Scan(rom, len, options);
@@ -30,16 +30,16 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
   static auto* workspace = new Workspace;
   std::memcpy(workspace->RomArea(), rom, static_cast<std::size_t>(len));
   std::memset(workspace->RomArea() + len, 0, 64);
-  std::set<std::pair<int, std::int32_t>> starts;
+  std::set<std::pair<Mode, std::int32_t>> starts;
   for (std::size_t i = 0; i < found.size(); ++i) {
     const ScanCandidate& c = found[i];
     FUZZ_CHECK(std::find(options.modes.begin(), options.modes.end(), c.mode) != options.modes.end());
     FUZZ_CHECK(c.start >= 0 && c.start < len);
     FUZZ_CHECK(c.end >= c.start && c.end < len);
-    FUZZ_CHECK(c.tiles >= 1 && c.tiles * 16 <= (c.mode == 3 ? 16000 : 16384));
+    FUZZ_CHECK(c.tiles >= 1 && c.tiles <= PassTiles(c.mode));
     FUZZ_CHECK(i == 0 || found[i - 1].score >= c.score);
     FUZZ_CHECK(starts.insert({c.mode, c.start}).second);
-    FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * 16) == c.end);
+    FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
   }
   return 0;
 }
@@ -49,8 +49,8 @@ Seeds ScanSeeds() {
   ByteVector tiles(2048);
   for (std::size_t i = 0; i < tiles.size(); ++i)
     tiles[i] = static_cast<std::uint8_t>((i / 16) % 5 == 0 ? 0 : ((i % 16 < 8 ? 0x3C : 0x66) ^ (i / 256)));
-  for (int mode = 1; mode <= 3; ++mode) {
-    std::string rom(1, static_cast<char>(1 << (mode - 1)));
+  for (Mode mode : kAllModes) {
+    std::string rom(1, static_cast<char>(1 << (ModeNumber(mode) - 1)));
     for (int i = 0; i < 300; ++i) rom.push_back(static_cast<char>(i * 31 + 7));
     const ByteVector stream = Encode(tiles, mode).stream;
     rom.append(stream.begin(), stream.end());

@@ -348,7 +348,7 @@ TEST_F(CliTest, FailedWritesKeepTheEarlierFile) {
 
 TEST_F(CliTest, ScanPrintsCandidatesAsTextAndJson) {
   testing::Bytes rom(0x1000, 0x00);
-  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), 2).stream;
+  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), Mode::kLongLZ).stream;
   rom.insert(rom.end(), stream.begin(), stream.end());
   rom.resize(rom.size() + 0x1000, 0x00);
   testing::WriteFile(dir.File("scan.gbc"), rom);
@@ -437,7 +437,7 @@ TEST_F(InsertTest, FitsAndDecodesBack) {
     ASSERT_EQ(run.status, 0) << run.err;
     // 256 literals and 32 flag bytes of old data; the new stream is one literal
     // and one copy of 255.
-    const std::size_t newSize = Encode(tiles, mode[0] - '0').stream.size();
+    const std::size_t newSize = Encode(tiles, *ModeFromNumber(mode[0] - '0')).stream.size();
     EXPECT_EQ(run.out, QString("старые данные 288 байт (h000010-h00012F), новый поток %1 байт, свободно %2 байт\n")
                            .arg(newSize).arg(288 - newSize).toStdString());
     const std::string file = testing::ReadFile(dir.File("new.gbc"));

@@ -18,9 +18,16 @@ constexpr std::int32_t A = 0x100;  // start address of most streams here
 
 class DecodeTest : public ::testing::Test {
  protected:
-  std::unique_ptr<UnpackState> owned = std::make_unique<UnpackState>();
-  UnpackState& s = *owned;
-  std::uint8_t* ws = s.Workspace.data();
+  std::unique_ptr<Workspace> workspace = std::make_unique<Workspace>();
+  std::uint8_t* ws = workspace->data();
+  // What the window passes in and keeps from each pass.
+  struct {
+    std::int32_t RomSize = 0;
+    std::int32_t CurrentAddress = 0;
+    std::int32_t SelTile = -1;
+    std::int32_t SelEnd = -1;
+    PassResult pass;
+  } s;
 
   void SetUp() override {
     // The last 2,048 bytes of the ROM area: byte 0x400000 - n holds n & 0xFF,
@@ -33,15 +40,13 @@ class DecodeTest : public ::testing::Test {
     s.RomSize = std::max(s.RomSize, at + static_cast<std::int32_t>(stream.size()));
   }
 
-  int redraws = 0;
   void Pass(int mode, std::int32_t at = A) {
     s.CurrentAddress = at;
-    DecodeOnly(s, mode, [this] { ++redraws; });
+    s.pass = Decode(*workspace, *ModeFromNumber(mode), s.CurrentAddress, s.SelTile, s.SelEnd);
+    s.SelEnd = s.pass.markEnd;
   }
 
-  Bytes Out(std::size_t count) const {
-    return Bytes(s.Workspace.OutArea(), s.Workspace.OutArea() + count);
-  }
+  Bytes Out(std::size_t count) const { return Bytes(workspace->OutArea(), workspace->OutArea() + count); }
 };
 
 struct Example {
@@ -86,8 +91,7 @@ TEST_P(ExampleTest, DecodesAndEndsTheMark) {
   if (e.selEndAt0 >= 0) {
     EXPECT_EQ(s.SelEnd, A + e.selEndAt0);
   }
-  EXPECT_EQ(redraws, 1);
-  EXPECT_EQ(s.OutLen, e.mode == 3 ? 16000 : 16384);
+  EXPECT_EQ(s.pass.written, e.mode == 3 ? 16000 : 16384);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, ExampleTest, ::testing::ValuesIn(kExamples),
@@ -105,7 +109,7 @@ TEST_F(DecodeTest, Mode2LongestReferenceReadsTheEndOfTheRomArea) {
   Place(A, Hex("80 FF 07 00"));
   Pass(2);
   for (int k = 0; k < 256; ++k)
-    ASSERT_EQ(s.Workspace.OutArea()[k], ws[kRomAreaSize - 2048 + k]) << "byte " << k;
+    ASSERT_EQ(workspace->OutArea()[k], ws[kRomAreaSize - 2048 + k]) << "byte " << k;
 }
 
 // Literal-only groups: flag 00 and eight literals, over and over. The mark's
@@ -149,10 +153,10 @@ TEST_F(DecodeTest, ZeroStreamsReadExactlyTheirLength) {
   } cases[] = {{1, 0x00, 18432}, {2, 0x00, 18432}, {3, 0x00, 18000}, {3, 0xFF, 3000}};
   for (const auto& c : cases) {
     std::fill(ws + A, ws + A + 20000, c.fill);
-    std::fill(s.Workspace.OutArea(), s.Workspace.OutArea() + 16384, 0x5A);
+    std::fill(workspace->OutArea(), workspace->OutArea() + 16384, 0x5A);
     Pass(c.mode);
-    EXPECT_EQ(s.InPos, A + c.read) << "mode " << c.mode;
-    const Bytes out = Out(s.OutLen);
+    EXPECT_EQ(s.pass.streamEnd, A + c.read - 1) << "mode " << c.mode;
+    const Bytes out = Out(static_cast<std::size_t>(s.pass.written));
     EXPECT_TRUE(std::all_of(out.begin(), out.end(), [&](auto b) { return b == c.fill; }));
   }
 }
@@ -167,13 +171,14 @@ TEST_F(DecodeTest, ReferenceIsCutAtTheOutputLimit) {
     for (int k = 0; k < 8; ++k) stream.insert(stream.end(), {0x00, 0x00});
   }
   Place(A, stream);
-  s.Workspace.OutArea()[16384] = 0x99;
+  workspace->OutArea()[16384] = 0x99;
   Pass(1);
-  EXPECT_EQ(s.OutLen, 16384);
-  EXPECT_NE(s.ResumePos, 0);  // stopped inside a copy
-  EXPECT_EQ(s.Workspace.OutArea()[16383], 0x41);
-  EXPECT_EQ(s.Workspace.OutArea()[16384], 0x99);  // never written
-  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(s.pass.written, 16384);
+  // Stopped inside the first copy of the eighth group of references: the
+  // stream ends with that token.
+  EXPECT_EQ(s.pass.streamEnd, A + 2 + 7 * 2 + 7 * 17 + 1 + 2 - 1);
+  EXPECT_EQ(workspace->OutArea()[16383], 0x41);
+  EXPECT_EQ(workspace->OutArea()[16384], 0x99);  // never written
 }
 
 TEST_F(DecodeTest, StreamPastTheRomAreaReadsThisPassOutput) {
@@ -222,22 +227,21 @@ TEST_F(DecodeTest, Mode3LeavesTheTailOfAnEarlierPass) {
 }
 
 TEST_F(DecodeTest, Mode1AfterMode2HasNoLongDistances) {
-  Place(A, Hex("80 05 07 01"));  // mode 2: RefHigh 7
+  Place(A, Hex("80 05 07 01"));  // mode 2: distance 7 * 256 + 6
   Pass(2);
-  ASSERT_EQ(s.RefHigh, 7);
+  ASSERT_EQ(workspace->OutArea()[0], ws[kRomAreaSize - 7 * 256 - 6]);
   Place(A, Hex("80 1F 01"));  // mode 1: distance 32, count 1
   Pass(1);
-  EXPECT_EQ(s.RefHigh, 0);
-  EXPECT_EQ(s.RefDistance, 32);
-  EXPECT_EQ(s.Workspace.OutArea()[0], ws[kRomAreaSize - 32]);
+  EXPECT_EQ(workspace->OutArea()[0], ws[kRomAreaSize - 32]);
 }
 
-TEST_F(DecodeTest, ModeCaption) {
-  EXPECT_EQ(ModeFromCaption("1"), 1);
-  EXPECT_EQ(ModeFromCaption("2"), 2);
-  EXPECT_EQ(ModeFromCaption("3"), 3);
-  EXPECT_EQ(ModeFromCaption(""), 1);
-  EXPECT_EQ(ModeFromCaption("4"), 1);
+TEST(ModeTest, NumbersAreTheUsersOnes) {
+  EXPECT_EQ(ModeFromNumber(1), Mode::kShortLZ);
+  EXPECT_EQ(ModeFromNumber(2), Mode::kLongLZ);
+  EXPECT_EQ(ModeFromNumber(3), Mode::kMaskGroups);
+  EXPECT_EQ(ModeFromNumber(0), std::nullopt);
+  EXPECT_EQ(ModeFromNumber(4), std::nullopt);
+  for (Mode mode : kAllModes) EXPECT_EQ(ModeFromNumber(ModeNumber(mode)), mode);
 }
 
 TEST_F(DecodeTest, WildStartAddressesStayInsideTheWorkspace) {

@@ -49,23 +49,23 @@ const Input kInputs[] = {
 class RoundTripTest : public ::testing::TestWithParam<std::tuple<int, Input>> {};
 
 TEST_P(RoundTripTest, DecodesBackToTheInput) {
-  const auto& [mode, input] = GetParam();
+  const auto& [number, input] = GetParam();
+  const Mode mode = *ModeFromNumber(number);
   ByteVector data = input.make();
-  if (mode == 3) data.resize(data.size() / 16 * 16 == 0 ? 16 : data.size() / 16 * 16, 0x5A);
+  if (mode == Mode::kMaskGroups) data.resize(data.size() / 16 * 16 == 0 ? 16 : data.size() / 16 * 16, 0x5A);
   const EncodeResult encoded = Encode(data, mode);
-  ASSERT_TRUE(encoded.ok()) << encoded.error;
+  ASSERT_TRUE(encoded.ok());
 
-  auto state = std::make_unique<UnpackState>();
-  std::uint8_t* ws = state->Workspace.data();
+  auto workspace = std::make_unique<Workspace>();
+  std::uint8_t* ws = workspace->data();
   const ByteVector before = RandomBytes(kRomAreaSize, 14);  // non-zero bytes before the output
   std::copy(before.begin(), before.end(), ws);
   const std::int32_t at = 0x12345;
   std::copy(encoded.stream.begin(), encoded.stream.end(), ws + at);  // garbage follows the stream
-  state->CurrentAddress = at;
-  DecodeOnly(*state, mode);
-  EXPECT_TRUE(std::equal(data.begin(), data.end(), state->Workspace.OutArea())) << input.name;
+  Decode(*workspace, mode, at);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), workspace->OutArea())) << input.name;
   // The stream is read to its last byte and no further.
-  EXPECT_EQ(ExactStreamEnd(state->Workspace, mode, at, static_cast<std::int32_t>(data.size())),
+  EXPECT_EQ(ExactStreamEnd(*workspace, mode, at, static_cast<std::int32_t>(data.size())),
             at + static_cast<std::int64_t>(encoded.stream.size()) - 1)
       << input.name;
 }
@@ -79,26 +79,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EncodeTest, FullSixteenKilobytesInModes1And2) {
   const ByteVector data = TileLike(16384, 15);
-  for (int mode : {1, 2}) {
+  for (Mode mode : {Mode::kShortLZ, Mode::kLongLZ}) {
     const EncodeResult encoded = EncodeFlagLZ(data, mode);
     ASSERT_TRUE(encoded.ok());
-    auto state = std::make_unique<UnpackState>();
-    std::copy(encoded.stream.begin(), encoded.stream.end(), state->Workspace.RomArea() + 100);
-    state->CurrentAddress = 100;
-    DecodeOnly(*state, mode);
-    EXPECT_TRUE(std::equal(data.begin(), data.end(), state->Workspace.OutArea())) << mode;
+    auto workspace = std::make_unique<Workspace>();
+    std::copy(encoded.stream.begin(), encoded.stream.end(), workspace->RomArea() + 100);
+    Decode(*workspace, mode, 100);
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), workspace->OutArea())) << ModeNumber(mode);
   }
 }
 
 TEST(EncodeTest, LimitsAreRefused) {
-  EXPECT_FALSE(EncodeFlagLZ(ByteVector(16385), 1).ok());
-  EXPECT_FALSE(EncodeFlagLZ(ByteVector(16385), 2).ok());
+  EXPECT_FALSE(EncodeFlagLZ(ByteVector(16385), Mode::kShortLZ).ok());
+  EXPECT_FALSE(EncodeFlagLZ(ByteVector(16385), Mode::kLongLZ).ok());
   // Nothing to compress is refused: an empty stream is no picture.
-  for (int mode : {1, 2, 3}) EXPECT_EQ(Encode(ByteVector{}, mode).error, "Сжимать нечего: вход пуст") << mode;
+  for (Mode mode : kAllModes) EXPECT_EQ(Encode(ByteVector{}, mode).status.failure, Failure::kNothingToCompress);
   EXPECT_FALSE(EncodeMaskGroups(ByteVector(17)).ok());
   EXPECT_FALSE(EncodeMaskGroups(ByteVector(16016)).ok());
   EXPECT_TRUE(EncodeMaskGroups(ByteVector(16000)).ok());
-  EXPECT_NE(EncodeMaskGroups(ByteVector(17)).error.find("16"), std::string::npos);
+  EXPECT_EQ(EncodeMaskGroups(ByteVector(17)).status.failure, Failure::kMaskInputNotGroups);
 }
 
 TEST(EncodeTest, MaskGroupForms) {
@@ -144,7 +143,7 @@ TEST(EncodeTest, AsShortAsAnExhaustiveSearch) {
     const unsigned alphabet = 1 + rng() % 3;  // few values: many matches
     for (auto& b : data) b = static_cast<std::uint8_t>(rng() % alphabet);
     for (int mode : {1, 2})
-      EXPECT_EQ(EncodeFlagLZ(data, mode).stream.size(), ExhaustiveSize(data, mode))
+      EXPECT_EQ(EncodeFlagLZ(data, *ModeFromNumber(mode)).stream.size(), ExhaustiveSize(data, mode))
           << "mode " << mode << " size " << size << " round " << round;
   }
 }

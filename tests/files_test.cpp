@@ -12,6 +12,7 @@
 
 #include "engine/decode.h"
 #include "engine/files.h"
+#include "view/messages.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -25,8 +26,8 @@ using testing::WriteFile;
 class FilesTest : public ::testing::Test {
  protected:
   TempDir dir;
-  std::unique_ptr<UnpackState> owned = std::make_unique<UnpackState>();
-  UnpackState& s = *owned;
+  std::unique_ptr<Rom> owned = std::make_unique<Rom>();
+  Rom& s = *owned;
 };
 
 TEST_F(FilesTest, LoadsTheWholeFileAndKeepsTheStaleTail) {
@@ -36,25 +37,24 @@ TEST_F(FilesTest, LoadsTheWholeFileAndKeepsTheStaleTail) {
   WriteFile(dir.File("big.gbc"), big);
   WriteFile(dir.File("small.gbc"), small);
   ASSERT_TRUE(LoadRom(dir.File("big.gbc"), s).ok());
-  EXPECT_EQ(s.RomSize, 0x100000);
+  EXPECT_EQ(s.size, 0x100000);
   ASSERT_TRUE(LoadRom(dir.File("small.gbc"), s).ok());
-  EXPECT_EQ(s.RomSize, 0x80000);
-  const std::uint8_t* rom = s.Workspace.RomArea();
+  EXPECT_EQ(s.size, 0x80000);
+  const std::uint8_t* rom = s.workspace.RomArea();
   EXPECT_TRUE(std::equal(small.begin(), small.end(), rom));
   EXPECT_TRUE(std::equal(big.begin() + 0x80000, big.end(), rom + 0x80000));
   EXPECT_EQ(rom[0x100000], 0);
 
   // A decode near the end of the small ROM reads on into the big one's tail.
-  s.CurrentAddress = 0x80000 - 1;
-  DecodeOnly(s, 1);
-  EXPECT_TRUE(std::equal(big.begin() + 0x80000, big.begin() + 0x80008, s.Workspace.OutArea()));
+  Decode(s.workspace, Mode::kShortLZ, 0x80000 - 1);
+  EXPECT_TRUE(std::equal(big.begin() + 0x80000, big.begin() + 0x80008, s.workspace.OutArea()));
 }
 
 TEST_F(FilesTest, ReadOnlyRomIsReadable) {
   WriteFile(dir.File("ro.gbc"), RandomBytes(64, 3));
   chmod(dir.File("ro.gbc").c_str(), 0444);
   EXPECT_TRUE(LoadRom(dir.File("ro.gbc"), s).ok());
-  EXPECT_EQ(s.RomSize, 64);
+  EXPECT_EQ(s.size, 64);
 }
 
 TEST_F(FilesTest, EmptyRom) {
@@ -62,8 +62,8 @@ TEST_F(FilesTest, EmptyRom) {
   ASSERT_TRUE(LoadRom(dir.File("old.gbc"), s).ok());
   WriteFile(dir.File("empty.gbc"), Bytes{});
   ASSERT_TRUE(LoadRom(dir.File("empty.gbc"), s).ok());
-  EXPECT_EQ(s.RomSize, 0);
-  EXPECT_NE(s.Workspace.RomArea()[0], 0);  // the earlier ROM's bytes stay
+  EXPECT_EQ(s.size, 0);
+  EXPECT_NE(s.workspace.RomArea()[0], 0);  // the earlier ROM's bytes stay
 }
 
 TEST_F(FilesTest, TooLargeRomIsRefusedAndChangesNothing) {
@@ -72,17 +72,17 @@ TEST_F(FilesTest, TooLargeRomIsRefusedAndChangesNothing) {
   const std::string path = dir.File("huge.gbc");
   WriteFile(path, Bytes{1});
   ASSERT_EQ(truncate(path.c_str(), kRomAreaSize + 1), 0);
-  const IoStatus status = LoadRom(path, s);
-  EXPECT_EQ(status.code, kIoRomTooLarge);
-  EXPECT_NE(status.Message().find("4 МиБ"), std::string::npos);
-  EXPECT_EQ(status.Message().back(), '.');
-  EXPECT_EQ(s.RomSize, 32);
-  EXPECT_EQ(s.Workspace.RomArea()[0], RandomBytes(32, 5)[0]);
+  const Status status = LoadRom(path, s);
+  EXPECT_EQ(status.failure, Failure::kRomTooLarge);
+  EXPECT_NE(Message(status).find("4 МиБ"), std::string::npos);
+  EXPECT_EQ(Message(status).back(), '.');
+  EXPECT_EQ(s.size, 32);
+  EXPECT_EQ(s.workspace.RomArea()[0], RandomBytes(32, 5)[0]);
 
   // Exactly 4 MiB fits.
   ASSERT_EQ(truncate(path.c_str(), kRomAreaSize), 0);
   EXPECT_TRUE(LoadRom(path, s).ok());
-  EXPECT_EQ(s.RomSize, kRomAreaSize);
+  EXPECT_EQ(s.size, kRomAreaSize);
 }
 
 TEST_F(FilesTest, OpenErrors) {
@@ -97,10 +97,10 @@ TEST_F(FilesTest, OpenErrors) {
       {"", "File not found."},
   };
   for (const auto& c : cases) {
-    s.RomSize = 7;
-    const IoStatus status = LoadRom(c.path, s);
-    EXPECT_EQ(status.Message(), c.message) << c.path;
-    EXPECT_EQ(s.RomSize, 7) << "an open failure changes nothing";
+    s.size = 7;
+    const Status status = LoadRom(c.path, s);
+    EXPECT_EQ(Message(status), c.message) << c.path;
+    EXPECT_EQ(s.size, 7) << "an open failure changes nothing";
   }
 }
 
@@ -108,16 +108,16 @@ TEST_F(FilesTest, TooManyOpenFiles) {
   WriteFile(dir.File("rom.gbc"), RandomBytes(16, 6));
   // Everything the call needs is reached before the limit falls: with no
   // descriptors left, the sanitizers cannot check a member access.
-  UnpackState& state = s;
+  Rom& state = s;
   const std::string path = dir.File("rom.gbc");
   rlimit old{};
   getrlimit(RLIMIT_NOFILE, &old);
   rlimit none = old;
   none.rlim_cur = 0;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
-  const IoStatus status = LoadRom(path, state);
+  const Status status = LoadRom(path, state);
   setrlimit(RLIMIT_NOFILE, &old);
-  EXPECT_EQ(status.Message(), "Too many open files.");
+  EXPECT_EQ(Message(status), "Too many open files.");
 }
 
 TEST_F(FilesTest, ShortReadIsReadBeyondEndOfFile) {
@@ -125,9 +125,9 @@ TEST_F(FilesTest, ShortReadIsReadBeyondEndOfFile) {
   const char* path = "/sys/kernel/mm/transparent_hugepage/enabled";
   struct stat st {};
   if (stat(path, &st) != 0 || st.st_size == 0) GTEST_SKIP() << "no sysfs file with a size here";
-  const IoStatus status = LoadRom(path, s);
-  EXPECT_EQ(status.Message(), "Read beyond end of file.");
-  EXPECT_EQ(s.RomSize, st.st_size) << "the size is taken before the read";
+  const Status status = LoadRom(path, s);
+  EXPECT_EQ(Message(status), "Read beyond end of file.");
+  EXPECT_EQ(s.size, st.st_size) << "the size is taken before the read";
 }
 
 // Only regular files are read; the others may block for ever (a FIFO with
@@ -140,12 +140,12 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
   WriteFile(dir.File("rom.gbc"), RandomBytes(64, 10));
   ASSERT_TRUE(LoadRom(dir.File("rom.gbc"), s).ok());
   for (const std::string& path : {dir.File("fifo"), std::string("/dev/zero"), std::string("/dev/urandom"), pipePath}) {
-    EXPECT_EQ(LoadRom(path, s).code, kIoNotRegularFile) << path;
+    EXPECT_EQ(LoadRom(path, s).failure, Failure::kNotRegularFile) << path;
     std::string bytes;
-    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 20).code, kIoNotRegularFile) << path;
+    EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 20).failure, Failure::kNotRegularFile) << path;
   }
-  EXPECT_EQ(s.RomSize, 64) << "a refused file changes nothing";
-  EXPECT_EQ(IoStatus::FromCode(kIoNotRegularFile).Message().rfind("Это не обычный файл", 0), 0u);
+  EXPECT_EQ(s.size, 64) << "a refused file changes nothing";
+  EXPECT_EQ(Message({Failure::kNotRegularFile}).rfind("Это не обычный файл", 0), 0u);
   close(pipeEnds[0]);
   close(pipeEnds[1]);
 }
@@ -155,22 +155,22 @@ TEST_F(FilesTest, FilesThatStateNoSizeAreReadToTheirEnd) {
   const std::string expected = testing::ReadFile("/proc/version");  // read by the standard library
   ASSERT_FALSE(expected.empty());
   ASSERT_TRUE(LoadRom("/proc/version", s).ok());
-  EXPECT_EQ(s.RomSize, static_cast<std::int32_t>(expected.size()));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.Workspace.RomArea()), expected.size()), expected);
+  EXPECT_EQ(s.size, static_cast<std::int32_t>(expected.size()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(s.workspace.RomArea()), expected.size()), expected);
   std::string bytes;
   ASSERT_TRUE(ReadWholeFile("/proc/version", bytes, 1 << 20).ok());
   EXPECT_EQ(bytes, expected);
-  EXPECT_EQ(ReadWholeFile("/proc/version", bytes, 10).code, kIoFileTooLarge);
+  EXPECT_EQ(ReadWholeFile("/proc/version", bytes, 10).failure, Failure::kFileTooLarge);
 }
 
-TEST(IoStatusTest, ErrnoMapping) {
+TEST(StatusTest, ErrnoMapping) {
   const std::pair<int, const char*> cases[] = {
       {ENOENT, "File not found"},   {ENOTDIR, "Invalid filename"},  {EMFILE, "Too many open files"},
       {EACCES, "File access denied"}, {EROFS, "File access denied"}, {EISDIR, "File access denied"},
       {ENOSPC, "Disk full"},         {EBUSY, "I/O error 16"},        {EIO, "I/O error 5"},
   };
-  for (auto [err, text] : cases) EXPECT_EQ(IoStatus::FromErrno(err).text, text) << err;
-  EXPECT_EQ(IoStatus::FromCode(kIoReadBeyondEnd).text, "Read beyond end of file");
+  for (auto [err, text] : cases) EXPECT_EQ(Message(Status::FromErrno(err)), std::string(text) + ".") << err;
+  EXPECT_EQ(Message({Failure::kReadBeyondEnd}), "Read beyond end of file.");
 }
 
 class SafeWriteTest : public FilesTest {};
@@ -196,7 +196,7 @@ TEST_F(SafeWriteTest, FailuresLeaveTheEarlierFileAndNoPartialOne) {
       {"/dev/full", "Disk full."},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(SaveFileAtomically(c.path, data.data(), data.size()).Message(), c.message) << c.path;
+    EXPECT_EQ(Message(SaveFileAtomically(c.path, data.data(), data.size())), c.message) << c.path;
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"folder"});
 }
 
@@ -204,12 +204,12 @@ TEST_F(SafeWriteTest, FullDiskMidWriteKeepsTheEarlierFile) {
   const std::string path = dir.File("tiles.gbc");
   WriteFile(path, std::string("earlier"));
   const Bytes data = RandomBytes(100, 9);
-  IoStatus status;
+  Status status;
   {
     const testing::FileSizeLimit limit(10);
     status = SaveFileAtomically(path, data.data(), data.size());
   }
-  EXPECT_EQ(status.Message(), "Disk full.");
+  EXPECT_EQ(Message(status), "Disk full.");
   EXPECT_EQ(testing::ReadFile(path), "earlier");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"tiles.gbc"});
 }
@@ -250,7 +250,7 @@ TEST_F(SafeWriteTest, ReadOnlyTargetIsRefused) {
   const int status = AsUnprivilegedUser([&] {
     if (geteuid() == 0) return 98;  // root may write anything: nothing to check
     const Bytes data = RandomBytes(10, 12);
-    return SaveFileAtomically(path, data.data(), data.size()).Message() == "File access denied." ? 0 : 1;
+    return Message(SaveFileAtomically(path, data.data(), data.size())) == "File access denied." ? 0 : 1;
   });
   if (status == 98) GTEST_SKIP() << "no unprivileged user to test with";
   EXPECT_EQ(status, 0);

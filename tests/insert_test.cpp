@@ -7,6 +7,7 @@
 #include "engine/decode.h"
 #include "engine/encode.h"
 #include "engine/insert.h"
+#include "view/messages.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -46,22 +47,22 @@ TEST(ExactStreamEndTest, LastStreamByteReadForTheFirstBytes) {
       {3, "FF FF 77 FF FF 66", 17, 0x15},
   };
   for (const auto& c : cases) {
-    auto state = std::make_unique<UnpackState>();
+    auto workspace = std::make_unique<Workspace>();
     const ByteVector stream = Hex(c.stream);
-    std::fill_n(state->Workspace.data(), 0x100, 0xEE);
-    std::copy(stream.begin(), stream.end(), state->Workspace.data() + 0x10);
-    EXPECT_EQ(ExactStreamEnd(state->Workspace, c.mode, 0x10, c.bytes), c.end)
+    std::fill_n(workspace->data(), 0x100, 0xEE);
+    std::copy(stream.begin(), stream.end(), workspace->data() + 0x10);
+    EXPECT_EQ(ExactStreamEnd(*workspace, *ModeFromNumber(c.mode), 0x10, c.bytes), c.end)
         << "mode " << c.mode << ": " << c.stream << ", " << c.bytes << " bytes";
   }
 }
 
 // A ROM of 0x3000 bytes: random filler with `stream` at 0x1000.
-std::unique_ptr<UnpackState> RomWith(const ByteVector& stream) {
-  auto state = std::make_unique<UnpackState>();
+std::unique_ptr<Rom> RomWith(const ByteVector& stream) {
+  auto state = std::make_unique<Rom>();
   const ByteVector filler = RandomBytes(0x3000, 21);
-  std::copy(filler.begin(), filler.end(), state->Workspace.RomArea());
-  std::copy(stream.begin(), stream.end(), state->Workspace.RomArea() + 0x1000);
-  state->RomSize = 0x3000;
+  std::copy(filler.begin(), filler.end(), state->workspace.RomArea());
+  std::copy(stream.begin(), stream.end(), state->workspace.RomArea() + 0x1000);
+  state->size = 0x3000;
   return state;
 }
 
@@ -72,38 +73,38 @@ ByteVector Shades(std::size_t tiles, std::uint8_t a, std::uint8_t b) {
 }
 
 TEST(PlanInsertTest, FitsWithinTheOldDataAndTouchesNothingElse) {
-  for (int mode : {1, 2, 3}) {
+  for (Mode mode : kAllModes) {
     // Old data: 32 tiles of noise (long); new: 32 tiles of two shades (short).
     const ByteVector oldTiles = RandomBytes(512, 22);
     const ByteVector oldStream = Encode(oldTiles, mode).stream;
     auto state = RomWith(oldStream);
-    const ByteVector before(state->Workspace.RomArea(), state->Workspace.RomArea() + state->RomSize);
+    const ByteVector before(state->workspace.RomArea(), state->workspace.RomArea() + state->size);
     const ByteVector tiles = Shades(32, 0x00, 0xFF);
 
     const InsertPlan plan = PlanInsert(*state, mode, 0x1000, tiles);
-    ASSERT_TRUE(plan.ok()) << plan.error;
-    EXPECT_EQ(plan.oldSize, static_cast<std::int32_t>(oldStream.size())) << mode;
-    EXPECT_EQ(plan.newSize, static_cast<std::int32_t>(Encode(tiles, mode).stream.size())) << mode;
-    EXPECT_GT(plan.freeBytes(), 0) << mode;
+    ASSERT_TRUE(plan.ok()) << Message(plan.status);
+    EXPECT_EQ(plan.oldSize, static_cast<std::int32_t>(oldStream.size())) << ModeNumber(mode);
+    EXPECT_EQ(plan.newSize, static_cast<std::int32_t>(Encode(tiles, mode).stream.size())) << ModeNumber(mode);
+    EXPECT_GT(plan.freeBytes(), 0) << ModeNumber(mode);
     ASSERT_EQ(plan.rom.size(), before.size());
+    EXPECT_EQ(plan.oldEnd, 0x1000 + plan.oldSize - 1);
     // Outside the new stream every byte is the old ROM's, the freed tail too.
     for (std::size_t i = 0; i < before.size(); ++i) {
       if (i < 0x1000 || i >= 0x1000u + static_cast<std::size_t>(plan.newSize)) {
-        ASSERT_EQ(plan.rom[i], before[i]) << "mode " << mode << ", byte " << i;
+        ASSERT_EQ(plan.rom[i], before[i]) << "mode " << ModeNumber(mode) << ", byte " << i;
       }
     }
     // The state the plan was made from is left as it was.
-    EXPECT_TRUE(std::equal(before.begin(), before.end(), state->Workspace.RomArea()));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), state->workspace.RomArea()));
 
-    auto check = std::make_unique<UnpackState>();
-    std::copy(plan.rom.begin(), plan.rom.end(), check->Workspace.RomArea());
-    check->RomSize = state->RomSize;
-    EXPECT_TRUE(DecodesTo(*check, mode, 0x1000, tiles)) << mode;
+    auto check = std::make_unique<Workspace>();
+    std::copy(plan.rom.begin(), plan.rom.end(), check->RomArea());
+    EXPECT_TRUE(DecodesTo(*check, mode, 0x1000, tiles)) << ModeNumber(mode);
   }
 }
 
 TEST(PlanInsertTest, AStreamOneByteTooLongIsRefused) {
-  for (int mode : {1, 2, 3}) {
+  for (Mode mode : kAllModes) {
     // Old data one byte shorter than the new stream, with the ROM's filler
     // right behind it.
     const ByteVector tiles = RandomBytes(64, 23);
@@ -121,25 +122,26 @@ TEST(PlanInsertTest, AStreamOneByteTooLongIsRefused) {
         break;
       }
     }
-    ASSERT_NE(cut, 0u) << "mode " << mode << ": no old stream one byte shorter";
+    ASSERT_NE(cut, 0u) << "mode " << ModeNumber(mode) << ": no old stream one byte shorter";
     auto state = RomWith(oldStream);
     const InsertPlan plan = PlanInsert(*state, mode, 0x1000, tiles);
-    EXPECT_FALSE(plan.ok()) << mode;
+    EXPECT_FALSE(plan.ok()) << ModeNumber(mode);
     EXPECT_TRUE(plan.rom.empty());
-    EXPECT_NE(plan.error.find(std::to_string(newStream.size()) + " байт"), std::string::npos) << plan.error;
-    EXPECT_NE(plan.error.find(std::to_string(oldStream.size()) + " байт"), std::string::npos) << plan.error;
+    EXPECT_EQ(plan.status.failure, Failure::kStreamDoesNotFit);
+    EXPECT_EQ(plan.status.first, static_cast<std::int64_t>(newStream.size()));
+    EXPECT_EQ(plan.status.second, static_cast<std::int64_t>(oldStream.size()));
   }
 }
 
 TEST(PlanInsertTest, OldDataRunningPastTheRomEndCountsOnlyUpToIt) {
   // Literal-only old data cut by the end of the ROM: 16 bytes in the file of
   // a stream that needs 18 for 16 literals.
-  auto state = std::make_unique<UnpackState>();
+  auto state = std::make_unique<Rom>();
   const ByteVector stream = Hex("00 01 02 03 04 05 06 07 08 00 09 0A 0B 0C 0D 0E 0F");
-  std::copy(stream.begin(), stream.end(), state->Workspace.RomArea() + 0x10);
-  state->RomSize = 0x10 + 16;
-  const InsertPlan plan = PlanInsert(*state, 1, 0x10, ByteVector(16, 0));
-  ASSERT_TRUE(plan.ok()) << plan.error;
+  std::copy(stream.begin(), stream.end(), state->workspace.RomArea() + 0x10);
+  state->size = 0x10 + 16;
+  const InsertPlan plan = PlanInsert(*state, Mode::kShortLZ, 0x10, ByteVector(16, 0));
+  ASSERT_TRUE(plan.ok()) << Message(plan.status);
   EXPECT_EQ(plan.oldSize, 16);
   EXPECT_EQ(plan.rom.size(), 0x20u);
 }
@@ -147,22 +149,28 @@ TEST(PlanInsertTest, OldDataRunningPastTheRomEndCountsOnlyUpToIt) {
 TEST(PlanInsertTest, BadTilesAreRefused) {
   auto state = RomWith(ByteVector(16, 0));
   const struct {
-    int mode;
+    Mode mode;
     std::size_t size;
-    const char* says;
+    std::int32_t oldTiles;
+    Status says;
   } cases[] = {
-      {1, 0, "целых тайлов"},
-      {1, 17, "целых тайлов"},
-      {2, 16385, "целых тайлов"},
-      {1, 16384 + 16, "16384"},
-      {3, 16016, "16000"},
+      {Mode::kShortLZ, 0, 0, {Failure::kTilesNotWhole, 0}},
+      {Mode::kShortLZ, 17, 0, {Failure::kTilesNotWhole, 17}},
+      {Mode::kLongLZ, 16385, 0, {Failure::kTilesNotWhole, 16385}},
+      {Mode::kShortLZ, 16384 + 16, 0, {Failure::kFlagLZInputTooLong, 16400, 16384}},
+      {Mode::kMaskGroups, 16016, 0, {Failure::kMaskInputNotGroups, 16016, 16000}},
+      {Mode::kShortLZ, 32, 1, {Failure::kMoreTilesThanOld, 2, 1}},
+      {Mode::kMaskGroups, 32, 1001, {Failure::kOldPictureTooLarge, 1000}},
   };
   for (const auto& c : cases) {
-    const InsertPlan plan = PlanInsert(*state, c.mode, 0x1000, ByteVector(c.size, 0x42));
-    EXPECT_FALSE(plan.ok()) << c.size;
-    EXPECT_NE(plan.error.find(c.says), std::string::npos) << plan.error;
+    const InsertPlan plan = PlanInsert(*state, c.mode, 0x1000, ByteVector(c.size, 0x42), c.oldTiles);
+    EXPECT_EQ(plan.status.failure, c.says.failure) << c.size;
+    EXPECT_EQ(plan.status.first, c.says.first) << c.size;
+    EXPECT_EQ(plan.status.second, c.says.second) << c.size;
+    EXPECT_TRUE(plan.rom.empty());
   }
-  EXPECT_FALSE(PlanInsert(*state, 1, 0x3000, ByteVector(16, 0)).ok());  // the address is outside the ROM
+  // The address is outside the ROM.
+  EXPECT_EQ(PlanInsert(*state, Mode::kShortLZ, 0x3000, ByteVector(16, 0)).status.failure, Failure::kAddressOutsideRom);
 }
 
 }  // namespace

@@ -14,23 +14,23 @@ TEST_F(WindowTest, ViewIsTheRenderedGridAtDoubleSize) {
   s().CurrentAddress = 0x123;
   window->LoadAndDecode();
   const QImage want =
-      RenderTilePicture(s().Workspace.OutArea(), kOutAreaSize, {16, 16, 0, 20}, 2);
-  EXPECT_EQ(window->Image1->Picture(), want);
-  EXPECT_EQ(window->TileBitmap.size(), QSize(128, 128));
-  EXPECT_EQ(window->StaticText1->text(),
+      RenderTilePicture(s().Rom.workspace.OutArea(), kOutAreaSize, {16, 16, 0, 20}, 2);
+  EXPECT_EQ(Control<TileView>("Image1")->Picture(), want);
+  EXPECT_EQ(window->View().Tiles().size(), QSize(128, 128));
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(),
             QString::fromStdString(LabelText(0x123, 20, s().SelEnd)));
-  EXPECT_TRUE(window->StaticText1->text().contains('-'));
+  EXPECT_TRUE(Control<StaticText>("StaticText1")->text().contains('-'));
 }
 
 TEST_F(WindowTest, LeftClickBeforeAnyRomMakesAWhitePicture) {
-  QTest::mouseClick(window->Image1, Qt::LeftButton, {}, QPoint(5, 5));
-  ASSERT_TRUE(window->Image1->HasPicture());
-  const QImage& picture = window->Image1->Picture();
+  QTest::mouseClick(Control<TileView>("Image1"), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(Control<TileView>("Image1")->HasPicture());
+  const QImage& picture = Control<TileView>("Image1")->Picture();
   EXPECT_EQ(picture.size(), QSize(256, 256));
   EXPECT_EQ(picture.pixel(0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(picture.pixel(255, 255), 0xFFFFFFFFu);
-  EXPECT_EQ(window->StaticText1->text(), "h000000");
-  EXPECT_TRUE(window->TileBitmap.isNull());
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_TRUE(window->View().Tiles().isNull());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 // Zero filler with a mode 2 stream of 64 tiles at 0x1000.
 ByteVector StreamInZeros(std::int32_t* end) {
   ByteVector rom(0x1000, 0x00);
-  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), 2).stream;
+  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), Mode::kLongLZ).stream;
   rom.insert(rom.end(), stream.begin(), stream.end());
   *end = static_cast<std::int32_t>(rom.size()) - 1;
   rom.resize(rom.size() + 0x1000, 0x00);
@@ -30,11 +30,11 @@ TEST(ScanTest, FindsAStreamAtItsFirstByte) {
   std::int32_t end = 0;
   const ByteVector rom = StreamInZeros(&end);
   ScanOptions options;
-  options.modes = {2};
+  options.modes = {Mode::kLongLZ};
   const std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
   ASSERT_FALSE(found.empty());
   EXPECT_EQ(found[0].start, 0x1000);
-  EXPECT_EQ(found[0].mode, 2);
+  EXPECT_EQ(found[0].mode, Mode::kLongLZ);
   EXPECT_LE(found[0].end, end) << "the reported data never reaches past the stream";
 }
 
@@ -47,9 +47,9 @@ TEST(ScanTest, FindsEveryKindOfPictureInEveryMode) {
   std::mt19937 rng(49);
   for (const testing::ArtKind kind : {testing::ArtKind::kGlyphs, testing::ArtKind::kShapes,
                                       testing::ArtKind::kGradient, testing::ArtKind::kPattern})
-    for (int mode = 1; mode <= 3; ++mode)
+    for (Mode mode : kAllModes)
       for (const bool greedy : {false, true}) {
-        if (greedy && mode == 3) continue;  // one parse only
+        if (greedy && mode == Mode::kMaskGroups) continue;  // one parse only
         const ByteVector art = testing::SyntheticArt(160, 80 + static_cast<std::uint32_t>(kind), kind);
         const ByteVector stream = greedy ? testing::GreedyEncodeFlagLZ(art, mode) : Encode(art, mode).stream;
         ByteVector rom(0x2000);
@@ -61,7 +61,7 @@ TEST(ScanTest, FindsEveryKindOfPictureInEveryMode) {
         options.top = 1;
         const std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].start, 0x2000) << "kind " << static_cast<int>(kind) << " mode " << mode << " greedy "
+        EXPECT_EQ(found[0].start, 0x2000) << "kind " << static_cast<int>(kind) << " mode " << ModeNumber(mode) << " greedy "
                                           << greedy;
       }
 }
@@ -74,14 +74,14 @@ TEST(ScanTest, BlankTilesInThePapersColourGiveTwoStarts) {
   if (std::count(drawn.begin(), drawn.end(), 0x00) > std::count(drawn.begin(), drawn.end(), 0xFF))
     for (std::uint8_t& b : drawn) b = static_cast<std::uint8_t>(~b);  // white paper
   drawn.insert(drawn.begin(), 20 * 16, 0xFF);
-  const ByteVector stream = Encode(drawn, 3).stream;
+  const ByteVector stream = Encode(drawn, Mode::kMaskGroups).stream;
   std::mt19937 rng(3);
   ByteVector rom(0x1000);
   for (std::uint8_t& b : rom) b = static_cast<std::uint8_t>(rng() | 1);  // never FF FF FF
   rom.insert(rom.end(), stream.begin(), stream.end());
   rom.resize(rom.size() + 0x1000, 0x00);
   ScanOptions options;
-  options.modes = {3};
+  options.modes = {Mode::kMaskGroups};
   const std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
   ASSERT_GE(found.size(), 2u);
   // 20 blank groups of three bytes each come first.
@@ -142,10 +142,10 @@ TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
     }
   }
   options.top = 5;
-  options.modes = {3, 3};
+  options.modes = {Mode::kMaskGroups, Mode::kMaskGroups};
   const std::vector<ScanCandidate> top = Scan(rom.bytes.data(), size, options);
   EXPECT_LE(top.size(), 5u);
-  for (const ScanCandidate& c : top) EXPECT_EQ(c.mode, 3);
+  for (const ScanCandidate& c : top) EXPECT_EQ(c.mode, Mode::kMaskGroups);
 }
 
 TEST(ScanTest, ProgressCancelAndEdges) {
@@ -177,7 +177,7 @@ TEST(ScanTest, ProgressCancelAndEdges) {
     EXPECT_TRUE(Scan(owned.get(), static_cast<std::int32_t>(rom.size()), {}).empty()) << bytes;
   }
   ScanOptions none;
-  none.modes = {0, 4};
+  none.modes = {};
   EXPECT_TRUE(Scan(rom.bytes.data(), size, none).empty());
 }
 

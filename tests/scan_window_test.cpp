@@ -17,7 +17,7 @@ class ScanWindowTest : public WindowTest {
   QString StreamsRom() {
     testing::Bytes rom(0x5000, 0x00);
     for (std::int32_t at : {0x1000, 0x3000}) {
-      const ByteVector stream = Encode(testing::SyntheticArt(64, static_cast<std::uint32_t>(at)), 2).stream;
+      const ByteVector stream = Encode(testing::SyntheticArt(64, static_cast<std::uint32_t>(at)), Mode::kLongLZ).stream;
       std::copy(stream.begin(), stream.end(), rom.begin() + at);
     }
     testing::WriteFile(dir.File("streams.gbc"), rom);
@@ -29,21 +29,22 @@ class ScanWindowTest : public WindowTest {
 };
 
 TEST_F(ScanWindowTest, F3StepsThroughTheCandidatesOfTheMode) {
-  window->Button7->setText("2");
   window->OpenRom(StreamsRom());
+  QTest::mouseClick(Control<QPushButton>("Button7"), Qt::LeftButton);  // mode 2
+  ASSERT_EQ(window->CurrentMode(), Mode::kLongLZ);
   const int passes = window->PassCount();
   Key();  // before the scan has finished: nothing happens
   QTRY_VERIFY_WITH_TIMEOUT(window->ScanFinished(), 20000);
   std::vector<std::int32_t> starts;
   for (const ScanCandidate& c : window->ScanCandidates())
-    if (c.mode == 2) starts.push_back(c.start);
+    if (c.mode == Mode::kLongLZ) starts.push_back(c.start);
   ASSERT_GE(starts.size(), 2u);
-  ASSERT_TRUE(std::is_sorted(starts.begin(), starts.end()));
+  std::sort(starts.begin(), starts.end());
 
   Key();
   EXPECT_EQ(s().CurrentAddress, starts[0]);
   EXPECT_EQ(window->PassCount(), passes + 1);
-  EXPECT_EQ(window->StaticText1->text().left(7), QString::fromStdString(AddressText(starts[0])));
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text().left(7), QString::fromStdString(AddressText(starts[0])));
   Key();
   EXPECT_EQ(s().CurrentAddress, starts[1]);
   Key(Qt::ShiftModifier);

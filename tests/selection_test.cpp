@@ -16,39 +16,39 @@ class SelectionTest : public WindowTest {
     window->OpenRom(MakeRom(0x8000));
   }
   void TearDown() override {
-    window->PopupMenu1->hide();
+    Control<QMenu>("PopupMenu1")->hide();
     WindowTest::TearDown();
   }
 
   // A right-click released at `pos` of the view; the menu stays open.
   void RightClick(QPoint pos, Qt::KeyboardModifiers modifiers = {}) {
-    const QPointF global = window->Image1->mapToGlobal(QPointF(pos));
+    const QPointF global = Control<TileView>("Image1")->mapToGlobal(QPointF(pos));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(pos), global, Qt::RightButton, Qt::RightButton,
                       modifiers);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pos), global, Qt::RightButton, Qt::NoButton,
                         modifiers);
-    QApplication::sendEvent(window->Image1, &press);
-    QApplication::sendEvent(window->Image1, &release);
+    QApplication::sendEvent(Control<TileView>("Image1"), &press);
+    QApplication::sendEvent(Control<TileView>("Image1"), &release);
   }
   // Picks `item` the way a user does: a right-click opens the menu, which
   // enables its items, then the item is chosen.
   void Choose(QAction* item) {
     RightClick({5, 5});
-    window->PopupMenu1->hide();
+    Control<QMenu>("PopupMenu1")->hide();
     item->trigger();
   }
   void Mark(QPoint pos) {
     RightClick(pos);
-    window->PopupMenu1->hide();
-    window->N1->trigger();
+    Control<QMenu>("PopupMenu1")->hide();
+    Control<QAction>("N1")->trigger();
   }
   void Save(const QString& name) {
     saveAnswer = name;
-    Choose(window->N2);
+    Choose(Control<QAction>("N2"));
   }
   std::string Saved(const std::string& name) { return testing::ReadFile(dir.File(name)); }
   std::string OutBytes(std::size_t n) {
-    return std::string(reinterpret_cast<const char*>(s().Workspace.OutArea()), n);
+    return std::string(reinterpret_cast<const char*>(s().Rom.workspace.OutArea()), n);
   }
 };
 
@@ -59,26 +59,24 @@ TEST_F(SelectionTest, ReleasePointGivesTheTile) {
   } cases[] = {{{15, 15}, 0, 0}, {{0, 0}, 0, 0}, {{16, 0}, 1, 0}, {{255, 255}, 15, 15}};
   for (const auto& c : cases) {
     RightClick(c.at);
-    EXPECT_TRUE(window->PopupMenu1->isVisible());
-    window->PopupMenu1->hide();  // dismissed: still recorded
-    EXPECT_EQ(s().PopupCol, c.col) << c.at.x();
-    EXPECT_EQ(s().PopupRow, c.row) << c.at.y();
+    EXPECT_TRUE(Control<QMenu>("PopupMenu1")->isVisible());
+    Control<QMenu>("PopupMenu1")->hide();  // dismissed: still recorded
+    EXPECT_EQ(s().PopupTile, c.row * 16 + c.col) << c.at.x() << "," << c.at.y();
   }
   // Modifier keys make no difference.
   RightClick({40, 20}, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_EQ(s().PopupCol, 2);
-  EXPECT_EQ(s().PopupRow, 1);
+  EXPECT_EQ(s().PopupTile, 1 * 16 + 2);
 }
 
 TEST_F(SelectionTest, SaveIsGreyedUntilThereIsAMark) {
   RightClick({5, 5});
-  EXPECT_TRUE(window->N1->isEnabled());
-  EXPECT_FALSE(window->N2->isEnabled());
-  window->PopupMenu1->hide();
-  window->N1->trigger();
+  EXPECT_TRUE(Control<QAction>("N1")->isEnabled());
+  EXPECT_FALSE(Control<QAction>("N2")->isEnabled());
+  Control<QMenu>("PopupMenu1")->hide();
+  Control<QAction>("N1")->trigger();
   RightClick({5, 5});
-  EXPECT_TRUE(window->N2->isEnabled());
-  window->PopupMenu1->hide();
+  EXPECT_TRUE(Control<QAction>("N2")->isEnabled());
+  Control<QMenu>("PopupMenu1")->hide();
 }
 
 TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
@@ -88,9 +86,9 @@ TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
   EXPECT_EQ(s().SelTile, 33);
   EXPECT_EQ(window->PassCount(), passes + 1);
   ASSERT_GE(s().SelEnd, 0);
-  EXPECT_EQ(window->StaticText1->text().toStdString(), "h000040-" + AddressText(s().SelEnd));
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text().toStdString(), "h000040-" + AddressText(s().SelEnd));
   // Tile 0 in the marked palette, tile 33 in the end palette.
-  const QImage& picture = window->Image1->Picture();
+  const QImage& picture = Control<TileView>("Image1")->Picture();
   const auto marked = [](QRgb p) {
     return p == 0xFFDFEFFF || p == 0xFFA0B0C0 || p == 0xFF607080 || p == 0xFF203040;
   };
@@ -102,15 +100,15 @@ TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
 }
 
 TEST_F(SelectionTest, ScrolledMarkAndItsSave) {
-  window->ScrollBar1->setSliderPosition(5);
+  Control<QScrollBar>("ScrollBar1")->setSliderPosition(5);
   Mark({3 * 16 + 4, 2 * 16 + 4});
   EXPECT_EQ(s().SelTile, 115);
   Save(QString::fromStdString(dir.File("tiles")));
   EXPECT_EQ(Saved("tiles.gbc"), OutBytes(1856));
   EXPECT_EQ(s().SelTile, -1);
-  EXPECT_EQ(window->StaticText1->text(), "h000000");
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
   RightClick({5, 5});
-  EXPECT_FALSE(window->N2->isEnabled());
+  EXPECT_FALSE(Control<QAction>("N2")->isEnabled());
 }
 
 TEST_F(SelectionTest, FileNames) {
@@ -130,7 +128,7 @@ TEST_F(SelectionTest, FileNames) {
     Mark({0, 0});
     Save(QString::fromStdString(dir.File(c.chosen)));
     EXPECT_EQ(Saved(c.written), OutBytes(16)) << c.chosen;
-    EXPECT_EQ(window->SaveDialog1->FileName, QString::fromStdString(dir.File(c.chosen)))
+    EXPECT_EQ(Control<FileDialog>("SaveDialog1")->FileName, QString::fromStdString(dir.File(c.chosen)))
         << "the dialog offers the name without the added ending";
   }
   EXPECT_TRUE(questions.empty());
@@ -138,12 +136,12 @@ TEST_F(SelectionTest, FileNames) {
 
 TEST_F(SelectionTest, CancelKeepsEverything) {
   Mark({0, 0});
-  const QString label = window->StaticText1->text();
+  const QString label = Control<StaticText>("StaticText1")->text();
   saveAnswer = std::nullopt;
-  Choose(window->N2);
+  Choose(Control<QAction>("N2"));
   EXPECT_EQ(saveDialogs, 1);
   EXPECT_EQ(s().SelTile, 0);
-  EXPECT_EQ(window->StaticText1->text(), label);
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), label);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"rom.gbc"});
 }
 
@@ -167,7 +165,7 @@ TEST_F(SelectionTest, ReplacingAFileIsAskedFirst) {
   Mark({0, 0});
   questionAnswer = false;
   const std::string rom = Saved("rom.gbc");
-  Save(window->OpenDialog1->FileName);
+  Save(Control<FileDialog>("OpenDialog1")->FileName);
   EXPECT_EQ(questions.size(), 3u);
   EXPECT_EQ(Saved("rom.gbc"), rom);
 }
@@ -189,7 +187,7 @@ TEST_F(SelectionTest, FailedWriteKeepsTheMarkAndLeavesNoFile) {
 
 TEST_F(SelectionTest, WriteFailingPartWayKeepsTheEarlierFile) {
   testing::WriteFile(dir.File("tiles.gbc"), std::string("earlier"));
-  window->ScrollBar1->setSliderPosition(0);
+  Control<QScrollBar>("ScrollBar1")->setSliderPosition(0);
   Mark({15 * 16, 15 * 16});  // 256 tiles: 4,096 bytes
   questionAnswer = true;
   {
@@ -203,9 +201,9 @@ TEST_F(SelectionTest, WriteFailingPartWayKeepsTheEarlierFile) {
 }
 
 TEST_F(SelectionTest, MarkBeyondTheDecodedBytesExportsWhatFollows) {
-  window->Button7->setText("3");
+  Control<QPushButton>("Button7")->setText("3");
   window->LoadAndDecode();  // mode 3: 16,000 bytes; the mode 1 pass's tail stays
-  window->ScrollBar1->setSliderPosition(62);
+  Control<QScrollBar>("ScrollBar1")->setSliderPosition(62);
   Mark({15 * 16, 1 * 16});  // tile 62 * 16 + 16 + 15 = 1,023
   ASSERT_EQ(s().SelTile, 1023);
   Save(QString::fromStdString(dir.File("far")));
@@ -215,17 +213,16 @@ TEST_F(SelectionTest, MarkBeyondTheDecodedBytesExportsWhatFollows) {
 TEST_F(SelectionTest, LeftClickClearsTheMark) {
   Mark({0, 0});
   const int passes = window->PassCount();
-  QTest::mouseClick(window->Image1, Qt::LeftButton, {}, {5, 5});
+  QTest::mouseClick(Control<TileView>("Image1"), Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(s().SelTile, -1);
   EXPECT_EQ(window->PassCount(), passes) << "a redraw, no decode";
-  EXPECT_EQ(window->StaticText1->text(), "h000000");
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
 }
 
 TEST_F(WindowTest, RightClickWithoutARomShowsNoMenu) {
-  QTest::mouseClick(window->Image1, Qt::RightButton, {}, {20, 20});
-  EXPECT_FALSE(window->PopupMenu1->isVisible());
-  EXPECT_EQ(s().PopupCol, 0);
-  EXPECT_EQ(s().PopupRow, 0);
+  QTest::mouseClick(Control<TileView>("Image1"), Qt::RightButton, {}, {20, 20});
+  EXPECT_FALSE(Control<QMenu>("PopupMenu1")->isVisible());
+  EXPECT_EQ(s().PopupTile, 0);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 
 namespace unpacking::testing {
 
-ByteVector GreedyEncodeFlagLZ(const ByteVector& in, int mode) {
-  const int window = mode == 2 ? 2048 : 32;
-  const int shortest = mode == 2 ? 3 : 2;
+ByteVector GreedyEncodeFlagLZ(const ByteVector& in, Mode mode) {
+  const int window = FormOf(mode).window;
+  const int shortest = FormOf(mode).shortFirst;
   const int n = static_cast<int>(in.size());
   ByteVector out;
   std::size_t flagAt = 0;
@@ -201,10 +201,10 @@ SyntheticRom MakeSyntheticRom(std::int32_t size, std::int32_t spacing, std::uint
       }
       out.insert(out.end(), part.begin(), part.end());
     }
-    const int mode = streamNo % 3 + 1;
-    const bool greedy = mode != 3 && (streamNo / 3) % 2 == 1;
+    const Mode mode = kAllModes[streamNo % 3];
+    const bool greedy = IsFlagLZ(mode) && (streamNo / 3) % 2 == 1;
     ++streamNo;
-    const int tiles = Uniform(rng, 16, mode == 3 ? 300 : 400);
+    const int tiles = Uniform(rng, 16, mode == Mode::kMaskGroups ? 300 : 400);
     const ByteVector art = SyntheticArt(tiles, rng());
     const ByteVector stream = greedy ? GreedyEncodeFlagLZ(art, mode) : Encode(art, mode).stream;
     if (static_cast<std::int32_t>(out.size() + stream.size()) > size) break;

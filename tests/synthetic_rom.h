@@ -12,7 +12,7 @@ namespace unpacking::testing {
 // A plain greedy parse of the flag-bit LZ format (longest match, nearest on
 // a tie, a reference only where it is shorter than its literals): streams
 // that our optimal parse would not write.
-ByteVector GreedyEncodeFlagLZ(const ByteVector& input, int mode);
+ByteVector GreedyEncodeFlagLZ(const ByteVector& input, Mode mode);
 
 // `tiles` tiles of graphics as a game has them: glyphs, shapes with shading,
 // dithered gradients, patterns and blank tiles, in 2bpp tile bytes. At
@@ -22,7 +22,7 @@ enum class ArtKind { kGlyphs, kShapes, kGradient, kPattern, kAny };
 ByteVector SyntheticArt(int tiles, std::uint32_t seed, ArtKind kind = ArtKind::kAny);
 
 struct EmbeddedStream {
-  int mode;
+  Mode mode;
   std::int32_t start;
   std::int32_t end;  // last byte
   std::int32_t tiles;

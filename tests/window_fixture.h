@@ -47,12 +47,19 @@ class WindowTest : public ::testing::Test {
     window = std::make_unique<TUnPacking>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->Button1->setFocus();
+    Control<QPushButton>("Button1")->setFocus();
   }
 
   void TearDown() override { window.reset(); }
 
-  UnpackState& s() { return window->state(); }
+  WindowState& s() { return window->state(); }
+  // A control of the window by its object name.
+  template <class T>
+  T* Control(const char* name) {
+    T* control = window->findChild<T*>(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
 
   // A ROM file of `size` bytes of a repeating pattern.
   QString MakeRom(int size, const char* name = "rom.gbc") {
@@ -65,7 +72,7 @@ class WindowTest : public ::testing::Test {
   // Opens a ROM through the "O" button.
   void Open(const QString& path) {
     openAnswer = path;
-    QTest::mouseClick(window->Button5, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
   }
 
   QPoint Global(QWidget* w, QPoint local) const { return w->mapToGlobal(local); }

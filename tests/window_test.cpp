@@ -57,69 +57,69 @@ TEST_F(WindowTest, ControlsAsDesigned) {
   }
   for (const char* name : {"OpenDialog1", "SaveDialog1", "Timer1", "PopupMenu1", "N1", "N2"})
     EXPECT_NE(w.findChild<QObject*>(name), nullptr) << name;
-  EXPECT_EQ(w.OpenDialog1->Title(), "Открыть Rom Tarvassa");
-  EXPECT_EQ(w.OpenDialog1->Filter(), "Tarvassa Rom (*.gbc)");
-  EXPECT_EQ(w.SaveDialog1->Title(), "Сохранить в файл");
-  EXPECT_EQ(w.SaveDialog1->Filter(), "Tarvassa Tiles (*.gbc)");
-  EXPECT_EQ(w.Timer1->interval(), 50);
-  EXPECT_FALSE(w.Timer1->isActive());
-  EXPECT_FALSE(w.N2->isEnabled());
-  EXPECT_EQ(w.N1->text(), "Выделить всё до этого тайла");
-  EXPECT_EQ(w.N1->statusTip(), "Выделить всё до этого файла");
-  EXPECT_EQ(w.N2->statusTip(), "Сохранить в файл");
-  EXPECT_EQ(w.ScrollBar1->minimum(), 0);
-  EXPECT_EQ(w.ScrollBar1->maximum(), 100);
-  EXPECT_EQ(w.ScrollBar1->singleStep(), 1);
-  EXPECT_EQ(w.ScrollBar1->pageStep(), 1);
+  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->Title(), "Открыть Rom Tarvassa");
+  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->Filter(), "Tarvassa Rom (*.gbc)");
+  EXPECT_EQ(Control<FileDialog>("SaveDialog1")->Title(), "Сохранить в файл");
+  EXPECT_EQ(Control<FileDialog>("SaveDialog1")->Filter(), "Tarvassa Tiles (*.gbc)");
+  EXPECT_EQ(Control<QTimer>("Timer1")->interval(), 50);
+  EXPECT_FALSE(Control<QTimer>("Timer1")->isActive());
+  EXPECT_FALSE(Control<QAction>("N2")->isEnabled());
+  EXPECT_EQ(Control<QAction>("N1")->text(), "Выделить всё до этого тайла");
+  EXPECT_EQ(Control<QAction>("N1")->statusTip(), "Выделить всё до этого файла");
+  EXPECT_EQ(Control<QAction>("N2")->statusTip(), "Сохранить в файл");
+  EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->minimum(), 0);
+  EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->maximum(), 100);
+  EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->singleStep(), 1);
+  EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->pageStep(), 1);
   EXPECT_EQ(w.font().pointSize(), 8);
-  EXPECT_FALSE(w.Image1->HasPicture());
-  EXPECT_EQ(s().GridCols, 0);
-  EXPECT_EQ(s().GridRows, 0);
-  EXPECT_EQ(w.TileBitmap.size(), QSize(128, 128));
-  EXPECT_EQ(w.ZoomBitmap.size(), QSize(128, 128));
+  EXPECT_FALSE(Control<TileView>("Image1")->HasPicture());
+  EXPECT_EQ(window->View().Cols(), 0);
+  EXPECT_EQ(window->View().Rows(), 0);
+  EXPECT_EQ(w.View().Tiles().size(), QSize(128, 128));
+  EXPECT_EQ(w.View().Zoomed().size(), QSize(128, 128));
 }
 
 TEST_F(WindowTest, TabOrderAndFocus) {
   TUnPacking& w = *window;
-  const QWidget* order[] = {w.Button1, w.Button2, w.Button3, w.Button4, w.ScrollBar1, w.Button5, w.Button7, w.Button1};
-  w.Button1->setFocus();
+  const QWidget* order[] = {Control<QPushButton>("Button1"), Control<QPushButton>("Button2"), Control<QPushButton>("Button3"), Control<QPushButton>("Button4"), Control<QScrollBar>("ScrollBar1"), Control<QPushButton>("Button5"), Control<QPushButton>("Button7"), Control<QPushButton>("Button1")};
+  Control<QPushButton>("Button1")->setFocus();
   for (std::size_t k = 1; k < std::size(order); ++k) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), order[k]) << k;
   }
-  EXPECT_EQ(w.StaticText1->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(w.StaticText2->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Control<StaticText>("StaticText1")->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Control<StaticText>("StaticText2")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(WindowTest, StatusBarShowsTheHintUnderThePointer) {
   QEvent enter(QEvent::Enter), leave(QEvent::Leave);
-  EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
-  QApplication::sendEvent(window->Button3, &enter);
-  EXPECT_EQ(window->StatusBar1->currentMessage(), "Текущий адрес +=100");
-  QApplication::sendEvent(window->Button3, &leave);
-  EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
-  QApplication::sendEvent(window->Image1, &enter);
-  EXPECT_TRUE(window->StatusBar1->currentMessage().isEmpty());
+  EXPECT_TRUE(Control<QStatusBar>("StatusBar1")->currentMessage().isEmpty());
+  QApplication::sendEvent(Control<QPushButton>("Button3"), &enter);
+  EXPECT_EQ(Control<QStatusBar>("StatusBar1")->currentMessage(), "Текущий адрес +=100");
+  QApplication::sendEvent(Control<QPushButton>("Button3"), &leave);
+  EXPECT_TRUE(Control<QStatusBar>("StatusBar1")->currentMessage().isEmpty());
+  QApplication::sendEvent(Control<TileView>("Image1"), &enter);
+  EXPECT_TRUE(Control<QStatusBar>("StatusBar1")->currentMessage().isEmpty());
 }
 
 TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
   const QString rom = MakeRom(0x1000);
   openAnswer = std::nullopt;
-  QTest::mouseClick(window->Button5, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
   EXPECT_FALSE(window->RomOpen()) << "a cancelled dialog opens nothing";
   EXPECT_EQ(window->PassCount(), 0);
 
   Open(rom);
   EXPECT_EQ(openDialogs, 2);
   EXPECT_TRUE(window->RomOpen());
-  EXPECT_EQ(window->OpenDialog1->FileName, rom);
+  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->FileName, rom);
   EXPECT_EQ(window->PassCount(), 1);
-  EXPECT_EQ(s().RomSize, 0x1000);
-  EXPECT_EQ(s().GridCols, 16);
-  EXPECT_EQ(s().GridRows, 16);
-  ASSERT_TRUE(window->Image1->HasPicture());
-  EXPECT_EQ(window->Image1->Picture().size(), QSize(256, 256));
-  EXPECT_EQ(window->StaticText1->text(), "h000000");
+  EXPECT_EQ(s().Rom.size, 0x1000);
+  EXPECT_EQ(window->View().Cols(), 16);
+  EXPECT_EQ(window->View().Rows(), 16);
+  ASSERT_TRUE(Control<TileView>("Image1")->HasPicture());
+  EXPECT_EQ(Control<TileView>("Image1")->Picture().size(), QSize(256, 256));
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
   EXPECT_TRUE(errors.empty());
 
   // The dialog offers the last file again; a new ROM keeps address and mode.
@@ -129,17 +129,17 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
     return MakeRom(0x800, "other.gbc");
   };
   s().CurrentAddress = 0x10;
-  QTest::mouseClick(window->Button5, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
   EXPECT_EQ(offered, rom);
-  EXPECT_EQ(s().RomSize, 0x800);
-  EXPECT_EQ(window->StaticText1->text(), "h000010");
+  EXPECT_EQ(s().Rom.size, 0x800);
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000010");
 }
 
 TEST_F(WindowTest, OpenRomFromTheCommandLine) {
   window->OpenRom(MakeRom(0x100));
   EXPECT_TRUE(window->RomOpen());
   EXPECT_EQ(window->PassCount(), 1);
-  EXPECT_EQ(s().GridCols, 16);
+  EXPECT_EQ(window->View().Cols(), 16);
 }
 
 TEST_F(WindowTest, ErrorBoxForAMissingFile) {
@@ -149,8 +149,8 @@ TEST_F(WindowTest, ErrorBoxForAMissingFile) {
   EXPECT_EQ(lastErrorTitle, TUnPacking::ApplicationTitle());
   EXPECT_TRUE(window->RomOpen()) << "the name stays chosen";
   // The layout step ran before the pass; the label still shows the last pass.
-  EXPECT_EQ(s().GridCols, 16);
-  EXPECT_EQ(window->StaticText1->text(), "h000000");
+  EXPECT_EQ(window->View().Cols(), 16);
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
 }
 
 // Every pass reads the ROM again: one replaced by a FIFO meanwhile is
@@ -161,7 +161,7 @@ TEST_F(WindowTest, ErrorBoxForARomThatIsNoLongerAFile) {
   ASSERT_TRUE(errors.empty());
   std::remove(rom.toStdString().c_str());
   ASSERT_EQ(mkfifo(rom.toStdString().c_str(), 0644), 0);
-  QTest::mouseClick(window->Button1, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].left(19), "Это не обычный файл");
 }
@@ -179,10 +179,10 @@ class GripTest : public WindowTest {
     WindowTest::SetUp();
     window->OpenRom(MakeRom(0x4000));
   }
-  void Press() { origin = PressOn(window->StaticText2); }
-  void Move(int dx, int dy) { MoveOn(window->StaticText2, origin + QPoint(dx, dy)); }
+  void Press() { origin = PressOn(Control<StaticText>("StaticText2")); }
+  void Move(int dx, int dy) { MoveOn(Control<StaticText>("StaticText2"), origin + QPoint(dx, dy)); }
   void Release() {
-    QTest::mouseRelease(window->StaticText2, Qt::LeftButton, {}, window->StaticText2->rect().center());
+    QTest::mouseRelease(Control<StaticText>("StaticText2"), Qt::LeftButton, {}, Control<StaticText>("StaticText2")->rect().center());
   }
 };
 
@@ -191,23 +191,23 @@ TEST_F(GripTest, OneStepRightAndDown) {
   Press();
   Move(10, 10);
   EXPECT_EQ(w.size(), QSize(316, 332));
-  EXPECT_EQ(w.StaticText2->pos(), QPoint(286, 286));
+  EXPECT_EQ(Control<StaticText>("StaticText2")->pos(), QPoint(286, 286));
   EXPECT_EQ(QCursor::pos(), origin) << "the pointer is put back";
-  EXPECT_EQ(w.Image1->size(), QSize(256, 256)) << "nothing else moves during the drag";
-  EXPECT_EQ(w.StatusBar1->geometry(), QRect(0, 311, 316, 21)) << "the status bar follows the edge";
+  EXPECT_EQ(Control<TileView>("Image1")->size(), QSize(256, 256)) << "nothing else moves during the drag";
+  EXPECT_EQ(Control<QStatusBar>("StatusBar1")->geometry(), QRect(0, 311, 316, 21)) << "the status bar follows the edge";
   const int passes = w.PassCount();
   Release();
-  EXPECT_EQ(w.Image1->size(), QSize(272, 272));
-  EXPECT_EQ(s().GridCols, 17);
-  EXPECT_EQ(s().GridRows, 17);
-  EXPECT_EQ(w.Image1->Picture().size(), QSize(272, 272));
-  EXPECT_EQ(w.ZoomBitmap.size(), QSize(272, 272));
-  EXPECT_EQ(w.Button1->pos(), QPoint(256, 286));
-  EXPECT_EQ(w.Button4->pos(), QPoint(186, 286));
-  EXPECT_EQ(w.Button7->pos(), QPoint(286, 256));
-  EXPECT_EQ(w.Button5->pos(), QPoint(10, 286));
-  EXPECT_EQ(w.StaticText1->geometry(), QRect(40, 286, 137, 21));
-  EXPECT_EQ(w.ScrollBar1->geometry(), QRect(286, 10, 20, 237));
+  EXPECT_EQ(Control<TileView>("Image1")->size(), QSize(272, 272));
+  EXPECT_EQ(window->View().Cols(), 17);
+  EXPECT_EQ(window->View().Rows(), 17);
+  EXPECT_EQ(Control<TileView>("Image1")->Picture().size(), QSize(272, 272));
+  EXPECT_EQ(w.View().Zoomed().size(), QSize(272, 272));
+  EXPECT_EQ(Control<QPushButton>("Button1")->pos(), QPoint(256, 286));
+  EXPECT_EQ(Control<QPushButton>("Button4")->pos(), QPoint(186, 286));
+  EXPECT_EQ(Control<QPushButton>("Button7")->pos(), QPoint(286, 256));
+  EXPECT_EQ(Control<QPushButton>("Button5")->pos(), QPoint(10, 286));
+  EXPECT_EQ(Control<StaticText>("StaticText1")->geometry(), QRect(40, 286, 137, 21));
+  EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->geometry(), QRect(286, 10, 20, 237));
   EXPECT_EQ(w.PassCount(), passes) << "a layout redraws without decoding";
 }
 
@@ -219,7 +219,7 @@ TEST_F(GripTest, OnePixelChangesNothing) {
     EXPECT_EQ(QCursor::pos(), origin);
   }
   Release();
-  EXPECT_EQ(window->Image1->size(), QSize(256, 256));
+  EXPECT_EQ(Control<TileView>("Image1")->size(), QSize(256, 256));
 }
 
 TEST_F(GripTest, ShrinksToTheLimitsAndNoFurther) {
@@ -230,8 +230,8 @@ TEST_F(GripTest, ShrinksToTheLimitsAndNoFurther) {
   EXPECT_EQ(window->width(), 300);
   EXPECT_EQ(window->height(), 316 - 10 * 16);
   Release();
-  EXPECT_EQ(s().GridRows, 16 - 10);
-  EXPECT_EQ(s().GridCols, 16);
+  EXPECT_EQ(window->View().Rows(), 16 - 10);
+  EXPECT_EQ(window->View().Cols(), 16);
 }
 
 TEST_F(GripTest, WithoutARomTheGripDoesNothing) {

@@ -17,6 +17,7 @@
 #include "engine/encode.h"
 #include "engine/files.h"
 #include "engine/tiles.h"
+#include "view/messages.h"
 
 namespace {
 
@@ -121,9 +122,9 @@ int main(int argc, char* argv[]) {
     return unpacking::PixelsToTiles(Shades(image), kSide / 8, kSide / 8);
   };
   const auto pack = [](const Bytes& data, int mode) {
-    const unpacking::EncodeResult encoded = unpacking::Encode(data, mode);
+    const unpacking::EncodeResult encoded = unpacking::Encode(data, *unpacking::ModeFromNumber(mode));
     if (!encoded.ok()) {
-      std::fprintf(stderr, "%s\n", encoded.error.c_str());
+      std::fprintf(stderr, "%s\n", unpacking::Message(encoded.status).c_str());
       std::exit(1);
     }
     std::printf("mode %d: %zu tile bytes in a %zu-byte stream\n", mode, data.size(), encoded.stream.size());
@@ -133,9 +134,9 @@ int main(int argc, char* argv[]) {
   place(0x010000, pack(tiles(TestPicture()), 2));
   place(0x020000, pack(tiles(AlphabetPicture()), 3));
 
-  const unpacking::IoStatus status = unpacking::SaveFileAtomically(argv[1], rom.data(), rom.size());
+  const unpacking::Status status = unpacking::SaveFileAtomically(argv[1], rom.data(), rom.size());
   if (!status.ok()) {
-    std::fprintf(stderr, "%s\n", status.Message().c_str());
+    std::fprintf(stderr, "%s\n", unpacking::Message(status).c_str());
     return 1;
   }
   return 0;

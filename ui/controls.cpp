@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace unpacking {
 
@@ -24,47 +23,6 @@ void StaticText::mousePressEvent(QMouseEvent* event) {
 void StaticText::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event->position().toPoint()); }
 void StaticText::mouseReleaseEvent(QMouseEvent* event) {
   emit MouseUp(event->button(), event->position().toPoint());
-}
-
-TileImage::TileImage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::NoFocus); }
-
-QImage& TileImage::Canvas() {
-  if (!picture_) {
-    picture_ = QImage(size(), QImage::Format_ARGB32);
-    picture_->fill(Qt::white);
-  }
-  return *picture_;
-}
-
-void TileImage::ResizePicture(QSize size) {
-  QImage resized(size, QImage::Format_ARGB32);
-  resized.fill(Qt::white);
-  if (picture_) {
-    QPainter p(&resized);
-    p.drawImage(0, 0, *picture_);
-  }
-  picture_ = std::move(resized);
-  update();
-}
-
-void TileImage::paintEvent(QPaintEvent*) {
-  if (!picture_) return;
-  QPainter p(this);
-  p.drawImage(0, 0, *picture_);
-}
-
-void TileImage::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) leftPressed_ = true;
-}
-
-void TileImage::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint pos = event->position().toPoint();
-  if (event->button() == Qt::LeftButton) {
-    const bool click = leftPressed_ && rect().contains(pos);
-    leftPressed_ = false;
-    if (click) emit Click();
-  }
-  emit MouseUp(event->button(), pos);
 }
 
 FileDialog::FileDialog(QWidget* parent, Kind kind, QString title, QString filter)

@@ -1,10 +1,9 @@
-// The few widget kinds the window needs beyond plain Qt ones: static texts and
-// an image that report their mouse events, and file dialogs with a file name
-// that outlives the dialog.
+// The few widget kinds the window needs beyond plain Qt ones: static texts
+// that report their mouse events, and file dialogs with a file name that
+// outlives the dialog.
 #pragma once
 
 #include <QFrame>
-#include <QImage>
 #include <QLabel>
 #include <QObject>
 #include <QString>
@@ -29,34 +28,6 @@ class StaticText : public QLabel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-// The tile view: shows its picture from its top-left corner. It has no
-// picture until something draws into it.
-class TileImage : public QWidget {
-  Q_OBJECT
- public:
-  explicit TileImage(QWidget* parent);
-
-  bool HasPicture() const { return picture_.has_value(); }
-  const QImage& Picture() const { return *picture_; }
-  // The picture, made white at the image's size when there is none yet.
-  QImage& Canvas();
-  // Sets the picture's size, keeping what fits; makes one when there is none.
-  void ResizePicture(QSize size);
-
- signals:
-  void Click();  // a left press and release on the image
-  void MouseUp(Qt::MouseButton button, QPoint pos);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  std::optional<QImage> picture_;
-  bool leftPressed_ = false;
 };
 
 // A file dialog as the window uses it: a title, a filter, and the file name

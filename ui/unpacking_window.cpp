@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPainter>
-#include <QPointer>
 #include <QShortcut>
 #include <QStatusTipEvent>
 #include <QWheelEvent>
@@ -18,17 +16,35 @@
 #include "engine/decode.h"
 #include "engine/files.h"
 #include "view/label.h"
+#include "view/messages.h"
 #include "view/raw_path.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
 namespace {
 
+// The window's geometry, as it has always been: a fixed client area that
+// only the resize grip changes, in steps of one tile cell.
 constexpr int kClientWidth = 300;
 constexpr int kClientHeight = 316;
+constexpr QPoint kInitialPosition{192, 111};
+constexpr int kStatusBarHeight = 21;
+constexpr int kGripStep = TileView::kCellPixels;
+// The grip shrinks the window only while its outer size is above these, and
+// never below the minimum.
+constexpr int kShrinkWidthAbove = 308;
+constexpr int kShrinkHeightAbove = 167;
 constexpr int kMinOuterWidth = 307;
 constexpr int kMinOuterHeight = 150;
-constexpr int kGripStep = 16;
+// The address steps of the buttons.
+constexpr int kSmallStep = 1;
+constexpr int kLargeStep = 0x100;
+// A wheel notch in Qt's angle units, and the pause after which the wheel's
+// address is decoded.
+constexpr int kWheelNotch = 120;
+constexpr int kWheelSettleMs = 50;
+// Positions the scroll bar offers: rows scrolled from the first.
+constexpr int kScrollRows = 100;
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
                         QRect geometry) {
@@ -45,9 +61,11 @@ void Offset(QWidget* w, int dx, int dy, int dw, int dh) {
   w->setGeometry(w->x() + dx, w->y() + dy, w->width() + dw, w->height() + dh);
 }
 
+QString ModeCaption(Mode mode) { return QString::number(ModeNumber(mode)); }
+
 }  // namespace
 
-TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent), state_(std::make_unique<UnpackState>()) {
+TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent), state_(std::make_unique<WindowState>()) {
   setObjectName("UnPacking");
   setWindowTitle("Tarvassa LZ77 UnPacking (24.06.08)");
   QFont font("Sans Serif");
@@ -55,96 +73,108 @@ TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent), state_(std::make_uniq
   font.setPointSize(8);
   setFont(font);
   setFixedSize(kClientWidth, kClientHeight);
-  move(192, 111);
+  move(kInitialPosition);
   setAcceptDrops(true);
+  CreateControls();
+  ConnectControls();
+}
 
+TUnPacking::~TUnPacking() {
+  scan_->Stop();
+  qApp->removeEventFilter(this);
+}
+
+void TUnPacking::CreateControls() {
   // Created in this order: a later control lies above an earlier one.
-  Image1 = new TileImage(this);
-  Image1->setObjectName("Image1");
-  Image1->setGeometry(10, 10, 256, 256);
+  tileView_ = new TileView(this);
+  tileView_->setObjectName("Image1");
+  tileView_->setGeometry(10, 10, 256, 256);
 
-  Button4 = MakeButton(this, "Button4", "--", "Текущий адрес -=100", {170, 270, 21, 21});
+  stepDown256_ = MakeButton(this, "Button4", "--", "Текущий адрес -=100", {170, 270, 21, 21});
 
-  ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-  ScrollBar1->setObjectName("ScrollBar1");
-  ScrollBar1->setGeometry(270, 10, 20, 221);
-  ScrollBar1->setRange(0, 100);
-  ScrollBar1->setSingleStep(1);
-  ScrollBar1->setPageStep(1);
-  ScrollBar1->setFocusPolicy(Qt::StrongFocus);
+  scrollBar_ = new QScrollBar(Qt::Vertical, this);
+  scrollBar_->setObjectName("ScrollBar1");
+  scrollBar_->setGeometry(270, 10, 20, 221);
+  scrollBar_->setRange(0, kScrollRows);
+  scrollBar_->setSingleStep(1);
+  scrollBar_->setPageStep(1);
+  scrollBar_->setFocusPolicy(Qt::StrongFocus);
 
-  StaticText1 = new StaticText(this);
-  StaticText1->setObjectName("StaticText1");
-  StaticText1->setGeometry(40, 270, 121, 21);
-  StaticText1->setText("h000000");
-  StaticText1->setStatusTip("Текущий адрес");
-  StaticText1->setCursor(Qt::SplitVCursor);
+  addressLabel_ = new StaticText(this);
+  addressLabel_->setObjectName("StaticText1");
+  addressLabel_->setGeometry(40, 270, 121, 21);
+  addressLabel_->setText("h000000");
+  addressLabel_->setStatusTip("Текущий адрес");
+  addressLabel_->setCursor(Qt::SplitVCursor);
 
-  Button5 = MakeButton(this, "Button5", "O", "Открыть ром/сжатый дамп", {10, 270, 21, 21});
-  Button7 = MakeButton(this, "Button7", "1", "Режим (вид алгоритма)", {270, 240, 21, 21});
-  Button2 = MakeButton(this, "Button2", "-", "Текущий адрес -=1", {220, 270, 21, 21});
-  Button3 = MakeButton(this, "Button3", "++", "Текущий адрес +=100", {190, 270, 21, 21});
-  Button1 = MakeButton(this, "Button1", "+", "Текущий адрес +=1", {240, 270, 21, 21});
+  openButton_ = MakeButton(this, "Button5", "O", "Открыть ром/сжатый дамп", {10, 270, 21, 21});
+  modeButton_ = MakeButton(this, "Button7", ModeCaption(mode_), "Режим (вид алгоритма)", {270, 240, 21, 21});
+  stepDown1_ = MakeButton(this, "Button2", "-", "Текущий адрес -=1", {220, 270, 21, 21});
+  stepUp256_ = MakeButton(this, "Button3", "++", "Текущий адрес +=100", {190, 270, 21, 21});
+  stepUp1_ = MakeButton(this, "Button1", "+", "Текущий адрес +=1", {240, 270, 21, 21});
 
-  StaticText2 = new StaticText(this);
-  StaticText2->setObjectName("StaticText2");
-  StaticText2->setGeometry(270, 270, 21, 21);
-  StaticText2->setStatusTip("Изменение размеров окна");
-  StaticText2->setCursor(Qt::SizeFDiagCursor);
+  resizeGrip_ = new StaticText(this);
+  resizeGrip_->setObjectName("StaticText2");
+  resizeGrip_->setGeometry(270, 270, 21, 21);
+  resizeGrip_->setStatusTip("Изменение размеров окна");
+  resizeGrip_->setCursor(Qt::SizeFDiagCursor);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
-  StatusBar1->setGeometry(0, kClientHeight - 21, kClientWidth, 21);
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName("StatusBar1");
+  statusBar_->setSizeGripEnabled(false);
+  statusBar_->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
 
-  OpenDialog1 = new FileDialog(this, FileDialog::Kind::Open, "Открыть Rom Tarvassa", "Tarvassa Rom (*.gbc)");
-  OpenDialog1->setObjectName("OpenDialog1");
-  SaveDialog1 = new FileDialog(this, FileDialog::Kind::Save, "Сохранить в файл", "Tarvassa Tiles (*.gbc)");
-  SaveDialog1->setObjectName("SaveDialog1");
+  openDialog_ = new FileDialog(this, FileDialog::Kind::Open, "Открыть Rom Tarvassa", "Tarvassa Rom (*.gbc)");
+  openDialog_->setObjectName("OpenDialog1");
+  saveDialog_ = new FileDialog(this, FileDialog::Kind::Save, "Сохранить в файл", "Tarvassa Tiles (*.gbc)");
+  saveDialog_->setObjectName("SaveDialog1");
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(50);
+  wheelTimer_ = new QTimer(this);
+  wheelTimer_->setObjectName("Timer1");
+  wheelTimer_->setInterval(kWheelSettleMs);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
-  N1 = PopupMenu1->addAction("Выделить всё до этого тайла");
-  N1->setObjectName("N1");
-  N1->setStatusTip("Выделить всё до этого файла");
-  N2 = PopupMenu1->addAction("Сохранить в файл");
-  N2->setObjectName("N2");
-  N2->setStatusTip("Сохранить в файл");
-  N2->setEnabled(false);
+  tileMenu_ = new QMenu(this);
+  tileMenu_->setObjectName("PopupMenu1");
+  markAction_ = tileMenu_->addAction("Выделить всё до этого тайла");
+  markAction_->setObjectName("N1");
+  markAction_->setStatusTip("Выделить всё до этого файла");
+  saveAction_ = tileMenu_->addAction("Сохранить в файл");
+  saveAction_->setObjectName("N2");
+  saveAction_->setStatusTip("Сохранить в файл");
+  saveAction_->setEnabled(false);
 
-  setTabOrder(Button1, Button2);
-  setTabOrder(Button2, Button3);
-  setTabOrder(Button3, Button4);
-  setTabOrder(Button4, ScrollBar1);
-  setTabOrder(ScrollBar1, Button5);
-  setTabOrder(Button5, Button7);
-  Button1->setFocus();
+  scan_ = new ScanController(this);
 
-  connect(Button1, &QPushButton::clicked, this, &TUnPacking::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TUnPacking::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TUnPacking::Button3Click);
-  connect(Button4, &QPushButton::clicked, this, &TUnPacking::Button4Click);
-  connect(Button5, &QPushButton::clicked, this, &TUnPacking::Button5Click);
-  connect(Button7, &QPushButton::clicked, this, &TUnPacking::Button7Click);
-  connect(ScrollBar1, &QScrollBar::actionTriggered, this,
-          [this](int) { ScrollBar1Scroll(ScrollBar1->sliderPosition()); });
-  connect(StaticText1, &StaticText::MouseDown, this, &TUnPacking::StaticText1MouseDown);
-  connect(StaticText1, &StaticText::MouseMove, this, &TUnPacking::StaticText1MouseMove);
-  connect(StaticText1, &StaticText::MouseUp, this, &TUnPacking::StaticText1MouseUp);
-  connect(StaticText2, &StaticText::MouseDown, this, &TUnPacking::StaticText2MouseDown);
-  connect(StaticText2, &StaticText::MouseMove, this, &TUnPacking::StaticText2MouseMove);
-  connect(StaticText2, &StaticText::MouseUp, this, &TUnPacking::StaticText2MouseUp);
-  connect(Timer1, &QTimer::timeout, this, &TUnPacking::Timer1Timer);
-  connect(Image1, &TileImage::MouseUp, this, &TUnPacking::Image1MouseUp);
-  connect(Image1, &TileImage::Click, this, &TUnPacking::Image1Click);
-  connect(PopupMenu1, &QMenu::aboutToShow, this, &TUnPacking::PopupMenu1Popup);
-  connect(PopupMenu1, &QMenu::aboutToHide, StatusBar1, &QStatusBar::clearMessage);
-  connect(N1, &QAction::triggered, this, &TUnPacking::N1Click);
-  connect(N2, &QAction::triggered, this, &TUnPacking::N2Click);
+  setTabOrder(stepUp1_, stepDown1_);
+  setTabOrder(stepDown1_, stepUp256_);
+  setTabOrder(stepUp256_, stepDown256_);
+  setTabOrder(stepDown256_, scrollBar_);
+  setTabOrder(scrollBar_, openButton_);
+  setTabOrder(openButton_, modeButton_);
+  stepUp1_->setFocus();
+}
+
+void TUnPacking::ConnectControls() {
+  connect(stepUp1_, &QPushButton::clicked, this, &TUnPacking::StepUp1);
+  connect(stepDown1_, &QPushButton::clicked, this, &TUnPacking::StepDown1);
+  connect(stepUp256_, &QPushButton::clicked, this, &TUnPacking::StepUp256);
+  connect(stepDown256_, &QPushButton::clicked, this, &TUnPacking::StepDown256);
+  connect(openButton_, &QPushButton::clicked, this, &TUnPacking::OpenClicked);
+  connect(modeButton_, &QPushButton::clicked, this, &TUnPacking::NextMode);
+  connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int) { Scrolled(scrollBar_->sliderPosition()); });
+  connect(addressLabel_, &StaticText::MouseDown, this, &TUnPacking::LabelPressed);
+  connect(addressLabel_, &StaticText::MouseMove, this, &TUnPacking::LabelDragged);
+  connect(addressLabel_, &StaticText::MouseUp, this, &TUnPacking::LabelReleased);
+  connect(resizeGrip_, &StaticText::MouseDown, this, &TUnPacking::GripPressed);
+  connect(resizeGrip_, &StaticText::MouseMove, this, &TUnPacking::GripMoved);
+  connect(resizeGrip_, &StaticText::MouseUp, this, &TUnPacking::GripReleased);
+  connect(wheelTimer_, &QTimer::timeout, this, &TUnPacking::WheelSettled);
+  connect(tileView_, &TileView::tileMenuRequested, this, &TUnPacking::TileMenuRequested);
+  connect(tileView_, &TileView::tileClicked, this, &TUnPacking::ClearMark);
+  connect(tileMenu_, &QMenu::aboutToShow, this, &TUnPacking::TileMenuShown);
+  connect(tileMenu_, &QMenu::aboutToHide, statusBar_, &QStatusBar::clearMessage);
+  connect(markAction_, &QAction::triggered, this, &TUnPacking::MarkToTile);
+  connect(saveAction_, &QAction::triggered, this, &TUnPacking::SaveMarked);
 
   // A wheel notch anywhere in the window drives the address.
   qApp->installEventFilter(this);
@@ -152,83 +182,6 @@ TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent), state_(std::make_uniq
   auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
   connect(next, &QShortcut::activated, this, &TUnPacking::NextCandidate);
   connect(previous, &QShortcut::activated, this, &TUnPacking::PreviousCandidate);
-  FormCreate();
-}
-
-TUnPacking::~TUnPacking() {
-  StopScan();
-  qApp->removeEventFilter(this);
-  FormDestroy();
-}
-
-void TUnPacking::StopScan() {
-  if (scanCancel_) scanCancel_->store(true);
-  if (scanThread_.joinable()) scanThread_.join();
-  scanCancel_.reset();
-  ++scanGeneration_;
-  scanFinished_ = false;
-  candidates_.clear();
-}
-
-// Scans a copy of the ROM as it was opened, on another thread; the window
-// stays free meanwhile, and the result arrives through the event loop.
-void TUnPacking::StartScan() {
-  StopScan();
-  std::vector<std::uint8_t> rom(state_->Workspace.RomArea(), state_->Workspace.RomArea() + state_->RomSize);
-  auto cancel = std::make_shared<std::atomic<bool>>(false);
-  scanCancel_ = cancel;
-  const int generation = scanGeneration_;
-  QPointer<TUnPacking> self(this);
-  scanThread_ = std::thread([self, cancel, generation, rom = std::move(rom)] {
-    ScanOptions options;
-    options.top = 0;
-    options.cancel = cancel.get();
-    std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
-    if (cancel->load()) return;
-    // Nearest first for the keys.
-    std::sort(found.begin(), found.end(),
-              [](const ScanCandidate& a, const ScanCandidate& b) { return a.start < b.start; });
-    QMetaObject::invokeMethod(
-        qApp,
-        [self, generation, found = std::move(found)]() mutable {
-          if (!self || self->scanGeneration_ != generation) return;
-          self->candidates_ = std::move(found);
-          self->scanFinished_ = true;
-        },
-        Qt::QueuedConnection);
-  });
-}
-
-void TUnPacking::NextCandidate() { JumpToCandidate(true); }
-void TUnPacking::PreviousCandidate() { JumpToCandidate(false); }
-
-// Sets the address and runs a pass, as a step button does.
-void TUnPacking::JumpToCandidate(bool forward) {
-  if (!RomOpen() || !scanFinished_) return;
-  const int mode = ModeFromCaption(Button7->text().toStdString());
-  const std::int32_t here = state_->CurrentAddress;
-  const ScanCandidate* target = nullptr;
-  for (const ScanCandidate& c : candidates_) {
-    if (c.mode != mode) continue;
-    if (forward && c.start > here) {
-      target = &c;
-      break;
-    }
-    if (!forward && c.start < here) target = &c;
-  }
-  if (!target) return;
-  state_->CurrentAddress = target->start;
-  LoadAndDecode();
-}
-
-void TUnPacking::FormCreate() {
-  TileBitmap = QImage(128, 128, QImage::Format_ARGB32);
-  ZoomBitmap = QImage(128, 128, QImage::Format_ARGB32);
-}
-
-void TUnPacking::FormDestroy() {
-  ZoomBitmap = QImage();
-  TileBitmap = QImage();
 }
 
 TUnPacking::ErrorBox& TUnPacking::errorBox() {
@@ -257,11 +210,38 @@ void TUnPacking::ShowError(const QString& text) { errorBox()(this, ApplicationTi
 
 bool TUnPacking::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
-    StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+    statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
-  if (event->type() == QEvent::Resize) StatusBar1->setGeometry(0, height() - 21, width(), 21);
+  if (event->type() == QEvent::Resize)
+    statusBar_->setGeometry(0, height() - kStatusBarHeight, width(), kStatusBarHeight);
   return QWidget::event(event);
+}
+
+// ---------------------------------------------------------------------------
+// The background scan and the keys that step through what it found
+
+void TUnPacking::StartScan() {
+  const Rom& rom = state_->Rom;
+  scan_->Start(std::vector<std::uint8_t>(rom.bytes(), rom.bytes() + rom.size));
+}
+
+void TUnPacking::NextCandidate() { JumpToCandidate(true); }
+void TUnPacking::PreviousCandidate() { JumpToCandidate(false); }
+
+// Sets the address and runs a pass, as a step button does.
+void TUnPacking::JumpToCandidate(bool forward) {
+  if (!RomOpen() || !scan_->Finished()) return;
+  const std::int32_t here = state_->CurrentAddress;
+  std::optional<std::int32_t> target;
+  for (const ScanCandidate& c : scan_->Candidates()) {
+    if (c.mode != mode_) continue;
+    if (forward && c.start > here && (!target || c.start < *target)) target = c.start;
+    if (!forward && c.start < here && (!target || c.start > *target)) target = c.start;
+  }
+  if (!target) return;
+  state_->CurrentAddress = *target;
+  LoadAndDecode();
 }
 
 // ---------------------------------------------------------------------------
@@ -269,65 +249,55 @@ bool TUnPacking::event(QEvent* event) {
 
 void TUnPacking::LoadAndDecode() {
   ++passCount_;
-  const IoStatus status = unpacking::LoadAndDecode(*state_, PathBytes(OpenDialog1->FileName),
-                                                   ModeFromCaption(Button7->text().toStdString()),
-                                                   [this] { RenderTiles(); });
-  if (!status.ok()) ShowError(QString::fromStdString(status.Message()));
+  WindowState& s = *state_;
+  if (Status status = LoadRom(PathBytes(openDialog_->FileName), s.Rom); !status.ok()) {
+    ShowError(QString::fromStdString(Message(status)));
+    return;
+  }
+  s.LastPass = Decode(s.Rom.workspace, mode_, s.CurrentAddress, s.SelTile, s.SelEnd);
+  s.SelEnd = s.LastPass.markEnd;
+  RenderTiles();
 }
 
 void TUnPacking::RenderTiles() {
-  UnpackState& s = *state_;
-  StaticText1->setText(QString::fromStdString(LabelText(s.CurrentAddress, s.SelTile, s.SelEnd)));
-  TileGrid grid{s.GridCols, s.GridRows, s.ScrollOffset, s.SelTile};
-  if (!GridFitsArea(grid, kOutAreaSize)) {
-    // The grip keeps the grid inside the output area; a scroll offset left
-    // from a wider grid may still reach past it, so draw only what is there.
-    grid.tileCount = static_cast<int>(std::max<std::int64_t>(0, (kOutAreaSize - s.ScrollOffset) / 16));
-  }
-  DrawTiles(state_->Workspace.OutArea(), kOutAreaSize, grid, TileBitmap);
-  Enlarge(TileBitmap, 2, ZoomBitmap);
-  QImage& canvas = Image1->Canvas();
-  if (!ZoomBitmap.isNull()) {
-    QPainter painter(&canvas);
-    painter.drawImage(0, 0, ZoomBitmap);
-  }
-  Image1->update();
+  const WindowState& s = *state_;
+  addressLabel_->setText(QString::fromStdString(LabelText(s.CurrentAddress, s.SelTile, s.SelEnd)));
+  tileView_->Show(s.Rom.workspace.OutArea(), kOutAreaSize, s.SelTile);
 }
 
 // ---------------------------------------------------------------------------
 // Open command, layout and the resize grip
 
-void TUnPacking::Button5Click() {
-  if (!OpenDialog1->Execute()) return;
+void TUnPacking::OpenClicked() {
+  if (!openDialog_->Execute()) return;
   ApplyLayout(0, 0);
   LoadAndDecode();
   StartScan();
 }
 
 void TUnPacking::OpenRom(const QString& path) {
-  OpenDialog1->FileName = path;
+  openDialog_->FileName = path;
   ApplyLayout(0, 0);
   LoadAndDecode();
   StartScan();
 }
 
 void TUnPacking::ApplyLayout(int dW, int dH) {
-  Offset(Image1, 0, 0, dW, dH);
-  Offset(ScrollBar1, dW, 0, 0, dH);
-  for (QWidget* w : {Button1, Button2, Button3, Button4, Button7}) Offset(w, dW, dH, 0, 0);
-  Offset(Button5, 0, dH, 0, 0);
-  Offset(StaticText1, 0, dH, dW, 0);
-  state_->GridCols = Image1->width() / 16;
-  state_->GridRows = Image1->height() / 16;
-  Image1->ResizePicture(Image1->size());
+  Offset(tileView_, 0, 0, dW, dH);
+  Offset(scrollBar_, dW, 0, 0, dH);
+  for (QWidget* w : {stepUp1_, stepDown1_, stepUp256_, stepDown256_, modeButton_}) Offset(w, dW, dH, 0, 0);
+  Offset(openButton_, 0, dH, 0, 0);
+  Offset(addressLabel_, 0, dH, dW, 0);
+  tileView_->FitGridToSize();
   RenderTiles();
 }
 
 bool TUnPacking::GridWouldFit(int growWidth, int growHeight) const {
-  return GridFitsScrollRange((Image1->width() + growWidth) / 16, (Image1->height() + growHeight) / 16);
+  return GridFitsScrollRange((tileView_->width() + growWidth) / TileView::kCellPixels,
+                             (tileView_->height() + growHeight) / TileView::kCellPixels);
 }
 
-void TUnPacking::StaticText2MouseDown() {
+void TUnPacking::GripPressed() {
   if (!RomOpen()) return;
   state_->GrowWidth = 0;
   state_->GrowHeight = 0;
@@ -336,8 +306,8 @@ void TUnPacking::StaticText2MouseDown() {
   state_->DragOrigin = {p.x(), p.y()};
 }
 
-void TUnPacking::StaticText2MouseMove() {
-  UnpackState& s = *state_;
+void TUnPacking::GripMoved() {
+  WindowState& s = *state_;
   if (!RomOpen() || s.DragActive != 1) return;
   const QPoint p = QCursor::pos();
   const QSize outer = frameGeometry().size();
@@ -346,28 +316,28 @@ void TUnPacking::StaticText2MouseMove() {
   if (p.y() > s.DragOrigin.Y + 1 && GridWouldFit(s.GrowWidth, s.GrowHeight + kGripStep)) {
     h += kGripStep;
     s.GrowHeight += kGripStep;
-    StaticText2->move(StaticText2->x(), StaticText2->y() + kGripStep);
+    resizeGrip_->move(resizeGrip_->x(), resizeGrip_->y() + kGripStep);
   }
-  if (p.y() < s.DragOrigin.Y - 1 && h > 167 && h - kGripStep >= kMinOuterHeight) {
+  if (p.y() < s.DragOrigin.Y - 1 && h > kShrinkHeightAbove && h - kGripStep >= kMinOuterHeight) {
     h -= kGripStep;
     s.GrowHeight -= kGripStep;
-    StaticText2->move(StaticText2->x(), StaticText2->y() - kGripStep);
+    resizeGrip_->move(resizeGrip_->x(), resizeGrip_->y() - kGripStep);
   }
   if (p.x() > s.DragOrigin.X + 1 && GridWouldFit(s.GrowWidth + kGripStep, s.GrowHeight)) {
     w += kGripStep;
     s.GrowWidth += kGripStep;
-    StaticText2->move(StaticText2->x() + kGripStep, StaticText2->y());
+    resizeGrip_->move(resizeGrip_->x() + kGripStep, resizeGrip_->y());
   }
-  if (p.x() < s.DragOrigin.X - 1 && w > 308 && w - kGripStep >= kMinOuterWidth) {
+  if (p.x() < s.DragOrigin.X - 1 && w > kShrinkWidthAbove && w - kGripStep >= kMinOuterWidth) {
     w -= kGripStep;
     s.GrowWidth -= kGripStep;
-    StaticText2->move(StaticText2->x() - kGripStep, StaticText2->y());
+    resizeGrip_->move(resizeGrip_->x() - kGripStep, resizeGrip_->y());
   }
   if (w != outer.width() || h != outer.height()) setFixedSize(w - frame.width(), h - frame.height());
   QCursor::setPos(s.DragOrigin.X, s.DragOrigin.Y);
 }
 
-void TUnPacking::StaticText2MouseUp() {
+void TUnPacking::GripReleased() {
   if (!RomOpen() || state_->DragActive != 1) return;
   state_->DragActive = 0;
   ApplyLayout(state_->GrowWidth, state_->GrowHeight);
@@ -389,91 +359,91 @@ void TUnPacking::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------------------
 // Address, scrolling and mode
 
-void TUnPacking::Button1Click() {
+void TUnPacking::StepUp1() {
   if (!RomOpen()) return;
-  if (state_->CurrentAddress < state_->RomSize - 1) ++state_->CurrentAddress;
+  if (state_->CurrentAddress < state_->Rom.size - 1) state_->CurrentAddress += kSmallStep;
   LoadAndDecode();
 }
 
-void TUnPacking::Button2Click() {
+void TUnPacking::StepDown1() {
   if (!RomOpen()) return;
-  if (state_->CurrentAddress > 0) --state_->CurrentAddress;
+  if (state_->CurrentAddress > 0) state_->CurrentAddress -= kSmallStep;
   LoadAndDecode();
 }
 
-void TUnPacking::Button3Click() {
+void TUnPacking::StepUp256() {
   if (!RomOpen()) return;
-  UnpackState& s = *state_;
+  WindowState& s = *state_;
   // An empty ROM has no last address; the address then stays at 0.
-  s.CurrentAddress = std::min(s.CurrentAddress + 0x100, std::max(s.RomSize - 1, 0));
+  s.CurrentAddress = std::min(s.CurrentAddress + kLargeStep, std::max(s.Rom.size - 1, 0));
   LoadAndDecode();
 }
 
-void TUnPacking::Button4Click() {
+void TUnPacking::StepDown256() {
   if (!RomOpen()) return;
-  state_->CurrentAddress = std::max(state_->CurrentAddress - 0x100, 0);
+  state_->CurrentAddress = std::max(state_->CurrentAddress - kLargeStep, 0);
   LoadAndDecode();
 }
 
-void TUnPacking::ScrollBar1Scroll(int scrollPos) {
+void TUnPacking::Scrolled(int scrollPos) {
   if (!RomOpen()) return;
-  state_->ScrollOffset = scrollPos * 16 * state_->GridCols;
+  tileView_->SetScrollOffset(scrollPos * kTileBytes * tileView_->Cols());
   RenderTiles();
 }
 
-void TUnPacking::Button7Click() {
+void TUnPacking::NextMode() {
   if (!RomOpen()) return;
-  int mode = Button7->text().toInt() + 1;
-  if (mode == 4) mode = 1;
-  Button7->setText(QString::number(mode));
+  mode_ = kAllModes[ModeNumber(mode_) % 3];
+  modeButton_->setText(ModeCaption(mode_));
   LoadAndDecode();
 }
 
 // Lower bound first, then the upper one, which for an empty ROM is 0 too.
 void TUnPacking::BoundAddress(std::int64_t address) {
   address = std::max<std::int64_t>(address, 0);
-  address = std::min<std::int64_t>(address, std::max(state_->RomSize - 1, 0));
+  address = std::min<std::int64_t>(address, std::max(state_->Rom.size - 1, 0));
   state_->CurrentAddress = static_cast<std::int32_t>(address);
 }
 
-void TUnPacking::StaticText1MouseDown() {
+void TUnPacking::LabelPressed() {
   if (!RomOpen()) return;
   state_->DragActive = 1;
   const QPoint p = QCursor::pos();
   state_->DragOrigin = {p.x(), p.y()};
 }
 
-void TUnPacking::StaticText1MouseMove() {
-  UnpackState& s = *state_;
+// The address moves by the cube of the drag distance, and the pointer goes
+// back to where the drag began.
+void TUnPacking::LabelDragged() {
+  WindowState& s = *state_;
   if (s.DragActive != 1 || !RomOpen()) return;
   const std::int64_t d = QCursor::pos().y() - s.DragOrigin.Y;
   BoundAddress(s.CurrentAddress + d * d * d);
-  StaticText1->setText(QString::fromStdString(AddressText(s.CurrentAddress)));
+  addressLabel_->setText(QString::fromStdString(AddressText(s.CurrentAddress)));
   QCursor::setPos(s.DragOrigin.X, s.DragOrigin.Y);
 }
 
-void TUnPacking::StaticText1MouseUp() {
+void TUnPacking::LabelReleased() {
   if (state_->DragActive != 1 || !RomOpen()) return;
   state_->DragActive = 0;
   LoadAndDecode();
 }
 
+// Each notch moves the address by a step that grows while the wheel turns;
+// the pass runs once the wheel rests.
 void TUnPacking::WheelNotch(int direction) {
   if (!RomOpen()) return;
-  UnpackState& s = *state_;
-  Timer1->stop();
-  Timer1->start();
+  WindowState& s = *state_;
+  wheelTimer_->stop();
+  wheelTimer_->start();
   BoundAddress(std::int64_t{s.CurrentAddress} + s.WheelStep);
   s.WheelStep += direction;
-  StaticText1->setText(QString::fromStdString(AddressText(s.CurrentAddress)));
+  addressLabel_->setText(QString::fromStdString(AddressText(s.CurrentAddress)));
 }
 
-void TUnPacking::FormMouseWheelDown() { WheelNotch(+1); }
-void TUnPacking::FormMouseWheelUp() { WheelNotch(-1); }
-
-void TUnPacking::Timer1Timer() {
+void TUnPacking::WheelSettled() {
   state_->WheelStep = 0;
-  Timer1->stop();
+  wheelTimer_->stop();
   LoadAndDecode();
 }
 
@@ -481,15 +451,15 @@ bool TUnPacking::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Wheel) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
-  // Whole notches of 120; finer movement adds up. While a button has the
-  // keyboard focus every notch reaches the handler twice, once through the
-  // button and once through the window, as the window has always behaved.
+  // Whole notches; finer movement adds up. While a button has the keyboard
+  // focus every notch reaches the handler twice, once through the button
+  // and once through the window, as the window has always behaved.
   wheelRemainder_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
   const int calls = qobject_cast<QPushButton*>(QApplication::focusWidget()) ? 2 : 1;
-  while (wheelRemainder_ >= 120 || wheelRemainder_ <= -120) {
+  while (wheelRemainder_ >= kWheelNotch || wheelRemainder_ <= -kWheelNotch) {
     const bool down = wheelRemainder_ < 0;  // turned toward the user
-    wheelRemainder_ += down ? 120 : -120;
-    for (int k = 0; k < calls; ++k) down ? FormMouseWheelDown() : FormMouseWheelUp();
+    wheelRemainder_ += down ? kWheelNotch : -kWheelNotch;
+    for (int k = 0; k < calls; ++k) WheelNotch(down ? +1 : -1);
   }
   return true;
 }
@@ -497,49 +467,47 @@ bool TUnPacking::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------
 // Mark and export
 
-void TUnPacking::Image1MouseUp(Qt::MouseButton button, QPoint pos) {
-  if (!RomOpen() || button != Qt::RightButton) return;
+void TUnPacking::TileMenuRequested(std::int32_t tile, QPoint global) {
+  if (!RomOpen()) return;
   // Recorded before the menu opens, so a command always works on the tile of
   // the right-click that opened it, and a dismissed menu still records it.
-  state_->PopupCol = pos.x() / 16;
-  state_->PopupRow = pos.y() / 16;
-  PopupMenu1->popup(QCursor::pos());
+  state_->PopupTile = tile;
+  tileMenu_->popup(global);
 }
 
-void TUnPacking::PopupMenu1Popup() { N2->setEnabled(state_->SelTile >= 0); }
+void TUnPacking::TileMenuShown() { saveAction_->setEnabled(state_->SelTile >= 0); }
 
-void TUnPacking::N1Click() {
-  UnpackState& s = *state_;
-  s.SelTile = s.PopupRow * s.GridCols + s.PopupCol + s.ScrollOffset / 16;
-  s.SelEnd = -1;
+void TUnPacking::MarkToTile() {
+  state_->SelTile = state_->PopupTile;
+  state_->SelEnd = -1;
   LoadAndDecode();
 }
 
-void TUnPacking::N2Click() {
+void TUnPacking::SaveMarked() {
   if (!RomOpen()) return;
-  if (!SaveDialog1->Execute()) return;
-  QString name = SaveDialog1->FileName;
+  if (!saveDialog_->Execute()) return;
+  QString name = saveDialog_->FileName;
   if (!name.endsWith(".gbc", Qt::CaseSensitive)) name += ".gbc";
   if (QFileInfo::exists(name) &&
-      !question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(name)))
+      !question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name))))
     return;
-  UnpackState& s = *state_;
-  const std::int64_t size = (std::int64_t{s.SelTile} + 1) * 16;
+  WindowState& s = *state_;
+  const std::int64_t size = (std::int64_t{s.SelTile} + 1) * kTileBytes;
   // The grip's grid bound keeps every mark that the view can reach inside the
   // output area.
   assert(size > 0 && size <= kOutAreaSize);
   if (size <= 0 || size > kOutAreaSize) return;
-  const IoStatus status =
-      SaveFileAtomically(PathBytes(name), s.Workspace.OutArea(), static_cast<std::size_t>(size));
+  const Status status =
+      SaveFileAtomically(PathBytes(name), s.Rom.workspace.OutArea(), static_cast<std::size_t>(size));
   if (!status.ok()) {
-    ShowError(QString::fromStdString(status.Message()));
+    ShowError(QString::fromStdString(Message(status)));
     return;
   }
   s.SelTile = -1;
   RenderTiles();
 }
 
-void TUnPacking::Image1Click() {
+void TUnPacking::ClearMark() {
   state_->SelTile = -1;
   RenderTiles();
 }

@@ -1,25 +1,24 @@
 // The main window: the tile view, the address label, the step, open and
 // mode buttons, the scroll bar, the resize grip and the tile menu. Handlers
-// change the program state and call the engine and the view; the state lives
-// in one UnpackState that the window owns.
+// change the window's state, call the engine, and redraw when it returns.
 #pragma once
 
-#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "engine/format.h"
 #include "engine/scan.h"
-#include "engine/state.h"
 #include "ui/controls.h"
+#include "ui/scan_controller.h"
+#include "ui/tile_view.h"
+#include "ui/window_state.h"
 
 namespace unpacking {
 
@@ -29,7 +28,9 @@ class TUnPacking : public QWidget {
   explicit TUnPacking(QWidget* parent = nullptr);
   ~TUnPacking() override;
 
-  UnpackState& state() { return *state_; }
+  WindowState& state() { return *state_; }
+  Mode CurrentMode() const { return mode_; }
+  TileView& View() { return *tileView_; }
 
   // Opens `path` as a confirmed open dialog would: the dialog's file name,
   // the layout step, then a decode pass. Used for a ROM named on the command
@@ -49,42 +50,18 @@ class TUnPacking : public QWidget {
   // Counts decode passes, so that tests see when one ran.
   int PassCount() const { return passCount_; }
 
-  // Commands, public so that tests can reach what a user reaches.
+  // Reads the ROM again and runs a decode pass from the current address in
+  // the current mode, then redraws.
   void LoadAndDecode();
-  void RenderTiles();
-  void ApplyLayout(int dW, int dH);
-  bool RomOpen() const { return !OpenDialog1->FileName.isEmpty(); }
+  bool RomOpen() const { return !openDialog_->FileName.isEmpty(); }
 
   // The scan for compressed graphics that runs in the background once a ROM
   // is opened, and the keys that jump between its candidates of the current
   // mode: F3 to the next start after the address, Shift+F3 to the one before.
-  bool ScanFinished() const { return scanFinished_; }
-  const std::vector<ScanCandidate>& ScanCandidates() const { return candidates_; }
+  bool ScanFinished() const { return scan_->Finished(); }
+  const std::vector<ScanCandidate>& ScanCandidates() const { return scan_->Candidates(); }
   void NextCandidate();
   void PreviousCandidate();
-
-  // The controls, named as everywhere in the program.
-  TileImage* Image1;
-  QPushButton* Button4;
-  QScrollBar* ScrollBar1;
-  StaticText* StaticText1;
-  QPushButton* Button5;
-  QPushButton* Button7;
-  QPushButton* Button2;
-  QPushButton* Button3;
-  QPushButton* Button1;
-  StaticText* StaticText2;
-  QStatusBar* StatusBar1;
-  FileDialog* OpenDialog1;
-  FileDialog* SaveDialog1;
-  QTimer* Timer1;
-  QMenu* PopupMenu1;
-  QAction* N1;
-  QAction* N2;
-  // Off-screen pictures of the tile view: one pixel per tile pixel, and
-  // twice that in each direction.
-  QImage TileBitmap;
-  QImage ZoomBitmap;
 
  protected:
   bool event(QEvent* event) override;
@@ -93,53 +70,66 @@ class TUnPacking : public QWidget {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void FormCreate();
-  void FormDestroy();
+  void CreateControls();
+  void ConnectControls();
   void ShowError(const QString& text);
+  void RenderTiles();
+  void ApplyLayout(int dW, int dH);
 
   // Open command and resize grip.
-  void Button5Click();
-  void StaticText2MouseDown();
-  void StaticText2MouseMove();
-  void StaticText2MouseUp();
+  void OpenClicked();
+  void GripPressed();
+  void GripMoved();
+  void GripReleased();
   bool GridWouldFit(int growWidth, int growHeight) const;
 
   // Address, scrolling and mode.
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void Button4Click();
-  void ScrollBar1Scroll(int scrollPos);
-  void Button7Click();
-  void StaticText1MouseDown();
-  void StaticText1MouseMove();
-  void StaticText1MouseUp();
-  void FormMouseWheelDown();
-  void FormMouseWheelUp();
+  void StepUp1();
+  void StepDown1();
+  void StepUp256();
+  void StepDown256();
+  void Scrolled(int scrollPos);
+  void NextMode();
+  void LabelPressed();
+  void LabelDragged();
+  void LabelReleased();
   void WheelNotch(int direction);
-  void Timer1Timer();
+  void WheelSettled();
   void BoundAddress(std::int64_t address);
 
   // Mark and export.
-  void Image1MouseUp(Qt::MouseButton button, QPoint pos);
-  void PopupMenu1Popup();
-  void N1Click();
-  void N2Click();
-  void Image1Click();
+  void TileMenuRequested(std::int32_t tile, QPoint global);
+  void TileMenuShown();
+  void MarkToTile();
+  void SaveMarked();
+  void ClearMark();
 
   void StartScan();
-  void StopScan();
   void JumpToCandidate(bool forward);
 
-  std::unique_ptr<UnpackState> state_;
+  std::unique_ptr<WindowState> state_;
+  Mode mode_ = Mode::kShortLZ;
   int passCount_ = 0;
-  // The background scan: its thread, its stop flag, and what it found.
-  std::thread scanThread_;
-  std::shared_ptr<std::atomic<bool>> scanCancel_;
-  int scanGeneration_ = 0;  // results of an older scan are dropped
-  bool scanFinished_ = false;
-  std::vector<ScanCandidate> candidates_;
   int wheelRemainder_ = 0;  // wheel movement short of a whole notch
+
+  TileView* tileView_;
+  QPushButton* stepDown256_;
+  QScrollBar* scrollBar_;
+  StaticText* addressLabel_;
+  QPushButton* openButton_;
+  QPushButton* modeButton_;
+  QPushButton* stepDown1_;
+  QPushButton* stepUp256_;
+  QPushButton* stepUp1_;
+  StaticText* resizeGrip_;
+  QStatusBar* statusBar_;
+  FileDialog* openDialog_;
+  FileDialog* saveDialog_;
+  QTimer* wheelTimer_;
+  QMenu* tileMenu_;
+  QAction* markAction_;
+  QAction* saveAction_;
+  ScanController* scan_;
 };
 
 }  // namespace unpacking

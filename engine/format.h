@@ -1,0 +1,228 @@
+// The stream formats, described once: every number of them, the cost of a
+// back-reference, and one token walker per format. Everything that reads a
+// stream without decoding it (the exact end of old data, the scanner) walks
+// it with these; the decode pass keeps its own loop, which is the hot one,
+// and a test holds the two equal.
+//
+// Modes 1 and 2: flag-bit LZ. One flag byte per eight tokens, bit 7 first;
+// a 0 flag is a literal byte, a 1 flag a back-reference into the output.
+//   mode 1: [CCCDDDDD] (+ count byte when C = 0); count C+1, distance D+1 <= 32
+//   mode 2: [LLLLLLLL][CCCCCHHH] (+ count byte when C = 0); count C+2,
+//           distance H*256+L+1 <= 2048
+//   A count byte of 0 means 256. Every pass produces exactly 16,384 bytes.
+// Mode 3: mask groups. 1,000 groups of [M1][M2][F] + a literal per 0 bit of
+//   M1 then M2 (a 1 bit stands for F), or, when M1 = M2 = 0, [00][00] and
+//   sixteen raw bytes. Every pass produces exactly 16,000 bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace unpacking {
+
+enum class Mode : std::uint8_t {
+  kShortLZ = 1,     // flag-bit LZ, references up to 32 back
+  kLongLZ = 2,      // flag-bit LZ, references up to 2,048 back
+  kMaskGroups = 3,  // a fill byte and a mask per tile
+};
+inline constexpr Mode kAllModes[] = {Mode::kShortLZ, Mode::kLongLZ, Mode::kMaskGroups};
+
+// The mode's number as users know it: 1, 2 or 3.
+constexpr int ModeNumber(Mode mode) { return static_cast<int>(mode); }
+constexpr std::optional<Mode> ModeFromNumber(int number) {
+  if (number < 1 || number > 3) return std::nullopt;
+  return static_cast<Mode>(number);
+}
+constexpr bool IsFlagLZ(Mode mode) { return mode != Mode::kMaskGroups; }
+
+inline constexpr int kTileBytes = 16;  // an 8x8 tile, two bit planes a row
+
+// --- Flag-bit LZ (modes 1 and 2) ---
+
+inline constexpr std::int32_t kFlagLZPassBytes = 0x4000;  // 1,024 tiles
+inline constexpr int kTokensPerFlagByte = 8;
+inline constexpr int kLongestCount = 256;  // a count byte of 0 stands for it
+
+struct FlagLZForm {
+  int window;      // the largest distance
+  int shortFirst;  // the counts the short form holds, without a count byte
+  int shortLast;
+  int shortBytes;  // stream bytes of a short reference (its flag bit aside)
+  int longBytes;   // of a long one: the short form's bytes and a count byte
+};
+inline constexpr FlagLZForm kShortLZForm{32, 2, 8, 1, 2};
+inline constexpr FlagLZForm kLongLZForm{2048, 3, 33, 2, 3};
+constexpr const FlagLZForm& FormOf(Mode mode) { return mode == Mode::kLongLZ ? kLongLZForm : kShortLZForm; }
+
+// Stream bytes of a back-reference of `count` bytes (1..256), its flag bit
+// aside: the short form where the count fits it.
+constexpr int ReferenceCost(Mode mode, int count) {
+  const FlagLZForm& form = FormOf(mode);
+  return count >= form.shortFirst && count <= form.shortLast ? form.shortBytes : form.longBytes;
+}
+
+struct Reference {
+  int distance;  // 1..window
+  int count;     // 1..256
+  int length;    // stream bytes (its flag bit aside)
+};
+
+// The back-reference whose first byte is stream byte `pos`; `at(p)` gives
+// stream byte p.
+template <class At>
+Reference ReadReference(const At& at, std::int64_t pos, Mode mode) {
+  if (mode == Mode::kLongLZ) {
+    const std::uint8_t low = at(pos), b = at(pos + 1);
+    const bool long_form = b <= 0x07;  // count field 0: a count byte follows
+    const int count = long_form ? at(pos + 2) : (b >> 3) + 2;
+    return {(b & 0x07) * 256 + low + 1, count == 0 ? kLongestCount : count,
+            long_form ? kLongLZForm.longBytes : kLongLZForm.shortBytes};
+  }
+  const std::uint8_t b = at(pos);
+  const bool long_form = b <= 0x1F;
+  const int count = long_form ? at(pos + 1) : (b >> 5) + 1;
+  return {(b & 0x1F) + 1, count == 0 ? kLongestCount : count,
+          long_form ? kShortLZForm.longBytes : kShortLZForm.shortBytes};
+}
+
+// One token of a flag-bit LZ stream: a literal or a back-reference, with
+// the stream bytes it takes (first..last; the flag byte read before it, if
+// any, is at flagAt, else -1) and the output position it writes from.
+struct FlagLZToken {
+  bool reference;
+  std::int64_t flagAt;
+  std::int64_t first, last;
+  std::int32_t output;  // output bytes written before it
+  int count;            // output bytes it writes: 1 for a literal
+  int distance;         // 0 for a literal
+};
+
+// Walks the stream from `pos`, calling `visit(token)` for each token until
+// it returns false. The walk itself never stops: bounding it is the
+// visitor's part.
+template <class At, class Visit>
+void WalkFlagLZ(const At& at, std::int64_t pos, Mode mode, Visit&& visit) {
+  std::int32_t output = 0;
+  int flagsLeft = 0;
+  std::uint8_t flags = 0;
+  for (;;) {
+    std::int64_t flagAt = -1;
+    if (flagsLeft == 0) {
+      flagAt = pos;
+      flags = at(pos++);
+      flagsLeft = kTokensPerFlagByte;
+    }
+    const bool reference = flags & 0x80;
+    flags = static_cast<std::uint8_t>(flags << 1);
+    --flagsLeft;
+    FlagLZToken token{reference, flagAt, pos, pos, output, 1, 0};
+    if (reference) {
+      const Reference ref = ReadReference(at, pos, mode);
+      token.last = pos + ref.length - 1;
+      token.count = ref.count;
+      token.distance = ref.distance;
+    }
+    pos = token.last + 1;
+    output += token.count;
+    if (!visit(static_cast<const FlagLZToken&>(token))) return;
+  }
+}
+
+// --- Mask groups (mode 3) ---
+
+inline constexpr std::int32_t kMaskGroupCount = 1000;
+inline constexpr std::int32_t kMaskPassBytes = kMaskGroupCount * kTileBytes;
+inline constexpr int kMaskHeaderBytes = 3;  // two masks and the fill byte
+inline constexpr int kRawGroupBytes = 2 + kTileBytes;  // two zero masks and sixteen raw bytes
+
+// Set bits of a byte, by table: the baseline x86-64 has no popcount
+// instruction, and the scanner counts bits on every tile row.
+inline int BitsSet(std::uint8_t b) {
+  static constexpr auto kTable = [] {
+    struct Table {
+      std::uint8_t bits[256];
+    } t{};
+    for (int i = 0; i < 256; ++i) t.bits[i] = static_cast<std::uint8_t>((i & 1) + t.bits[i / 2]);
+    return t;
+  }();
+  return kTable.bits[b];
+}
+
+// Stream bytes of a mask group with masks m1 and m2: two masks and sixteen
+// raw bytes, or two masks, the fill byte and a literal per 0 bit.
+inline int MaskGroupLength(std::uint8_t m1, std::uint8_t m2) {
+  if (m1 == 0 && m2 == 0) return kRawGroupBytes;
+  return kMaskHeaderBytes + kTileBytes - BitsSet(m1) - BitsSet(m2);
+}
+
+struct MaskGroup {
+  std::int64_t first, last;  // its stream bytes
+  std::uint8_t mask1, mask2, fill;
+  bool raw() const { return mask1 == 0 && mask2 == 0; }
+  unsigned mask() const { return (static_cast<unsigned>(mask1) << 8) | mask2; }
+  // The last stream byte read once output byte k (0..15) of the group is
+  // written.
+  std::int64_t ByteEnd(int k) const {
+    if (raw()) return first + 2 + k;
+    const unsigned literalsUpTo = ~mask() & (0xFFFFu << (15 - k)) & 0xFFFFu;
+    return first + 2 + BitsSet(static_cast<std::uint8_t>(literalsUpTo >> 8)) +
+           BitsSet(static_cast<std::uint8_t>(literalsUpTo & 0xFF));
+  }
+};
+
+// Walks groups from `pos`, calling `visit(group)` for each until it
+// returns false.
+template <class At, class Visit>
+void WalkMaskGroups(const At& at, std::int64_t pos, Visit&& visit) {
+  for (;;) {
+    MaskGroup group{pos, 0, at(pos), at(pos + 1), 0};
+    if (!group.raw()) group.fill = at(pos + 2);
+    group.last = pos + MaskGroupLength(group.mask1, group.mask2) - 1;
+    pos = group.last + 1;
+    if (!visit(static_cast<const MaskGroup&>(group))) return;
+  }
+}
+
+// Output bytes of one pass of `mode`.
+constexpr std::int32_t PassBytes(Mode mode) { return IsFlagLZ(mode) ? kFlagLZPassBytes : kMaskPassBytes; }
+constexpr std::int32_t PassTiles(Mode mode) { return PassBytes(mode) / kTileBytes; }
+
+// The first `count` output bytes of the stream at `pos`, decoded from its
+// tokens alone. Empty when a back-reference reaches before output byte 0,
+// whose bytes the stream alone does not give (the decode pass reads the end
+// of the ROM area there).
+template <class At>
+std::vector<std::uint8_t> DecodeTokens(const At& at, std::int64_t pos, Mode mode, std::int32_t count) {
+  std::vector<std::uint8_t> out;
+  out.reserve(static_cast<std::size_t>(count));
+  bool valid = true;
+  if (IsFlagLZ(mode)) {
+    WalkFlagLZ(at, pos, mode, [&](const FlagLZToken& token) {
+      if (!token.reference) {
+        out.push_back(at(token.first));
+      } else if (token.distance > token.output) {
+        valid = false;
+        return false;
+      } else {
+        for (int k = 0; k < token.count && static_cast<std::int32_t>(out.size()) < count; ++k)
+          out.push_back(out[out.size() - static_cast<std::size_t>(token.distance)]);
+      }
+      return static_cast<std::int32_t>(out.size()) < count;
+    });
+  } else {
+    WalkMaskGroups(at, pos, [&](const MaskGroup& group) {
+      std::int64_t literal = group.first + (group.raw() ? 2 : kMaskHeaderBytes);
+      for (int k = 0; k < kTileBytes && static_cast<std::int32_t>(out.size()) < count; ++k) {
+        const bool fill = !group.raw() && ((group.mask() >> (15 - k)) & 1);
+        out.push_back(fill ? group.fill : at(literal++));
+      }
+      return static_cast<std::int32_t>(out.size()) < count;
+    });
+  }
+  if (!valid) out.clear();
+  out.resize(valid ? static_cast<std::size_t>(count) : 0);
+  return out;
+}
+
+}  // namespace unpacking

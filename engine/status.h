@@ -1,0 +1,53 @@
+// What went wrong, as the engine reports it: a kind and the numbers that go
+// with it (sizes, limits, an errno). The engine never words a message; the
+// window and the command line both word a Status in one place
+// (view/messages.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace unpacking {
+
+enum class Failure : std::uint8_t {
+  kNone,
+  // Files. The first six are the system's errors as the program has always
+  // named them.
+  kFileNotFound,
+  kInvalidFilename,     // a folder on the path is missing, or the name is too long
+  kTooManyOpenFiles,
+  kAccessDenied,        // also: a folder where a file is expected
+  kReadBeyondEnd,       // the file held fewer bytes than it stated
+  kDiskFull,
+  kOtherIoError,        // first: the errno
+  kRomTooLarge,         // first: the ROM area's size
+  kFileTooLarge,        // first: the reader's limit
+  kNotRegularFile,      // a device, FIFO or socket
+  // Compressors.
+  kNothingToCompress,
+  kFlagLZInputTooLong,  // first: the input's size, second: the limit
+  kMaskInputNotGroups,  // first: the input's size, second: the limit
+  // Insertion.
+  kTilesNotWhole,        // first: the tile file's size
+  kAddressOutsideRom,    // first: the address, second: the ROM's size
+  kMoreTilesThanOld,     // first: the new picture's tiles, second: the old one's
+  kOldPictureTooLarge,   // first: the most tiles a pass has
+  kStreamDoesNotFit,     // first: the new stream's bytes, second: the old data's
+  kDoesNotDecodeBack,
+};
+
+struct Status {
+  Failure failure = Failure::kNone;
+  std::int64_t first = 0;
+  std::int64_t second = 0;
+
+  bool ok() const { return failure == Failure::kNone; }
+  static Status Ok() { return {}; }
+  // A POSIX errno as the failure the user is told of.
+  static Status FromErrno(int err);
+  // Like FromErrno, but tells "no such file" from "a folder on the path is
+  // missing", which POSIX reports alike.
+  static Status FromOpenErrno(int err, const std::string& path);
+};
+
+}  // namespace unpacking

@@ -1,0 +1,58 @@
+#include "ui/scan_controller.h"
+
+#include <QPointer>
+
+namespace unpacking {
+
+ScanController::ScanController(QObject* parent) : QObject(parent) {}
+
+ScanController::~ScanController() { Stop(); }
+
+void ScanController::Stop() {
+  if (cancel_) cancel_->store(true);
+  if (thread_.joinable()) thread_.join();
+  cancel_.reset();
+  ++generation_;
+  running_ = false;
+  finished_ = false;
+  candidates_.clear();
+}
+
+void ScanController::Start(std::vector<std::uint8_t> rom) {
+  Stop();
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  cancel_ = cancel;
+  running_ = true;
+  const int generation = generation_;
+  QPointer<ScanController> self(this);
+  // Results and progress cross to the window's thread through its event
+  // loop. The controller outlives the thread (its destructor joins it), and
+  // Qt drops what is queued for it once it is gone; the generation drops
+  // what a cancelled scan still sends.
+  const auto deliver = [self, generation](auto&& what) {
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, generation, what = std::forward<decltype(what)>(what)]() mutable {
+          if (self && self->generation_ == generation) what(*self);
+        },
+        Qt::QueuedConnection);
+  };
+  thread_ = std::thread([deliver, cancel, rom = std::move(rom)] {
+    ScanOptions options;
+    options.top = 0;
+    options.cancel = cancel.get();
+    options.progress = [&](double done) {
+      deliver([done](ScanController& c) { emit c.progressed(done); });
+    };
+    std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+    if (cancel->load()) return;
+    deliver([found = std::move(found)](ScanController& c) mutable {
+      c.candidates_ = std::move(found);
+      c.running_ = false;
+      c.finished_ = true;
+      emit c.finished();
+    });
+  });
+}
+
+}  // namespace unpacking

@@ -1,0 +1,47 @@
+// The background scan for compressed graphics: one scan at a time on a
+// thread of its own, over a copy of the ROM, so the window stays free. A new
+// scan or Stop() cancels the one under way; the results of a cancelled or
+// older scan never arrive.
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/scan.h"
+
+namespace unpacking {
+
+class ScanController : public QObject {
+  Q_OBJECT
+ public:
+  explicit ScanController(QObject* parent = nullptr);
+  ~ScanController() override;
+
+  // Starts scanning `rom` in every mode.
+  void Start(std::vector<std::uint8_t> rom);
+  // Cancels the scan under way, if any, and forgets its results.
+  void Stop();
+
+  bool Running() const { return running_; }
+  bool Finished() const { return finished_; }
+  // Every candidate of the last finished scan, best first.
+  const std::vector<ScanCandidate>& Candidates() const { return candidates_; }
+
+ signals:
+  void progressed(double done);  // 0..1, now and then, on the window's thread
+  void finished();
+
+ private:
+  std::thread thread_;
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  int generation_ = 0;  // results of an older scan are dropped
+  bool running_ = false;
+  bool finished_ = false;
+  std::vector<ScanCandidate> candidates_;
+};
+
+}  // namespace unpacking

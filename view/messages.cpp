@@ -1,0 +1,47 @@
+#include "view/messages.h"
+
+#include "engine/workspace.h"
+
+namespace unpacking {
+namespace {
+
+std::string Text(const Status& s) {
+  const std::string first = std::to_string(s.first), second = std::to_string(s.second);
+  switch (s.failure) {
+    case Failure::kNone: return "";
+    case Failure::kFileNotFound: return "File not found";
+    case Failure::kInvalidFilename: return "Invalid filename";
+    case Failure::kTooManyOpenFiles: return "Too many open files";
+    case Failure::kAccessDenied: return "File access denied";
+    case Failure::kReadBeyondEnd: return "Read beyond end of file";
+    case Failure::kDiskFull: return "Disk full";
+    case Failure::kOtherIoError: return "I/O error " + first;
+    case Failure::kRomTooLarge:
+      return "Файл больше 4 МиБ (" + std::to_string(kRomAreaSize) + " байт) и не помещается в область рома";
+    case Failure::kFileTooLarge: return "Файл больше " + first + " байт";
+    case Failure::kNotRegularFile:
+      return "Это не обычный файл (устройство, канал или сокет), а читаются только обычные";
+    case Failure::kNothingToCompress: return "Сжимать нечего: вход пуст";
+    case Failure::kFlagLZInputTooLong:
+      return "В режимах 1 и 2 сжимается не больше " + second + " байт, а дано " + first;
+    case Failure::kMaskInputNotGroups:
+      return "В режиме 3 сжимается число байт, кратное 16 и не больше " + second + ", а дано " + first;
+    case Failure::kTilesNotWhole:
+      return "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём " + first + " байт";
+    case Failure::kAddressOutsideRom: return "Адрес вне рома";
+    case Failure::kMoreTilesThanOld:
+      return "Тайлов в новой картинке: " + first + ", больше, чем в старой (" + second +
+             "): она затёрла бы данные за старой";
+    case Failure::kOldPictureTooLarge: return "В старой картинке не может быть больше " + first + " тайлов";
+    case Failure::kStreamDoesNotFit:
+      return "Новый поток (" + first + " байт) не помещается на место старого (" + second + " байт)";
+    case Failure::kDoesNotDecodeBack: return "Новый ром не распаковывается обратно в те же тайлы";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string Message(const Status& status) { return Text(status) + "."; }
+
+}  // namespace unpacking
