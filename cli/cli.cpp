@@ -34,7 +34,7 @@ const char* const kUsage =
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
-    "--output НОВЫЙ_РОМ\n"
+    "[--old-tiles N] --output НОВЫЙ_РОМ\n"
     "               unpacking-cli scan ROM [--mode N]… [--top K] [--json]";
 
 const char* const kOverview =
@@ -266,7 +266,10 @@ int ImportCommand(const QStringList& args, Context& ctx) {
 
   std::string file;
   constexpr std::size_t kPictureLimit = 64u << 20;
-  if (Status status = ReadWholeFile(PathBytes(rest[0]), file, kPictureLimit); !status.ok()) return ctx.Failed(status);
+  if (Status status = ReadWholeFile(PathBytes(rest[0]), file, kPictureLimit); !status.ok()) {
+    if (status.failure == Failure::kFileTooLarge) status = {Failure::kPictureTooLarge, kPictureLimit};
+    return ctx.Failed(status);
+  }
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG"))
     return ctx.Refused("Файл не прочитан как картинка PNG");

@@ -22,6 +22,7 @@ enum class Failure : std::uint8_t {
   kOtherIoError,        // first: the errno
   kRomTooLarge,         // first: the ROM area's size
   kFileTooLarge,        // first: the reader's limit
+  kPictureTooLarge,     // first: the limit on picture files
   kNotRegularFile,      // a device, FIFO or socket
   // Compressors.
   kNothingToCompress,

@@ -3,7 +3,6 @@
 // decodes back to the tiles; one that fails gives no ROM.
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "engine/decode.h"
 #include "engine/encode.h"
@@ -46,7 +45,9 @@ int FuzzInsert(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(std::equal(plan.rom.begin() + address, plan.rom.begin() + address + plan.newSize,
                         Encode(tiles, mode).stream.begin()));
   // Decoded again on a workspace of its own.
-  auto check = std::make_unique<Workspace>();
+  // Decoded again by the decode pass, on a workspace of its own whose stale
+  // bytes the new stream never reads.
+  static auto* check = new Workspace;
   std::memcpy(check->RomArea(), plan.rom.data(), plan.rom.size());
   FUZZ_CHECK(DecodesTo(*check, mode, address, tiles));
   return 0;

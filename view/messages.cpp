@@ -19,6 +19,7 @@ std::string Text(const Status& s) {
     case Failure::kRomTooLarge:
       return "Файл больше 4 МиБ (" + std::to_string(kRomAreaSize) + " байт) и не помещается в область рома";
     case Failure::kFileTooLarge: return "Файл больше " + first + " байт";
+    case Failure::kPictureTooLarge: return "Картинка больше " + std::to_string(s.first >> 20) + " МиБ";
     case Failure::kNotRegularFile:
       return "Это не обычный файл (устройство, канал или сокет), а читаются только обычные";
     case Failure::kNothingToCompress: return "Сжимать нечего: вход пуст";

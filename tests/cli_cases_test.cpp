@@ -1,0 +1,122 @@
+// Every message of the command line, checked against expected-output files:
+// one file per case in tests/cli_cases/, so a new case is a new file.
+//
+// A case file:
+//   # what the case shows (any number of comment lines)
+//   args: decode {demo} --mode 4 --address 0
+//   exit: 2
+//   stdout:            (optional: without it standard output is not checked)
+//   ...lines...
+//   stderr:
+//   ...lines...
+// {demo} is the demo ROM and {dir} a fresh folder holding the fixture files
+// below; a line {usage} in the expected text stands for the usage summary.
+// Arguments are separated by single spaces.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTextStream>
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "tests/test_support.h"
+
+namespace unpacking {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Case {
+  std::string name;
+  QStringList args;
+  int exit = -1;
+  std::optional<std::string> out;
+  std::string err;
+};
+
+std::string Expand(std::string text, const std::string& dir) {
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{demo}", UNPACKING_DEMO_ROM}, {"{dir}", dir}})
+    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+  return text;
+}
+
+Case ReadCase(const fs::path& path, const std::string& dir, const std::string& usage) {
+  Case c;
+  c.name = path.stem().string();
+  std::istringstream in(testing::ReadFile(path.string()));
+  std::string line;
+  std::string* section = nullptr;
+  std::string out;
+  bool hasOut = false;
+  while (std::getline(in, line)) {
+    if (!section && (line.empty() || line[0] == '#')) continue;
+    if (line.rfind("args: ", 0) == 0) {
+      for (const QString& arg : QString::fromStdString(Expand(line.substr(6), dir)).split(' ', Qt::SkipEmptyParts)) c.args << arg;
+    } else if (line.rfind("exit: ", 0) == 0) {
+      c.exit = std::stoi(line.substr(6));
+    } else if (line == "stdout:") {
+      section = &out;
+      hasOut = true;
+    } else if (line == "stderr:") {
+      section = &c.err;
+    } else if (section) {
+      *section += line == "{usage}" ? usage : Expand(line, dir) + "\n";
+    } else {
+      ADD_FAILURE() << path << ": a line outside any section: " << line;
+    }
+  }
+  if (hasOut) c.out = out;
+  return c;
+}
+
+// The files the cases use.
+void MakeFixtures(const std::string& dir) {
+  testing::WriteFile(dir + "/empty.bin", testing::Bytes{});
+  testing::WriteFile(dir + "/odd.bin", testing::Bytes(20, 0));
+  testing::WriteFile(dir + "/big.bin", testing::Bytes(16400, 0));
+  testing::WriteFile(dir + "/tiles16.bin", testing::Bytes(16 * 16, 0));
+  testing::WriteFile(dir + "/tiles512.bin", testing::Bytes(512 * 16, 0));
+  testing::WriteFile(dir + "/noise.bin", testing::RandomBytes(4096, 51));
+  testing::WriteFile(dir + "/text.png", std::string("not a picture"));
+  testing::WriteFile(dir + "/rom.gbc", testing::ReadFile(UNPACKING_DEMO_ROM));
+  fs::create_directory(dir + "/folder");
+  QImage clear(16, 16, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  clear.save(QString::fromStdString(dir + "/clear.png"));
+  QImage colours(16, 16, QImage::Format_RGB32);
+  colours.fill(qRgb(10, 200, 30));
+  colours.save(QString::fromStdString(dir + "/colours.png"));
+}
+
+TEST(CliCasesTest, EveryCaseFileHolds) {
+  // The usage summary, as every usage error ends.
+  QString usageText, ignored;
+  {
+    QTextStream out(&ignored), err(&usageText);
+    RunCli({"unpacking-cli"}, out, err);
+  }
+  const std::string usage = usageText.mid(usageText.indexOf('\n') + 1).toStdString();
+
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(UNPACKING_CLI_CASES))
+    if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  for (const fs::path& file : files) {
+    testing::TempDir dir;
+    MakeFixtures(dir.path());
+    const Case c = ReadCase(file, dir.path(), usage);
+    QString out, err;
+    QTextStream outStream(&out), errStream(&err);
+    const int status = RunCli(QStringList{"unpacking-cli"} + c.args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    EXPECT_EQ(status, c.exit) << c.name;
+    EXPECT_EQ(err.toStdString(), c.err) << c.name;
+    if (c.out) EXPECT_EQ(out.toStdString(), *c.out) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace unpacking
