@@ -35,7 +35,7 @@ const char* const kUsage =
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
     "[--old-tiles N] --output НОВЫЙ_РОМ\n"
-    "               unpacking-cli scan ROM [--mode N]… [--top K] [--json]";
+    "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]";
 
 const char* const kOverview =
     "Распаковка графики из рома Tarvassa без окна.\n"
@@ -364,13 +364,14 @@ int InsertCommand(const QStringList& args, Context& ctx) {
 
 QString JsonCandidate(const ScanCandidate& c) {
   return QString("{\"address\": \"%1\", \"mode\": %2, \"tiles\": %3, \"end\": \"%4\", \"length\": %5, "
-                 "\"score\": %6}")
+                 "\"confidence\": %6, \"evidence\": %7}")
       .arg(QString::fromStdString(AddressText(c.start)))
       .arg(ModeNumber(c.mode))
       .arg(c.tiles)
       .arg(QString::fromStdString(AddressText(c.end)))
       .arg(c.length())
-      .arg(c.score, 0, 'f', 1);
+      .arg(c.confidence, 0, 'f', 3)
+      .arg(c.evidence, 0, 'f', 1);
 }
 
 int ScanCommand(const QStringList& args, Context& ctx) {
@@ -378,15 +379,19 @@ int ScanCommand(const QStringList& args, Context& ctx) {
   parser.setApplicationDescription(
       "Ищет в роме начала сжатой графики: пробует каждый адрес в каждом заданном режиме и "
       "печатает кандидатов, лучших первыми, по строке на каждого: адрес (как на метке), режим, "
-      "тайлы, что выглядят графикой, длину их сжатых данных (до последнего нужного байта, как "
-      "считает insert) и оценку. Пока терминал смотрит, на stderr идёт полоса хода.");
+      "тайлы графики, длину их сжатых данных (до последнего нужного байта, как считает insert) "
+      "и уверенность: долю настоящей графики среди кандидатов с такой же уверенностью "
+      "(от 0 до 1; от 0,5 и выше сканер за кандидата ручается). Пока терминал смотрит, на stderr "
+      "идёт полоса хода.");
   parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
   const QCommandLineOption mode("mode", "Искать в режиме N (1, 2 или 3); можно повторить. По умолчанию все три.",
                                 "N");
   const QCommandLineOption top("top", "Сколько лучших кандидатов печатать (по умолчанию 100; 0 — всех).", "K",
                                "100");
+  const QCommandLineOption minConfidence(
+      "min-confidence", "Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0).", "C", "0");
   const QCommandLineOption json("json", "Печатать то же в виде JSON.");
-  parser.addOptions({mode, top, json});
+  parser.addOptions({mode, top, minConfidence, json});
   if (auto done = ParseCommand(parser, args, ctx, {"mode"})) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
@@ -402,6 +407,10 @@ int ScanCommand(const QStringList& args, Context& ctx) {
   const std::optional<int> k = ParseInt(parser.value(top));
   if (!k || *k < 0) return ctx.Usage("Число кандидатов должно быть 0 или больше.");
   options.top = static_cast<std::size_t>(*k);
+  bool confidenceOk = false;
+  options.minConfidence = parser.value(minConfidence).toDouble(&confidenceOk);
+  if (!confidenceOk || options.minConfidence < 0 || options.minConfidence > 1)
+    return ctx.Usage("Уверенность должна быть числом от 0 до 1.");
 
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
@@ -429,12 +438,12 @@ int ScanCommand(const QStringList& args, Context& ctx) {
     return kExitOk;
   }
   for (const ScanCandidate& c : found)
-    ctx.out << QString("%1  режим %2  тайлов %3  длина %4  оценка %5\n")
+    ctx.out << QString("%1  режим %2  тайлов %3  длина %4  уверенность %5\n")
                    .arg(QString::fromStdString(AddressText(c.start)))
                    .arg(ModeNumber(c.mode))
                    .arg(c.tiles, 4)
                    .arg(c.length(), 5)
-                   .arg(c.score, 6, 'f', 1);
+                   .arg(c.confidence, 5, 'f', 3);
   return kExitOk;
 }
 

@@ -1,22 +1,26 @@
 // Finding compressed graphics without looking: every start address of a ROM
-// is tried in each mode asked for, and the starts from which a plausible
-// stream of tile graphics decodes are returned, best first.
+// is tried in each mode asked for, and the readings that explain their bytes
+// better as a stream of tile graphics than as the ROM's ordinary bytes are
+// returned, most confident first.
 //
-// A start is followed while its stream stays possible and its tiles keep
-// looking like graphics:
-// - modes 1 and 2: no back-reference may reach before the first output
-//   byte, which real data never does;
-// - mode 3: every group must be one that a compressor would write (the fill
-//   byte the most frequent of the group and never among its literals, a raw
-//   group only when no byte repeats);
-// - tiles: few distinct bytes, few distinct rows or areas of one colour, as
-//   drawn graphics have; blank tiles count as neither good nor bad.
-// In modes 1 and 2 a stream must also cost about what a greedy parse of its
-// output costs, and rarely refer to odd distances (tile rows are byte
-// pairs); where reading on stops paying against both, the stream ends.
-// Starts whose readings meet are one stream: it is reported once, at the
-// start whose prefix reads like a compressor's output and looks like
-// graphics. A reading that lies mostly inside a better one is dropped.
+// The model, in engine/scan/:
+// - A reading is the stream a decode pass would read from a start. Hard
+//   facts end it: a back-reference before output byte 0, the end of the ROM,
+//   the end of one pass.
+// - Its evidence, in bits, is what its bytes cost as the ROM's ordinary bytes
+//   (an order-1 model of this ROM's own bytes, background.h) less what they
+//   cost as a stream of graphics: the tokens under a broad prior over how
+//   compressors write (any parse, both reference forms, any fill choice;
+//   stream_model.h) and the tiles under a model of 2bpp pictures
+//   (tile_model.h).
+// - A reading ends where its evidence is highest: past that, its bytes stop
+//   being a stream of graphics.
+// - One segmentation of the whole ROM (segment.h) picks the readings: each
+//   byte belongs to at most one stream, and the chosen readings explain the
+//   most. A start inside padding, a reading that runs into the next stream,
+//   a suffix of a stream: each loses to the true reading there.
+// - A candidate's confidence is the share of candidates with its evidence
+//   that are real streams, on ground truth (confidence.h).
 #pragma once
 
 #include <atomic>
@@ -31,19 +35,23 @@ namespace unpacking {
 struct ScanCandidate {
   Mode mode = Mode::kShortLZ;
   std::int32_t start = 0;
-  std::int32_t tiles = 0;  // tiles that look like graphics from the start
-  std::int32_t end = 0;    // last stream byte those tiles need, as insert measures it
-  double score = 0;        // higher is better
-  std::int32_t goodTiles = 0;  // of those, the ones that look like graphics and differ from the others
-  float quality = 0;           // how much its tiles look like graphics and its stream like a compressor's, 0..1
+  std::int32_t tiles = 0;    // tiles of the graphic
+  std::int32_t end = 0;      // last stream byte those tiles need, as insert measures it
+  double evidence = 0;       // bits: how much better a stream of graphics explains the bytes
+  double confidence = 0;     // 0..1: the share of candidates this sure that are real
 
   std::int32_t length() const { return end - start + 1; }
 };
 
+// Candidates at or above this confidence are the ones the scanner stands by:
+// F3 steps through them and the gallery shows them.
+inline constexpr double kConfidentAbove = 0.5;
+
 struct ScanOptions {
   std::vector<Mode> modes{Mode::kShortLZ, Mode::kLongLZ, Mode::kMaskGroups};
-  std::size_t top = 100;  // 0: every candidate
-  int threads = 0;        // 0: one per core
+  std::size_t top = 100;       // 0: every candidate
+  double minConfidence = 0;    // candidates below it are left out
+  int threads = 0;             // 0: one per core
   // Called now and then with the share of the work done (0..1), from one
   // thread at a time, though not always the same one.
   std::function<void(double)> progress;
@@ -51,10 +59,12 @@ struct ScanOptions {
   const std::atomic<bool>* cancel = nullptr;
 };
 
+// The candidates, most confident first (then by address).
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
 
-// The reading of one start alone, as the scan first judges it: its tiles are
-// those that look like graphics from `start` in `mode`, 0 when none do.
+// The reading of one start alone, with no other reading competing for its
+// bytes: its tiles are those that look like graphics from `start` in `mode`
+// (0 when the reading shows no evidence of graphics).
 ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start);
 
 }  // namespace unpacking

@@ -37,7 +37,8 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(c.start >= 0 && c.start < len);
     FUZZ_CHECK(c.end >= c.start && c.end < len);
     FUZZ_CHECK(c.tiles >= 1 && c.tiles <= PassTiles(c.mode));
-    FUZZ_CHECK(i == 0 || found[i - 1].score >= c.score);
+    FUZZ_CHECK(c.confidence >= 0 && c.confidence <= 1);
+    FUZZ_CHECK(i == 0 || found[i - 1].confidence >= c.confidence);
     FUZZ_CHECK(starts.insert({c.mode, c.start}).second);
     FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
   }

@@ -138,7 +138,7 @@ TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
     // The end is where insert would measure the old data of those tiles.
     ASSERT_EQ(ExactStreamEnd(ws, c.mode, c.start, c.tiles * 16), c.end) << "candidate " << i;
     if (i > 0) {
-      ASSERT_GE(found[i - 1].score, c.score);
+      ASSERT_GE(found[i - 1].confidence, c.confidence);
     }
   }
   options.top = 5;

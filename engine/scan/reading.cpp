@@ -1,0 +1,254 @@
+#include "engine/scan/reading.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/scan/stream_model.h"
+#include "engine/scan/tile_model.h"
+#include "engine/scan/tuning.h"
+
+namespace unpacking::scan {
+namespace {
+
+constexpr float kNone = -std::numeric_limits<float>::infinity();
+
+// Keeps an end when it adds to the reading's length score over the last one
+// kept (see EndOption); a later tile of the same token (the same end) only
+// lengthens that end.
+void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::int32_t tiles, std::int32_t end,
+            float evidence) {
+  if (evidence <= 0) return;
+  if (!ends.empty() && ends.back().end == end) {
+    ends.back().tiles = tiles;
+    return;
+  }
+  const float score = evidence + kEndBitsPerByte[ModeNumber(mode) - 1] * static_cast<float>(end - start + 1);
+  if (ends.empty() || score > ends.back().score + kNewEndBits) ends.push_back({tiles, end, evidence, score});
+}
+
+// The flag state at a token boundary, for meetings: bits left in the flag
+// byte and those bits (none when a new flag byte comes next). Never 0.
+std::uint16_t FlagState(int flagsLeft, std::uint8_t flags) {
+  return static_cast<std::uint16_t>(1 + flagsLeft * 256 + (flagsLeft ? flags : 0));
+}
+
+}  // namespace
+
+FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background)
+    : rom_(rom), size_(size), background_(background), out_(kFlagLZPassBytes) {}
+
+bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings) {
+  const TileModel& tiles = TileModel::Get();
+  const StreamModel& prior = StreamModel::Get();
+  reading.mode = mode;
+  reading.start = start;
+  reading.ends.clear();
+  const std::uint8_t* rom = rom_;
+  const std::int64_t size = size_;
+  // Bytes past the ROM read as 0 only so that a token's fields can be
+  // looked at; a token that needs them ends the reading.
+  const auto at = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
+  std::uint8_t* out = out_.data();
+  double streamBits = 0;
+  const auto evidenceTo = [&](std::int64_t last) {
+    return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
+                              kMarginBitsPerByte * static_cast<double>(last - start + 1));
+  };
+  std::int64_t pos = start;
+  std::int32_t produced = 0, nextTile = kTileBytes;
+  int flagsLeft = 0;
+  std::uint8_t flags = 0;
+  float best = kNone;
+  bool judgedEarly = false;
+  while (produced < kFlagLZPassBytes) {
+    if (meetings && meetings->Dominated(pos, FlagState(flagsLeft, flags), pos > start ? evidenceTo(pos - 1) : 0.0f))
+      return false;
+    if (flagsLeft == 0) {
+      if (pos >= size) break;
+      flags = rom[pos++];
+      flagsLeft = kTokensPerFlagByte;
+    }
+    const bool reference = flags & 0x80;
+    flags = static_cast<std::uint8_t>(flags << 1);
+    --flagsLeft;
+    streamBits += prior.FlagBits(mode, reference);
+    std::int64_t last = pos;
+    if (!reference) {
+      if (pos >= size) break;
+      const std::uint8_t b = rom[pos++];
+      const int k = produced % kTileBytes;
+      out[produced] = b;
+      streamBits += tiles.ByteBits(out + produced - k, k, b);
+      ++produced;
+    } else {
+      const Reference ref = ReadReference(at, pos, mode);
+      last = pos + ref.length - 1;
+      if (last >= size || ref.distance > produced) break;  // past the ROM, or before the output
+      streamBits += prior.ReferenceBits(mode, ref);
+      pos = last + 1;
+      const std::int32_t n = std::min(ref.count, kFlagLZPassBytes - produced);
+      for (std::int32_t i = 0; i < n; ++i) out[produced + i] = out[produced + i - ref.distance];
+      produced += n;
+    }
+    if (!judgedEarly && pos - start >= kEarlyBytes) {
+      judgedEarly = true;
+      if (evidenceTo(last) < kEarlyFloor) return false;
+    }
+    if (produced >= nextTile) {
+      const float evidence = evidenceTo(last);
+      AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(last), evidence);
+      best = std::max(best, evidence);
+      if (evidence < best - kDropBits) break;
+      nextTile = (produced / kTileBytes + 1) * kTileBytes;
+    }
+  }
+  return !reading.ends.empty() && reading.MostEvidence() >= kMinEvidence;
+}
+
+GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Background& background)
+    : rom_(rom),
+      size_(size),
+      background_(background),
+      evidence_(static_cast<std::size_t>(size), kNone),
+      length_(static_cast<std::size_t>(size), 0) {}
+
+void GroupTable::DecodeTile(std::int32_t p, std::uint8_t* tile) const {
+  const std::uint8_t m1 = rom_[p], m2 = rom_[p + 1];
+  if (m1 == 0 && m2 == 0) {
+    std::copy(rom_ + p + 2, rom_ + p + 2 + kTileBytes, tile);
+    return;
+  }
+  const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
+  std::int32_t literal = p + kMaskHeaderBytes;
+  for (int k = 0; k < kTileBytes; ++k) tile[k] = (mask >> (15 - k)) & 1 ? rom_[p + 2] : rom_[literal++];
+}
+
+bool GroupTable::JudgeOne(std::int32_t p, float& evidence, std::int32_t& length) const {
+  if (p + 1 >= size_) return false;
+  const std::uint8_t m1 = rom_[p], m2 = rom_[p + 1];
+  length = MaskGroupLength(m1, m2);
+  if (static_cast<std::int64_t>(p) + length > size_) return false;
+  std::array<std::uint8_t, kTileBytes> tile;
+  std::array<int, 256> counts{};
+  float choices = 0;
+  if (m1 == 0 && m2 == 0) {
+    DecodeTile(p, tile.data());
+    for (std::uint8_t b : tile) ++counts[b];
+    // A compressor writes a raw group only when nothing repeats.
+    choices = *std::max_element(counts.begin(), counts.end()) > 1 ? kRawGroupBits : 1.0f;
+  } else {
+    const std::uint8_t fill = rom_[p + 2];
+    const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
+    std::int32_t literal = p + kMaskHeaderBytes;
+    int literalsLikeFill = 0;
+    for (int k = 0; k < kTileBytes; ++k) {
+      const bool isFill = (mask >> (15 - k)) & 1;
+      tile[static_cast<std::size_t>(k)] = isFill ? fill : rom_[literal++];
+      literalsLikeFill += !isFill && tile[static_cast<std::size_t>(k)] == fill;
+      ++counts[tile[static_cast<std::size_t>(k)]];
+    }
+    const int most = *std::max_element(counts.begin(), counts.end());
+    const int distinct = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; }));
+    choices = StreamModel::Get().FillBits(counts[fill] == most, tile[0] == fill, distinct) +
+              kLiteralEqualToFillBits * literalsLikeFill;
+  }
+  const float streamBits = TileModel::Get().TileBits(tile.data()) + choices;
+  evidence = static_cast<float>(background_.Bits(p, p + length - 1)) - streamBits - kMarginBitsPerByte * length;
+  return true;
+}
+
+void GroupTable::Judge(std::int32_t from, std::int32_t to) {
+  for (std::int32_t p = from; p < to; ++p) {
+    float evidence = kNone;
+    std::int32_t length = 0;
+    if (JudgeOne(p, evidence, length)) {
+      evidence_[static_cast<std::size_t>(p)] = evidence;
+      length_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(length);
+    }
+  }
+}
+
+Reading GroupTable::Follow(std::int32_t start) const {
+  Reading reading{Mode::kMaskGroups, start, {}};
+  float sum = 0, best = kNone;
+  std::int32_t p = start;
+  // The last tiles of the reading: a tile that repeats one of them is cheap,
+  // as pictures repeat tiles often. This is the one part of a group's price
+  // that depends on the reading, so it is added here.
+  std::array<std::array<std::uint8_t, kTileBytes>, kRecentTiles> recent{};
+  const TileModel& model = TileModel::Get();
+  std::int32_t previousLength = 0;
+  for (int group = 0; group < kMaskGroupCount && p < size_; ++group) {
+    float evidence = evidence_[static_cast<std::size_t>(p)];
+    if (evidence == kNone) break;
+    std::array<std::uint8_t, kTileBytes>& tile = recent[static_cast<std::size_t>(group % kRecentTiles)];
+    std::array<std::uint8_t, kTileBytes> now;
+    DecodeTile(p, now.data());
+    const std::int32_t length = length_[static_cast<std::size_t>(p)];
+    if (group > 0 && previousLength == length && std::equal(rom_ + p, rom_ + p + length, rom_ + p - length)) {
+      // The previous group again, byte for byte: a run of one tile, as
+      // pictures have rows of blank tiles.
+      evidence = static_cast<float>(background_.Bits(p, p + length - 1)) - kRepeatedGroupBits -
+                 kMarginBitsPerByte * static_cast<float>(length);
+    } else {
+      for (int back = 1; back <= std::min(group, kRecentTiles); ++back)
+        if (recent[static_cast<std::size_t>((group - back + kRecentTiles) % kRecentTiles)] == now) {
+          evidence += std::max(0.0f, model.TileBits(now.data()) - kRecentTileBits);
+          break;
+        }
+    }
+    previousLength = length;
+    tile = now;
+    sum += evidence;
+    const std::int32_t last = p + length_[static_cast<std::size_t>(p)] - 1;
+    // Given up once it has fallen far below its best, or when it has shown
+    // nothing yet and keeps falling.
+    if (reading.ends.empty() && last - start + 1 >= kEarlyBytes && sum < kEarlyFloor) break;
+    AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum);
+    best = std::max(best, sum);
+    if (sum < std::max(best, 0.0f) - kDropBits) break;
+    p = last + 1;
+  }
+  return reading;
+}
+
+std::vector<Reading> GroupTable::Readings() const {
+  // What flows into each address from readings that began earlier: the most
+  // evidence a reading can bring there. A reading worth a candidate begins
+  // where less flows in than a new stream costs; elsewhere an earlier start
+  // explains the same groups and more.
+  std::vector<float> inflow(static_cast<std::size_t>(size_), kNone);
+  for (std::int32_t p = 0; p < size_; ++p) {
+    const float evidence = evidence_[static_cast<std::size_t>(p)];
+    if (evidence == kNone) continue;
+    const std::int32_t next = p + length_[static_cast<std::size_t>(p)];
+    if (next < size_) {
+      float& into = inflow[static_cast<std::size_t>(next)];
+      into = std::max(into, std::max(0.0f, inflow[static_cast<std::size_t>(p)]) + evidence);
+    }
+  }
+  std::vector<Reading> readings;
+  for (std::int32_t p = 0; p < size_; ++p) {
+    if (evidence_[static_cast<std::size_t>(p)] == kNone || inflow[static_cast<std::size_t>(p)] > kSegmentBits) continue;
+    Reading reading = Follow(p);
+    if (!reading.ends.empty() && reading.MostEvidence() >= kMinEvidence) readings.push_back(std::move(reading));
+  }
+  return readings;
+}
+
+Reading GroupTable::ReadFrom(std::int32_t start) {
+  // Judge the groups along this one reading only.
+  for (std::int32_t p = start, group = 0; group < kMaskGroupCount && p < size_; ++group) {
+    float evidence = kNone;
+    std::int32_t length = 0;
+    if (!JudgeOne(p, evidence, length)) break;
+    evidence_[static_cast<std::size_t>(p)] = evidence;
+    length_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(length);
+    p += length;
+  }
+  return Follow(start);
+}
+
+}  // namespace unpacking::scan

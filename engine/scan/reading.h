@@ -1,0 +1,114 @@
+// Readings: what a decode pass would read from a start, and how much
+// evidence of a stream of graphics it gives at each tile it ends.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/format.h"
+#include "engine/scan/background.h"
+#include "engine/scan/tuning.h"
+
+namespace unpacking::scan {
+
+// A place a reading could end: after `tiles` whole tiles, whose data ends
+// at `end` (as insert measures it), with `evidence` bits for the reading up
+// to there. Where a stream ends is judged by a length score, the evidence
+// plus kEndBitsPerByte for each byte read: hard art inside a stream (which
+// the picture model prices dearly) costs less than that a byte, garbage
+// past the stream's end far more. A reading's ends come in order of tiles,
+// end and score: only ends that raise the score are kept.
+struct EndOption {
+  std::int32_t tiles;
+  std::int32_t end;
+  float evidence;
+  float score;
+};
+
+struct Reading {
+  Mode mode;
+  std::int32_t start;
+  std::vector<EndOption> ends;  // empty: no evidence of graphics
+
+  // Where the stream most likely ends.
+  const EndOption& Best() const { return ends.back(); }
+  float MostEvidence() const {
+    float most = 0;
+    for (const EndOption& e : ends) most = std::max(most, e.evidence);
+    return most;
+  }
+};
+
+// Where earlier readings of a stretch of the ROM passed a token boundary,
+// in which flag state and with how much evidence, so that a later start
+// whose reading joins one of them with less evidence is given up: from the
+// meeting on, the two read the same tokens.
+class Meetings {
+ public:
+  Meetings(std::int32_t from, std::int32_t to) : from_(from), slots_(static_cast<std::size_t>(to - from)) {}
+  // True when the reading that is at `pos` in `state` with `evidence` so
+  // far is no better than one that passed here before; else records it.
+  bool Dominated(std::int64_t pos, std::uint16_t state, float evidence) {
+    if (pos < from_ || pos >= from_ + static_cast<std::int64_t>(slots_.size())) return false;
+    Slot& slot = slots_[static_cast<std::size_t>(pos - from_)];
+    if (slot.state == state) {
+      if (evidence + kMeetMarginBits <= slot.evidence) return true;
+      slot.evidence = std::max(slot.evidence, evidence);
+    } else if (slot.state == 0) {
+      slot = {state, evidence};
+    }
+    return false;
+  }
+
+ private:
+  struct Slot {
+    std::uint16_t state = 0;  // 0: no reading passed
+    float evidence = 0;
+  };
+  std::int32_t from_;
+  std::vector<Slot> slots_;
+};
+
+// Follows readings of modes 1 and 2. Holds the output of one pass, so one
+// reader serves many starts in turn.
+class FlagLZReader {
+ public:
+  FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background);
+  // The reading from `start`; false when it shows no evidence of graphics.
+  bool Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings);
+
+ private:
+  const std::uint8_t* rom_;
+  std::int32_t size_;
+  const Background& background_;
+  std::vector<std::uint8_t> out_;
+};
+
+// Mode 3 groups, judged once each: a group's tile does not depend on where
+// its reading began, so its evidence is a property of its address.
+class GroupTable {
+ public:
+  GroupTable(const std::uint8_t* rom, std::int32_t size, const Background& background);
+  // Judges the groups that begin at from..to-1.
+  void Judge(std::int32_t from, std::int32_t to);
+  // The readings worth a candidate: those that begin where no better
+  // reading runs through. Needs every group judged.
+  std::vector<Reading> Readings() const;
+  // The reading from one start, judging its groups as it goes.
+  Reading ReadFrom(std::int32_t start);
+
+ private:
+  bool JudgeOne(std::int32_t p, float& evidence, std::int32_t& length) const;
+  // The tile of the group at p (which must fit the ROM).
+  void DecodeTile(std::int32_t p, std::uint8_t* tile) const;
+  Reading Follow(std::int32_t start) const;
+
+  const std::uint8_t* rom_;
+  std::int32_t size_;
+  const Background& background_;
+  std::vector<float> evidence_;      // per address; -infinity: no group can begin there
+  std::vector<std::uint16_t> length_;
+};
+
+}  // namespace unpacking::scan

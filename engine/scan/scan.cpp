@@ -1,0 +1,169 @@
+// The scanner's driver: readings of every start in every mode asked for, on
+// every core, then one segmentation and the candidates it chose.
+#include "engine/scan.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/scan/background.h"
+#include "engine/scan/confidence.h"
+#include "engine/scan/reading.h"
+#include "engine/scan/segment.h"
+#include "engine/scan/tuning.h"
+
+namespace unpacking {
+namespace {
+
+using scan::Background;
+using scan::FlagLZReader;
+using scan::GroupTable;
+using scan::Meetings;
+using scan::Reading;
+
+constexpr std::int32_t kChunk = 1 << 16;  // starts per unit of work
+// A reading may run on past its chunk by at most one pass of literals and
+// their flag bytes; meetings are remembered that far.
+constexpr std::int32_t kLongestReading = kFlagLZPassBytes + kFlagLZPassBytes / kTokensPerFlagByte + 8;
+
+ScanCandidate ToCandidate(const Reading& reading, const scan::EndOption& end) {
+  ScanCandidate c;
+  c.mode = reading.mode;
+  c.start = reading.start;
+  c.tiles = end.tiles;
+  c.end = end.end;
+  c.evidence = end.evidence;
+  c.confidence = scan::Confidence(reading.mode, end.evidence);
+  return c;
+}
+
+// Runs `work(unit)` for units 0..count-1 on `threads` threads, reporting
+// each finished unit; stops early when cancelled.
+template <class Work>
+void Parallel(int count, int threads, const ScanOptions& options, std::mutex& lock, int& done, int total,
+              Work&& work) {
+  std::atomic<int> next{0};
+  const auto worker = [&] {
+    for (;;) {
+      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return;
+      const int unit = next.fetch_add(1);
+      if (unit >= count) return;
+      work(unit);
+      std::lock_guard<std::mutex> guard(lock);
+      ++done;
+      if (options.progress) options.progress(static_cast<double>(done) / total);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+// A mode 3 picture on white (or black) paper often begins with blank tiles,
+// each the group FF FF FF (or FF FF 00). Such a run reads exactly like
+// padding, which the background prices as nearly free, so the reading
+// begins after it. A short run right before a reading, after other data
+// and within its bank, is taken to be the picture's own first tiles.
+void TakeLeadingBlankTiles(const std::uint8_t* rom, ScanCandidate& c, std::int32_t notBefore) {
+  if (c.start % scan::kBankBytes == 0) return;
+  std::int32_t start = c.start;
+  int run = 0;
+  const auto blankGroup = [rom](std::int32_t at) {
+    return rom[at] == 0xFF && rom[at + 1] == 0xFF && (rom[at + 2] == 0xFF || rom[at + 2] == 0x00);
+  };
+  while (start - kMaskHeaderBytes >= notBefore && blankGroup(start - kMaskHeaderBytes) &&
+         (run == 0 || rom[start - kMaskHeaderBytes + 2] == rom[start + 2]) &&
+         (start - kMaskHeaderBytes) / scan::kBankBytes == c.start / scan::kBankBytes && run <= scan::kLeadingBlankRun) {
+    start -= kMaskHeaderBytes;
+    ++run;
+  }
+  if (run == 0 || run > scan::kLeadingBlankRun || c.tiles + run > kMaskGroupCount) return;
+  c.start = start;
+  c.tiles += run;
+}
+
+}  // namespace
+
+std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  std::vector<Mode> modes;
+  for (Mode mode : options.modes)
+    if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
+  if (size <= 0 || modes.empty()) return {};
+  int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, 64);
+
+  const Background background(rom, size);
+  const int chunks = (size + kChunk - 1) / kChunk;
+  const bool groups = std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
+  const int flagModes = static_cast<int>(modes.size()) - (groups ? 1 : 0);
+  const int total = chunks * (flagModes + (groups ? 1 : 0));
+  std::mutex lock;  // guards `readings`, `done` and the progress calls
+  int done = 0;
+  std::vector<Reading> readings;
+
+  if (flagModes > 0) {
+    std::vector<Mode> flag;
+    for (Mode mode : modes)
+      if (IsFlagLZ(mode)) flag.push_back(mode);
+    Parallel(chunks * flagModes, threads, options, lock, done, total, [&](int unit) {
+      const Mode mode = flag[static_cast<std::size_t>(unit / chunks)];
+      const std::int32_t from = (unit % chunks) * kChunk, to = std::min(size, from + kChunk);
+      FlagLZReader reader(rom, size, background);
+      Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestReading));
+      std::vector<Reading> local;
+      Reading reading;
+      for (std::int32_t start = from; start < to; ++start)
+        if (reader.Read(mode, start, reading, &meetings)) local.push_back(reading);
+      std::lock_guard<std::mutex> guard(lock);
+      for (Reading& r : local) readings.push_back(std::move(r));
+    });
+  }
+  if (groups) {
+    GroupTable table(rom, size, background);
+    Parallel(chunks, threads, options, lock, done, total, [&](int unit) {
+      const std::int32_t from = unit * kChunk;
+      table.Judge(from, std::min(size, from + kChunk));
+    });
+    if (!(options.cancel && options.cancel->load())) {
+      std::vector<Reading> found = table.Readings();
+      for (Reading& r : found) readings.push_back(std::move(r));
+    }
+  }
+
+  std::vector<ScanCandidate> candidates;
+  const std::vector<scan::Segment> segments = scan::Segmentation(readings, size);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const scan::Segment& segment = segments[i];
+    ScanCandidate c = ToCandidate(*segment.reading, segment.end);
+    if (c.mode == Mode::kMaskGroups)
+      TakeLeadingBlankTiles(rom, c, i > 0 ? segments[i - 1].end.end + 1 : 0);
+    if (c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
+    return a.confidence != b.confidence ? a.confidence > b.confidence : a.evidence > b.evidence;
+  });
+  if (options.top && candidates.size() > options.top) candidates.resize(options.top);
+  return candidates;
+}
+
+ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start) {
+  ScanCandidate none;
+  none.mode = mode;
+  none.start = start;
+  if (start < 0 || start >= size) return none;
+  const Background background(rom, size);
+  Reading reading;
+  if (mode == Mode::kMaskGroups) {
+    GroupTable table(rom, size, background);
+    reading = table.ReadFrom(start);
+  } else {
+    FlagLZReader reader(rom, size, background);
+    reader.Read(mode, start, reading, nullptr);
+  }
+  if (reading.ends.empty()) return none;
+  return ToCandidate(reading, reading.Best());
+}
+
+}  // namespace unpacking

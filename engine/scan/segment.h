@@ -1,0 +1,26 @@
+// One segmentation of the whole ROM: every byte is ordinary or inside one
+// stream, and the readings chosen, each cut at one of its ends, explain the
+// most evidence together. Back-to-back streams come out as two segments; a
+// reading that runs into the next stream is cut at an earlier end; of two
+// readings of the same bytes (a stream and its suffix, a start in padding
+// and the true one), the one that explains more is kept.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scan/reading.h"
+
+namespace unpacking::scan {
+
+struct Segment {
+  const Reading* reading;
+  EndOption end;
+};
+
+// `readings` in any order; the segments come in address order. The choice
+// is by evidence; each chosen reading then ends at its most likely end
+// (Reading::Best) that stops short of the next segment.
+std::vector<Segment> Segmentation(const std::vector<Reading>& readings, std::int32_t size);
+
+}  // namespace unpacking::scan

@@ -1,0 +1,110 @@
+// The prior over how compressors write a stream, as bits per token: broad,
+// so that any compressor of the format is inside it (optimal, greedy with
+// the nearest or farthest distance, lazy, short form only, long form only;
+// for mode 3 any fill choice). Its shape (references at even distances,
+// the short form where it fits, the group's most frequent byte as the fill)
+// only makes such streams a little more likely than the others.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/format.h"
+#include "engine/scan/tuning.h"
+
+namespace unpacking::scan {
+
+class StreamModel {
+ public:
+  static const StreamModel& Get() {
+    static const StreamModel model;
+    return model;
+  }
+
+  float FlagBits(Mode mode, bool reference) const {
+    const int m = mode == Mode::kLongLZ;
+    return reference ? referenceFlag_[m] : literalFlag_[m];
+  }
+
+  // A back-reference's bits, its flag bit aside: which distance, which count
+  // and which form.
+  float ReferenceBits(Mode mode, const Reference& ref) const {
+    const FlagLZForm& form = FormOf(mode);
+    const bool mode2 = mode == Mode::kLongLZ;
+    const float distance = distance_[mode2][static_cast<std::size_t>(ref.distance)];
+    const bool fitsShort = ref.count >= form.shortFirst && ref.count <= form.shortLast;
+    const bool shortForm = ref.length == form.shortBytes;
+    if (shortForm) return distance + shortForm_ + shortCount_[mode2];
+    return distance + (fitsShort ? longForm_ : 0.0f) + longCount_[static_cast<std::size_t>(ref.count)];
+  }
+
+  // Mode 3: the bits of the fill choice, beyond the tile (which the picture
+  // model prices): the most frequent byte, the tile's first byte, or one of
+  // its `distinct` other bytes.
+  float FillBits(bool mostFrequent, bool firstByte, int distinct) const {
+    if (mostFrequent) return mostFrequentFill_;
+    if (firstByte) return firstByteFill_;
+    return otherFill_ + static_cast<float>(std::log2(std::max(distinct - 2, 1)));
+  }
+
+ private:
+  StreamModel() {
+    for (int m = 0; m < 2; ++m) {
+      referenceFlag_[m] = static_cast<float>(-std::log2(kReferenceShare[m]));
+      literalFlag_[m] = static_cast<float>(-std::log2(1 - kReferenceShare[m]));
+      const FlagLZForm& form = m ? kLongLZForm : kShortLZForm;
+      const int window = form.window;
+      // Each distance's class share, spread over the distances of the class.
+      const DistanceShares& shares = kDistanceShares[m];
+      const auto named = [](int d) { return d == 1 || d == 2 || d == 4 || d == 8 || d == 16 || d == 32; };
+      int multiples = 0, evens = 0, odds = 0;
+      for (int d = 1; d <= window; ++d) {
+        if (named(d)) continue;
+        if (d % 16 == 0 && shares.multiplesOf16 > 0) ++multiples;
+        else if (d % 2 == 0) ++evens;
+        else ++odds;
+      }
+      distance_[m].assign(static_cast<std::size_t>(window) + 1, 0.0f);
+      for (int d = 1; d <= window; ++d) {
+        double p = 0;
+        switch (d) {
+          case 1: p = shares.d1; break;
+          case 2: p = shares.d2; break;
+          case 4: p = shares.d4; break;
+          case 8: p = shares.d8; break;
+          case 16: p = shares.d16; break;
+          case 32: p = shares.d32; break;
+          default:
+            p = d % 16 == 0 && shares.multiplesOf16 > 0 ? shares.multiplesOf16 / multiples
+                : d % 2 == 0                            ? shares.even / evens
+                                                        : shares.odd / odds;
+        }
+        p = (1 - kUniformDistanceShare) * p + kUniformDistanceShare / window;
+        distance_[m][static_cast<std::size_t>(d)] = static_cast<float>(-std::log2(p));
+      }
+      shortCount_[static_cast<std::size_t>(m)] = static_cast<float>(std::log2(form.shortLast - form.shortFirst + 1));
+    }
+    shortForm_ = static_cast<float>(-std::log2(kShortFormShare));
+    longForm_ = static_cast<float>(-std::log2(1 - kShortFormShare));
+    // Counts of the long form: 1/count, normalised over 1..256.
+    double harmonic = 0;
+    for (int c = 1; c <= kLongestCount; ++c) harmonic += 1.0 / c;
+    for (int c = 1; c <= kLongestCount; ++c)
+      longCount_[static_cast<std::size_t>(c)] = static_cast<float>(std::log2(c * harmonic));
+    mostFrequentFill_ = static_cast<float>(-std::log2(kFillIsMostFrequentShare));
+    firstByteFill_ = static_cast<float>(-std::log2(kFillIsFirstByteShare));
+    otherFill_ = static_cast<float>(-std::log2(1 - kFillIsMostFrequentShare - kFillIsFirstByteShare));
+  }
+
+  float referenceFlag_[2], literalFlag_[2];
+  std::vector<float> distance_[2];  // bits of each distance, 1..window
+  std::array<float, 2> shortCount_;
+  float shortForm_, longForm_;
+  std::array<float, kLongestCount + 1> longCount_{};
+  float mostFrequentFill_, firstByteFill_, otherFill_;
+};
+
+}  // namespace unpacking::scan

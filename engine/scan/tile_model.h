@@ -1,0 +1,93 @@
+// A model of 2bpp tile pictures, as bits per tile byte: what a byte of a
+// picture costs given the bytes of its tile before it. Each pixel is priced
+// given the pixel above it and the one to its left, which holds for fonts,
+// sprites, dithered pictures, frames and maps alike: drawn pictures have
+// areas of one colour, rows much like the row above, and planes that go
+// together.
+//
+// Tile byte k (0..15): row k / 2, the high plane for even k, the low plane
+// for odd k; bit 7 is the leftmost pixel. Its context is the tile's bytes
+// 0..k-1 only, so the price of a tile does not depend on where a reading
+// began.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/scan/pixel_fit.h"
+#include "engine/scan/tuning.h"
+
+namespace unpacking::scan {
+
+class TileModel {
+ public:
+  static const TileModel& Get() {
+    static const TileModel model;
+    return model;
+  }
+
+  // Bits of `b` as byte k of a tile whose bytes 0..k-1 are `tile[0..k-1]`:
+  // the pixel model's, with a share of every byte's probability spread
+  // evenly, so that art unlike any the tables were fitted on still costs
+  // no more than a few bits over a random byte.
+  float ByteBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
+    const float bits = PixelBits(tile, k, b);
+    const int step = static_cast<int>(bits * kFloorSteps);
+    return step < static_cast<int>(floor_.size()) ? floor_[static_cast<std::size_t>(step)] : floor_.back();
+  }
+
+  // Bits of a whole tile: byte by byte, or as a blank tile (one byte value
+  // throughout) or a tile of one repeated row, which pictures have far more
+  // often than their pixels alone would say.
+  float TileBits(const std::uint8_t* tile) const {
+    float bits = 0;
+    for (int k = 0; k < 16; ++k) bits += ByteBits(tile, k, tile[k]);
+    bool blank = true, oneRow = true;
+    for (int k = 1; k < 16; ++k) blank &= tile[k] == tile[0];
+    for (int k = 2; k < 16; ++k) oneRow &= tile[k] == tile[k & 1];
+    if (blank) {
+      const bool plain = tile[0] == 0x00 || tile[0] == 0xFF;
+      return std::min(bits, kBlankTileBits + (plain ? kPlainBlankValueBits : kOtherBlankValueBits));
+    }
+    if (oneRow) return std::min(bits, kOneRowTileBits + ByteBits(tile, 0, tile[0]) + ByteBits(tile, 1, tile[1]));
+    return bits;
+  }
+
+ private:
+  static constexpr int kFloorSteps = 16;  // table steps per bit
+
+  TileModel() {
+    for (std::size_t i = 0; i < floor_.size(); ++i) {
+      const double bits = (static_cast<double>(i) + 0.5) / kFloorSteps;
+      floor_[i] = static_cast<float>(-std::log2((1 - kPictureFloorShare) * std::exp2(-bits) + kPictureFloorShare / 256));
+    }
+  }
+
+  // The pixel model alone.
+  float PixelBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
+    const int row = k >> 1;
+    const unsigned aboveHigh = row ? tile[2 * row - 2] : 0, aboveLow = row ? tile[2 * row - 1] : 0;
+    float bits = 0;
+    if (!(k & 1)) {
+      for (int bit = 7; bit >= 0; --bit) {
+        const int above = row ? static_cast<int>(((aboveHigh >> bit) & 1) << 1 | ((aboveLow >> bit) & 1)) : 4;
+        const int left = bit == 7 ? 2 : (b >> (bit + 1)) & 1;
+        bits += kHighBits[above * 3 + left][(b >> bit) & 1];
+      }
+    } else {
+      const unsigned high = tile[k - 1];
+      for (int bit = 7; bit >= 0; --bit) {
+        const int above = row ? static_cast<int>(((aboveHigh >> bit) & 1) << 1 | ((aboveLow >> bit) & 1)) : 4;
+        const int left = bit == 7 ? 4 : static_cast<int>(((high >> (bit + 1)) & 1) << 1 | ((b >> (bit + 1)) & 1));
+        bits += kLowBits[(((high >> bit) & 1) * 5 + above) * 5 + left][(b >> bit) & 1];
+      }
+    }
+    return bits;
+  }
+
+  std::array<float, 48 * kFloorSteps> floor_;  // byte bits with the even share, by the model's bits
+};
+
+}  // namespace unpacking::scan

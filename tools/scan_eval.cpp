@@ -1,0 +1,306 @@
+// scan-eval: measures the scanner on ground-truth ROMs and shows what it
+// sees, for tuning it honestly (see engine/scan/tuning.h).
+//
+//   scan-eval profile ROM MODE ADDRESS   the evidence of one reading, tile by tile
+//   scan-eval eval SEED...               recall and false candidates on ROMs of those seeds
+//   scan-eval fit SEED...                the confidence curves from ROMs of those seeds
+//   scan-eval art SEED...                how the picture model prices the art kinds
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/address.h"
+#include "engine/files.h"
+#include "engine/scan.h"
+#include "engine/scan/background.h"
+#include "engine/scan/reading.h"
+#include "engine/scan/tile_model.h"
+#include "tests/ground_truth.h"
+#include "tests/scan_measure.h"
+
+using namespace unpacking;
+
+namespace {
+
+int Profile(const char* path, int modeNumber, const char* address) {
+  auto rom = std::make_unique<Rom>();
+  if (!LoadRom(path, *rom).ok()) return 1;
+  const Mode mode = *ModeFromNumber(modeNumber);
+  const std::int32_t start = *ParseAddress(address);
+  const scan::Background background(rom->bytes(), rom->size);
+  scan::Reading reading;
+  if (mode == Mode::kMaskGroups) {
+    scan::GroupTable table(rom->bytes(), rom->size, background);
+    reading = table.ReadFrom(start);
+  } else {
+    scan::FlagLZReader reader(rom->bytes(), rom->size, background);
+    reader.Read(mode, start, reading, nullptr);
+  }
+  for (const scan::EndOption& e : reading.ends) std::printf("tiles %4d end %06X evidence %8.1f\n", e.tiles, e.end, e.evidence);
+  return 0;
+}
+
+std::vector<std::uint32_t> Seeds(int argc, char** argv, int from) {
+  std::vector<std::uint32_t> seeds;
+  for (int i = from; i < argc; ++i) seeds.push_back(static_cast<std::uint32_t>(std::stoul(argv[i])));
+  return seeds;
+}
+
+// The streams of a ROM that the scan does not list at their exact start,
+// with the candidates of the same mode nearest to them.
+void ShowMisses(const truth::Rom& rom) {
+  ScanOptions options;
+  options.top = 0;
+  const std::vector<ScanCandidate> found = Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options);
+  for (const truth::Stream& s : rom.streams) {
+    bool hit = false;
+    for (const ScanCandidate& c : found) hit |= c.mode == s.mode && c.start == s.start;
+    if (hit) continue;
+    std::printf("miss m%d %06X-%06X %4d tiles %-15s %-8s %-12s:", ModeNumber(s.mode), s.start, s.end, s.tiles,
+                truth::StyleName(s.style), truth::ArtName(s.art), truth::PlacementName(s.placement));
+    for (const ScanCandidate& c : found)
+      if (c.end >= s.start - 64 && c.start <= s.end + 64)
+        std::printf(" [m%d %06X-%06X %d t %.0f]", ModeNumber(c.mode), c.start, c.end, c.tiles, c.evidence);
+    std::printf("\n");
+  }
+}
+
+int Eval(const std::vector<std::uint32_t>& seeds) {
+  const bool verbose = std::getenv("SCAN_EVAL_MISSES") != nullptr;
+  testing::ScanFigures all;
+  for (std::uint32_t seed : seeds) {
+    truth::RomSpec spec;
+    spec.seed = seed;
+    const truth::Rom rom = truth::MakeRom(spec);
+    const testing::ScanFigures f = testing::MeasureScan(rom);
+    if (verbose) ShowMisses(rom);
+    std::printf("seed %u: %s\n", seed, f.Summary().c_str());
+    all.Add(f);
+  }
+  std::printf("\nall seeds: %s\n%s", all.Summary().c_str(), all.ByKind().c_str());
+  return 0;
+}
+
+int Fit(const std::vector<std::uint32_t>& seeds) {
+  // Per mode: (log2 evidence, real) pairs, then a logistic fit by Newton's method.
+  std::vector<std::pair<double, int>> points[3];
+  for (std::uint32_t seed : seeds) {
+    truth::RomSpec spec;
+    spec.seed = seed;
+    const truth::Rom rom = truth::MakeRom(spec);
+    ScanOptions options;
+    options.top = 0;
+    for (const ScanCandidate& c : Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options)) {
+      bool real = false;
+      for (const truth::Stream& s : rom.streams) real |= s.mode == c.mode && s.start == c.start;
+      points[ModeNumber(c.mode) - 1].push_back({std::log2(std::max(c.evidence, 1.0)), real});
+    }
+  }
+  for (int m = 0; m < 3; ++m) {
+    // Real and false candidates by evidence, in bins of a power of two.
+    std::map<int, std::pair<int, int>> bins;
+    for (auto [x, y] : points[m]) (y ? bins[static_cast<int>(x)].first : bins[static_cast<int>(x)].second)++;
+    std::printf("mode %d by log2(evidence):", m + 1);
+    for (const auto& [bin, counts] : bins) std::printf(" %d:%d/%d", bin, counts.first, counts.first + counts.second);
+    std::printf("\n");
+    // A logistic curve by Newton's method, with a light ridge on the slope.
+    double a = 0, b = 0;
+    for (int iter = 0; iter < 100; ++iter) {
+      double ga = -0.01 * a, gb = 0, haa = 0.01, hab = 0, hbb = 1e-6;
+      for (auto [x, y] : points[m]) {
+        const double p = 1 / (1 + std::exp(-(a * x + b)));
+        ga += (y - p) * x;
+        gb += y - p;
+        const double w = p * (1 - p);
+        haa += w * x * x;
+        hab += w * x;
+        hbb += w;
+      }
+      const double det = haa * hbb - hab * hab;
+      // Damped, so that a nearly separable set does not throw it off.
+      const double da = std::clamp((hbb * ga - hab * gb) / det, -1.0, 1.0);
+      const double db = std::clamp((haa * gb - hab * ga) / det, -5.0, 5.0);
+      a += da;
+      b += db;
+    }
+    int real = 0;
+    for (auto [x, y] : points[m]) real += y;
+    std::printf("mode %d: %zu candidates, %d real: slope %.3f offset %.3f\n", m + 1, points[m].size(), real, a, b);
+  }
+  return 0;
+}
+
+int Art(const std::vector<std::uint32_t>& seeds) {
+  const scan::TileModel& model = scan::TileModel::Get();
+  for (int a = 0; a < static_cast<int>(truth::Art::kArtCount); ++a) {
+    double bits = 0;
+    long bytes = 0;
+    std::map<std::string, long> hits;
+    for (std::uint32_t seed : seeds) {
+      const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), 256, seed);
+      for (std::size_t t = 0; t + 16 <= art.size(); t += 16) {
+        const std::uint8_t* tile = art.data() + t;
+        bits += model.TileBits(tile);
+        bytes += 16;
+        for (int k = 0; k < 16; ++k) {
+          const std::uint8_t b = tile[k];
+          if (k >= 2 && b == tile[k - 2]) ++hits["above"];
+          else if ((k & 1) && b == tile[k - 1]) ++hits["partner"];
+          else if (k >= 4 && b == tile[k - 4]) ++hits["two-up"];
+          else if (b == 0) ++hits["zero"];
+          else if (b == 0xFF) ++hits["ones"];
+          else ++hits["other"];
+        }
+      }
+    }
+    long blank = 0, oneRow = 0, tilesSeen = 0, repeated = 0;
+    for (std::uint32_t seed : seeds) {
+      const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), 256, seed);
+      for (std::size_t t = 0; t + 16 <= art.size(); t += 16, ++tilesSeen) {
+        bool same = true, rows = true;
+        for (int k = 1; k < 16; ++k) same &= art[t + k] == art[t];
+        for (int k = 2; k < 16; ++k) rows &= art[t + k] == art[t + static_cast<std::size_t>(k % 2)];
+        blank += same;
+        oneRow += rows && !same;
+        bool recent = false;
+        for (std::size_t back = 1; back <= 4 && back * 16 <= t; ++back)
+          recent |= std::equal(art.begin() + static_cast<long>(t), art.begin() + static_cast<long>(t + 16),
+                               art.begin() + static_cast<long>(t - back * 16));
+        repeated += recent && !same;
+      }
+    }
+    std::printf("%-8s %.2f bits a byte; blank tiles %.3f, one-row tiles %.3f, repeats of the last 4 %.3f;",
+                truth::ArtName(static_cast<truth::Art>(a)), bits / bytes, static_cast<double>(blank) / tilesSeen,
+                static_cast<double>(oneRow) / tilesSeen, static_cast<double>(repeated) / tilesSeen);
+    for (const auto& [k, v] : hits) std::printf(" %s %.3f", k.c_str(), static_cast<double>(v) / bytes);
+    std::printf("\n");
+  }
+  return 0;
+}
+
+// The pixel model's tables: how often each bit is set in each context, on
+// the art of the given seeds (all kinds, several sizes), printed as the
+// source of engine/scan/pixel_fit.h.
+int FitPixels(const std::vector<std::uint32_t>& seeds) {
+  long hi[15][2] = {}, lo[50][2] = {};
+  for (std::uint32_t seed : seeds)
+    for (int a = 0; a < static_cast<int>(truth::Art::kArtCount); ++a)
+      for (int tiles : {16, 100, 400}) {
+        const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), tiles, seed * 7 + static_cast<std::uint32_t>(tiles));
+        for (std::size_t t = 0; t + 16 <= art.size(); t += 16) {
+          const std::uint8_t* tile = art.data() + t;
+          for (int r = 0; r < 8; ++r) {
+            const int H = tile[2 * r], L = tile[2 * r + 1];
+            for (int x = 0; x < 8; ++x) {
+              const int bit = 7 - x;
+              const int above = r == 0 ? 4 : (((tile[2 * r - 2] >> bit) & 1) << 1) | ((tile[2 * r - 1] >> bit) & 1);
+              const int h = (H >> bit) & 1, l = (L >> bit) & 1;
+              const int leftHi = x == 0 ? 2 : (H >> (bit + 1)) & 1;
+              const int leftVal = x == 0 ? 4 : ((((H >> (bit + 1)) & 1) << 1) | ((L >> (bit + 1)) & 1));
+              ++hi[above * 3 + leftHi][h];
+              ++lo[(h * 5 + above) * 5 + leftVal][l];
+            }
+          }
+        }
+      }
+  const auto bits = [](const long (&c)[2], int v) { return -std::log2((c[v] + 0.5) / (c[0] + c[1] + 1.0)); };
+  std::printf("// high plane: context above * 3 + leftHigh; {bits of 0, bits of 1}\ninline constexpr float kHighBits[15][2] = {\n");
+  for (auto& c : hi) std::printf("    {%.3ff, %.3ff},\n", bits(c, 0), bits(c, 1));
+  std::printf("};\n// low plane: context (high * 5 + above) * 5 + left; {bits of 0, bits of 1}\ninline constexpr float kLowBits[50][2] = {\n");
+  for (auto& c : lo) std::printf("    {%.3ff, %.3ff},\n", bits(c, 0), bits(c, 1));
+  std::printf("};\n");
+  return 0;
+}
+
+// The token statistics of the styles' streams on the art of the given seeds:
+// the share of references and where their distances fall.
+int FitTokens(const std::vector<std::uint32_t>& seeds) {
+  for (Mode mode : {Mode::kShortLZ, Mode::kLongLZ}) {
+    long literals = 0, refs = 0, shortForm = 0;
+    std::map<std::string, long> distances;
+    for (std::uint32_t seed : seeds)
+      for (int a = 0; a < static_cast<int>(truth::Art::kArtCount); ++a)
+        for (int s = 0; s < static_cast<int>(truth::Style::kFillMostFrequent); ++s) {
+          const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), 200, seed * 13 + static_cast<std::uint32_t>(a));
+          const ByteVector stream = truth::Compress(art, mode, static_cast<truth::Style>(s));
+          const auto at = [&](std::int64_t p) -> std::uint8_t { return p < static_cast<std::int64_t>(stream.size()) ? stream[static_cast<std::size_t>(p)] : 0; };
+          WalkFlagLZ(at, 0, mode, [&](const FlagLZToken& t) {
+            if (t.reference) {
+              ++refs;
+              const Reference r = ReadReference(at, t.first, mode);
+              shortForm += r.length == FormOf(mode).shortBytes;
+              const int d = t.distance;
+              std::string key = d <= 2 || d == 4 || d == 8 || d == 16 || d == 32 ? std::to_string(d)
+                                : d % 16 == 0 ? "x16" : d % 2 == 0 ? "even" : "odd";
+              ++distances[key];
+            } else {
+              ++literals;
+            }
+            return t.output + t.count < static_cast<std::int32_t>(art.size());
+          });
+        }
+    std::printf("mode %d: reference share %.3f, short form %.3f; distances:", ModeNumber(mode),
+                static_cast<double>(refs) / (refs + literals), static_cast<double>(shortForm) / refs);
+    for (const auto& [k, v] : distances) std::printf(" %s %.3f", k.c_str(), static_cast<double>(v) / refs);
+    std::printf("\n");
+  }
+  return 0;
+}
+
+// The false candidates of the highest evidence, with the bytes they begin with.
+int FalseOnes(const std::vector<std::uint32_t>& seeds) {
+  for (std::uint32_t seed : seeds) {
+    truth::RomSpec spec;
+    spec.seed = seed;
+    const truth::Rom rom = truth::MakeRom(spec);
+    ScanOptions options;
+    options.top = 0;
+    int shown = 0;
+    for (const ScanCandidate& c : Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options)) {
+      const truth::Stream* inside = nullptr;
+      for (const truth::Stream& s : rom.streams)
+        if (c.start >= s.start && c.start <= s.end) inside = &s;
+      if (inside && inside->start == c.start && inside->mode == c.mode) continue;
+      std::printf("m%d %06X-%06X %4d tiles %7.1f bits %s:", ModeNumber(c.mode), c.start, c.end, c.tiles, c.evidence,
+                  inside ? "inside a stream" : "filler");
+      for (int k = 0; k < 24; ++k) std::printf(" %02X", rom.bytes[static_cast<std::size_t>(c.start + k)]);
+      std::printf("\n");
+      if (++shown == 40) break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc >= 5 && !std::strcmp(argv[1], "profile")) return Profile(argv[2], std::atoi(argv[3]), argv[4]);
+  if (argc >= 3 && !std::strcmp(argv[1], "eval")) return Eval(Seeds(argc, argv, 2));
+  if (argc >= 3 && !std::strcmp(argv[1], "fit")) return Fit(Seeds(argc, argv, 2));
+  if (argc >= 3 && !std::strcmp(argv[1], "art")) return Art(Seeds(argc, argv, 2));
+  if (argc >= 3 && !std::strcmp(argv[1], "false")) return FalseOnes(Seeds(argc, argv, 2));
+  if (argc == 4 && !std::strcmp(argv[1], "rom")) {
+    truth::RomSpec spec;
+    spec.seed = static_cast<std::uint32_t>(std::stoul(argv[2]));
+    const truth::Rom rom = truth::MakeRom(spec);
+    std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(rom.bytes.data()),
+                                                  static_cast<std::streamsize>(rom.bytes.size()));
+    for (const truth::Stream& s : rom.streams)
+      std::printf("m%d %06X-%06X %4d %s %s %s\n", ModeNumber(s.mode), s.start, s.end, s.tiles, truth::StyleName(s.style),
+                  truth::ArtName(s.art), truth::PlacementName(s.placement));
+    return 0;
+  }
+  if (argc >= 3 && !std::strcmp(argv[1], "fit-pixels")) return FitPixels(Seeds(argc, argv, 2));
+  if (argc >= 3 && !std::strcmp(argv[1], "fit-tokens")) return FitTokens(Seeds(argc, argv, 2));
+  std::fprintf(stderr, "usage: scan-eval profile ROM MODE ADDRESS | eval SEED... | fit SEED... | art SEED...\n");
+  return 2;
+}
