@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <tuple>
 
 #include "cli/cli.h"
@@ -516,6 +517,25 @@ TEST_F(CliTest, InsertNeverReachesPastTheOldPicture) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("старые данные ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("(h000000-h"), std::string::npos) << run.out;
+}
+
+// The demo ROM's three pictures are the scanner's first three candidates,
+// at their exact addresses, each with its own 256 tiles and the exact end of
+// its data.
+TEST_F(CliTest, ScanListsTheDemoPicturesFirstWithTheirOwnSize) {
+  const CliRun run = Cli({"scan", UNPACKING_DEMO_ROM, "--top", "3", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QJsonArray found = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).array();
+  ASSERT_EQ(found.size(), 3);
+  std::map<QString, std::pair<int, int>> byAddress;  // address -> mode, length
+  for (const auto& c : found) {
+    const QJsonObject o = c.toObject();
+    EXPECT_EQ(o["tiles"].toInt(), 256) << o["address"].toString().toStdString();
+    byAddress[o["address"].toString()] = {o["mode"].toInt(), o["length"].toInt()};
+  }
+  const std::map<QString, std::pair<int, int>> expected = {
+      {"h000000", {1, 1152}}, {"h010000", {2, 492}}, {"h020000", {3, 1580}}};
+  EXPECT_EQ(byAddress, expected);
 }
 
 TEST_F(InsertTest, NeverWritesTheRomItself) {

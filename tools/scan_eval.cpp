@@ -78,6 +78,12 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
   for (std::uint32_t seed : seeds) {
     truth::RomSpec spec;
     spec.seed = seed;
+    // SCAN_EVAL_SMALL=STYLE: the 256 KiB ROMs of one style that the tests use.
+    if (const char* style = std::getenv("SCAN_EVAL_SMALL")) {
+      spec.size = 1 << 18;
+      spec.streams = 8;
+      spec.styles = {static_cast<truth::Style>(std::atoi(style))};
+    }
     const truth::Rom rom = truth::MakeRom(spec);
     const testing::ScanFigures f = testing::MeasureScan(rom);
     if (verbose) ShowMisses(rom);

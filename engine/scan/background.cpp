@@ -12,84 +12,130 @@ namespace {
 // The nearby bytes a byte may repeat: ordinary data is full of runs,
 // alternating bytes, rows of uncompressed tiles and records of fixed size.
 constexpr int kRepeatDistances[] = {1, 2, 3, 4, 8, 16};
-constexpr int kComponents = 1 + static_cast<int>(std::size(kRepeatDistances));
+// The components: any byte alike (1/256), the order-1 model, and a repeat
+// at each distance.
+constexpr int kUniform = 0;
+constexpr int kPairs = 1;
+constexpr int kFirstRepeat = 2;
+constexpr int kComponents = kFirstRepeat + static_cast<int>(std::size(kRepeatDistances));
+constexpr int kRunBuckets = 7;  // see Components::RunBucket
+
+// Walks the ROM byte by byte, giving each byte's probability under each
+// component.
+class Components {
+ public:
+  Components(const std::uint8_t* rom, std::int32_t size)
+      : rom_(rom), size_(size), pairs_(256), near_(256) {
+    for (std::int32_t i = 0; i < size; ++i) {
+      ++pairs_[Previous(i)][rom[i]];
+      ++after_[Previous(i)];
+    }
+    Restart();
+  }
+
+  void Restart() {
+    for (auto& row : near_) row.fill(0);
+    nearAfter_.fill(0);
+    run_.fill(0);
+    // The window around byte 0: bytes 0..W.
+    for (std::int32_t j = 0; j <= kBackgroundWindow && j < size_; ++j) Add(j, +1);
+    at_ = 0;
+  }
+
+  // The probability of byte `at` under component c.
+  double Probability(int c) const {
+    const std::int32_t i = at_;
+    const std::uint8_t p = Previous(i), b = rom_[i];
+    if (c == kUniform) return 1.0 / 256;
+    // The order-1 model counts every pair of the ROM but those near this
+    // byte, so that a stream is never its own background.
+    const double pair = (pairs_[p][b] - near_[p][b] + kBackgroundSmoothing) /
+                        (after_[p] - nearAfter_[p] + 256 * kBackgroundSmoothing);
+    if (c == kPairs) return pair;
+    // A repeat grows surer the longer the bytes have repeated at its
+    // distance (a Krichevsky-Trofimov estimate over the current run of
+    // matches), so a long run costs little more than its length's logarithm;
+    // what it does not put on the repeat it spreads as the order-1 model.
+    const int d = kRepeatDistances[c - kFirstRepeat];
+    const double sure = (run_[static_cast<std::size_t>(c)] + 0.5) / (run_[static_cast<std::size_t>(c)] + 1.0);
+    return i >= d && rom_[i - d] == b ? sure + (1 - sure) * pair : (1 - sure) * pair;
+  }
+
+  // The context the mixture's weights depend on: how long the bytes have
+  // repeated at the surest distance (in runs, repeats are nearly certain;
+  // elsewhere they are rare).
+  int RunBucket() const {
+    std::int32_t longest = 0;
+    for (int c = kFirstRepeat; c < kComponents; ++c) longest = std::max(longest, run_[static_cast<std::size_t>(c)]);
+    return longest < 4 ? longest : longest < 8 ? 4 : longest < 16 ? 5 : 6;
+  }
+
+  // Moves on to the next byte.
+  void Advance() {
+    const std::int32_t i = at_;
+    for (int c = kFirstRepeat; c < kComponents; ++c) {
+      const int d = kRepeatDistances[c - kFirstRepeat];
+      std::int32_t& r = run_[static_cast<std::size_t>(c)];
+      r = i >= d && rom_[i - d] == rom_[i] ? r + 1 : 0;
+    }
+    if (i - kBackgroundWindow >= 0) Add(i - kBackgroundWindow, -1);
+    if (i + 1 + kBackgroundWindow < size_) Add(i + 1 + kBackgroundWindow, +1);
+    ++at_;
+  }
+
+ private:
+  std::uint8_t Previous(std::int32_t i) const { return i > 0 ? rom_[i - 1] : 0; }
+  void Add(std::int32_t j, int sign) {
+    near_[Previous(j)][rom_[j]] += sign;
+    nearAfter_[Previous(j)] += sign;
+  }
+
+  const std::uint8_t* rom_;
+  std::int32_t size_;
+  std::vector<std::array<std::int32_t, 256>> pairs_, near_;  // pair counts: all, and near the byte
+  std::array<std::int32_t, 256> after_{}, nearAfter_{};
+  std::array<std::int32_t, kComponents> run_{};  // matches in a row at each distance, before the byte
+  std::int32_t at_ = 0;
+};
 
 }  // namespace
 
 Background::Background(const std::uint8_t* rom, std::int32_t size) : prefix_(static_cast<std::size_t>(size) + 1, 0.0) {
-  // The order-1 part: counts of each byte after each byte; the first byte
-  // follows a 0.
-  std::vector<std::array<std::uint32_t, 256>> pairs(256);
-  std::array<std::uint32_t, 256> after{};
-  for (std::int32_t i = 0; i < size; ++i) {
-    const std::uint8_t previous = i > 0 ? rom[i - 1] : 0;
-    ++pairs[previous][rom[i]];
-    ++after[previous];
-  }
-  // Each pair is priced leaving itself out (its own count less one), so
-  // that a byte pair seen only in the bytes being judged does not explain
-  // them: in a small ROM the streams themselves would otherwise be the
-  // background.
-  std::vector<std::array<float, 256>> pairProbability(256);
-  for (int p = 0; p < 256; ++p) {
-    const double total = after[static_cast<std::size_t>(p)] - 1 + 256 * kBackgroundSmoothing;
-    for (int b = 0; b < 256; ++b) {
-      const double seen = pairs[static_cast<std::size_t>(p)][static_cast<std::size_t>(b)];
-      pairProbability[static_cast<std::size_t>(p)][static_cast<std::size_t>(b)] =
-          static_cast<float>((std::max(seen - 1, 0.0) + kBackgroundSmoothing) / std::max(total, 256 * kBackgroundSmoothing));
-    }
-  }
-  // The probability of rom[i] under each component: the order-1 model, or
-  // a repeat of the byte d back. A repeat component grows surer the longer
-  // the bytes have repeated at its distance (a Krichevsky-Trofimov estimate
-  // over the current run of matches), so a long run costs little more than
-  // its length's logarithm; what it does not put on the repeat it spreads
-  // as the order-1 model does.
-  std::array<std::int32_t, kComponents> run{};  // matches in a row at each distance, before i
-  const auto componentProbability = [&](std::int32_t i, int c) -> double {
-    const double pair = pairProbability[i > 0 ? rom[i - 1] : 0][rom[i]];
-    if (c == 0) return pair;
-    const int d = kRepeatDistances[c - 1];
-    const double sure = (run[static_cast<std::size_t>(c)] + 0.5) / (run[static_cast<std::size_t>(c)] + 1.0);
-    return i >= d && rom[i - d] == rom[i] ? sure + (1 - sure) * pair : (1 - sure) * pair;
-  };
-  const auto advance = [&](std::int32_t i) {
-    for (int c = 1; c < kComponents; ++c) {
-      const int d = kRepeatDistances[c - 1];
-      std::int32_t& r = run[static_cast<std::size_t>(c)];
-      r = i >= d && rom[i - d] == rom[i] ? r + 1 : 0;
-    }
-  };
-  // The mixture's weights, fitted on this ROM by a few rounds of
-  // expectation-maximisation over a sample of its bytes.
-  std::array<double, kComponents> weight;
-  weight.fill(1.0 / kComponents);
+  Components components(rom, size);
+  // The mixture's weights, one set per run context, fitted on this ROM by a
+  // few rounds of expectation-maximisation over a sample of its bytes.
+  using Weights = std::array<double, kComponents>;
+  std::array<Weights, kRunBuckets> weight;
+  for (Weights& w : weight) w.fill(1.0 / kComponents);
   const std::int32_t stride = std::max<std::int32_t>(1, size / (1 << 18));
   for (int round = 0; round < kBackgroundRounds; ++round) {
-    std::array<double, kComponents> responsibility{};
-    double count = 0;
-    run.fill(0);
-    for (std::int32_t i = 0; i < size; ++i) {
-      if (i % stride != 0) {
-        advance(i);
-        continue;
-      }
-      std::array<double, kComponents> part;
+    std::array<Weights, kRunBuckets> responsibility{};
+    std::array<double, kRunBuckets> count{};
+    components.Restart();
+    for (std::int32_t i = 0; i < size; ++i, components.Advance()) {
+      if (i % stride != 0) continue;
+      const int bucket = components.RunBucket();
+      const Weights& w = weight[static_cast<std::size_t>(bucket)];
+      Weights part;
       double total = 0;
-      for (int c = 0; c < kComponents; ++c) total += part[static_cast<std::size_t>(c)] = weight[static_cast<std::size_t>(c)] * componentProbability(i, c);
-      for (int c = 0; c < kComponents; ++c) responsibility[static_cast<std::size_t>(c)] += part[static_cast<std::size_t>(c)] / total;
-      ++count;
-      advance(i);
+      for (int c = 0; c < kComponents; ++c)
+        total += part[static_cast<std::size_t>(c)] = w[static_cast<std::size_t>(c)] * components.Probability(c);
+      for (int c = 0; c < kComponents; ++c)
+        responsibility[static_cast<std::size_t>(bucket)][static_cast<std::size_t>(c)] += part[static_cast<std::size_t>(c)] / total;
+      ++count[static_cast<std::size_t>(bucket)];
     }
-    for (int c = 0; c < kComponents; ++c)
-      weight[static_cast<std::size_t>(c)] = (responsibility[static_cast<std::size_t>(c)] + 1) / (count + kComponents);
+    for (int b = 0; b < kRunBuckets; ++b)
+      for (int c = 0; c < kComponents; ++c)
+        weight[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] =
+            (responsibility[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] + 1) /
+            (count[static_cast<std::size_t>(b)] + kComponents);
   }
   double sum = 0;
-  run.fill(0);
-  for (std::int32_t i = 0; i < size; ++i) {
+  components.Restart();
+  for (std::int32_t i = 0; i < size; ++i, components.Advance()) {
+    const Weights& w = weight[static_cast<std::size_t>(components.RunBucket())];
     double p = 0;
-    for (int c = 0; c < kComponents; ++c) p += weight[static_cast<std::size_t>(c)] * componentProbability(i, c);
-    advance(i);
+    for (int c = 0; c < kComponents; ++c) p += w[static_cast<std::size_t>(c)] * components.Probability(c);
     sum += -std::log2(p);
     prefix_[static_cast<std::size_t>(i) + 1] = sum;
   }

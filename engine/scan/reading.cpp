@@ -37,7 +37,7 @@ std::uint16_t FlagState(int flagsLeft, std::uint8_t flags) {
 }  // namespace
 
 FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background)
-    : rom_(rom), size_(size), background_(background), out_(kFlagLZPassBytes) {}
+    : rom_(rom), size_(size), background_(background), out_(kFlagLZPassBytes), literalBits_(kFlagLZPassBytes / kTileBytes) {}
 
 bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings) {
   const TileModel& tiles = TileModel::Get();
@@ -56,12 +56,14 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
                               kMarginBitsPerByte * static_cast<double>(last - start + 1));
   };
+  std::fill(literalBits_.begin(), literalBits_.end(), 0.0f);
   std::int64_t pos = start;
   std::int32_t produced = 0, nextTile = kTileBytes;
   int flagsLeft = 0;
   std::uint8_t flags = 0;
   float best = kNone;
   bool judgedEarly = false;
+  Reference previous{0, 0, 0};
   while (produced < kFlagLZPassBytes) {
     if (meetings && meetings->Dominated(pos, FlagState(flagsLeft, flags), pos > start ? evidenceTo(pos - 1) : 0.0f))
       return false;
@@ -80,13 +82,19 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       const std::uint8_t b = rom[pos++];
       const int k = produced % kTileBytes;
       out[produced] = b;
-      streamBits += tiles.ByteBits(out + produced - k, k, b);
+      const float bits = tiles.ByteBits(out + produced - k, k, b);
+      streamBits += bits;
+      literalBits_[static_cast<std::size_t>(produced / kTileBytes)] += bits;
       ++produced;
     } else {
       const Reference ref = ReadReference(at, pos, mode);
       last = pos + ref.length - 1;
       if (last >= size || ref.distance > produced) break;  // past the ROM, or before the output
-      streamBits += prior.ReferenceBits(mode, ref);
+      // The same reference as the last one (a run split into short copies,
+      // a pattern repeated) is far likelier than any other.
+      const bool again = ref.distance == previous.distance && ref.count == previous.count && ref.length == previous.length;
+      streamBits += again ? kRepeatedReferenceBits : prior.ReferenceBits(mode, ref);
+      previous = ref;
       pos = last + 1;
       const std::int32_t n = std::min(ref.count, kFlagLZPassBytes - produced);
       for (std::int32_t i = 0; i < n; ++i) out[produced + i] = out[produced + i - ref.distance];
@@ -97,6 +105,18 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       if (evidenceTo(last) < kEarlyFloor) return false;
     }
     if (produced >= nextTile) {
+      // A tile that repeats one of the picture's last tiles costs what a
+      // repeat costs, not what its literals cost one by one: mode 1 cannot
+      // reach back past two tiles, so animation frames and repeated map
+      // tiles are written out again.
+      for (std::int32_t t = nextTile / kTileBytes - 1; t < produced / kTileBytes; ++t) {
+        const std::uint8_t* tile = out + t * kTileBytes;
+        for (std::int32_t back = 1; back <= kRecentTiles && back <= t; ++back)
+          if (std::equal(tile, tile + kTileBytes, tile - back * kTileBytes)) {
+            streamBits -= std::max(0.0f, literalBits_[static_cast<std::size_t>(t)] - kRecentTileBits);
+            break;
+          }
+      }
       const float evidence = evidenceTo(last);
       AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(last), evidence);
       best = std::max(best, evidence);

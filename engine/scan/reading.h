@@ -83,6 +83,7 @@ class FlagLZReader {
   std::int32_t size_;
   const Background& background_;
   std::vector<std::uint8_t> out_;
+  std::vector<float> literalBits_;  // the picture bits of each tile's literals
 };
 
 // Mode 3 groups, judged once each: a group's tile does not depend on where

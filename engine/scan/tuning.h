@@ -19,6 +19,12 @@ inline constexpr double kBackgroundSmoothing = 0.5;
 // Rounds of expectation-maximisation that fit the background's mixture to
 // the ROM. Chosen: the weights settle within a few.
 inline constexpr int kBackgroundRounds = 4;
+// The order-1 model leaves out the pairs within this many bytes of the byte
+// it prices, so that a stream (up to about 20 KiB, most much shorter) is
+// not its own background, however often it repeats its byte pairs. Chosen:
+// 4 KiB covers most streams of the tuning ROMs, and leaves the model most
+// of any ROM.
+inline constexpr std::int32_t kBackgroundWindow = 4096;
 
 // --- The picture model (tile_model.h) ---
 // Its tables are in pixel_fit.h, fitted on the tuning art. This share of
@@ -59,6 +65,10 @@ inline constexpr DistanceShares kDistanceShares[2] = {
     {0.213f, 0.283f, 0.056f, 0.077f, 0.129f, 0.053f, 0.0f, 0.163f, 0.026f},
     {0.070f, 0.073f, 0.014f, 0.036f, 0.079f, 0.012f, 0.421f, 0.269f, 0.027f},
 };
+// A reference equal to the one before it (a long run split into short
+// copies by a compressor that never writes the count byte, a repeated
+// pattern). Chosen: about as likely as the short form's commonest copy.
+inline constexpr float kRepeatedReferenceBits = 2.0f;
 // Of every distance's probability, this share is spread evenly over the
 // window, so that no compressor's habits are ruled out. Chosen.
 inline constexpr float kUniformDistanceShare = 0.1f;
@@ -145,6 +155,6 @@ struct LogisticFit {
 // ROMs 97 % of them were false (mostly mode 3 readings of uncompressed
 // tiles and text), and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
-inline constexpr LogisticFit kConfidenceFit[3] = {{0.518, -3.334}, {0.0, 3.2}, {0.301, -3.161}};
+inline constexpr LogisticFit kConfidenceFit[3] = {{0.367, -1.413}, {0.0, 3.2}, {0.358, -3.802}};
 
 }  // namespace unpacking::scan
