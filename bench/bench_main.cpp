@@ -1,8 +1,11 @@
 // unpacking-bench: where users feel the speed. Not run in CI.
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -13,6 +16,8 @@
 #include "engine/encode.h"
 #include "engine/files.h"
 #include "engine/scan.h"
+#include "tests/ground_truth.h"
+#include "tests/scan_measure.h"
 #include "tests/synthetic_rom.h"
 #include "view/tile_renderer.h"
 
@@ -173,29 +178,93 @@ void BM_DemoArtwork(benchmark::State& st) {
 }
 BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-BENCHMARK_MAIN();
-
-// A 4 MiB ROM with known streams in all three modes amid realistic filler,
-// scanned in all modes on every core. Counters: the streams found at their
-// exact start among the top 2 x (number embedded), and the false candidates
-// there.
+// The scanner on a 4 MiB ground-truth ROM that no constant was tuned on
+// (seed 101; the tuning used seeds 1 to 3), all modes, every core.
+// Counters: the streams found at their exact start among the top 2N
+// (N embedded), at any rank, the false candidates among the top 2N, the
+// found ones with their own tile count, and the recall in the top 2N by
+// compressor style, art kind, size and placement.
 void BM_Scan(benchmark::State& st) {
-  static const testing::SyntheticRom rom = testing::MakeSyntheticRom(4 << 20, 32768, 17);
-  std::vector<ScanCandidate> found;
-  for (auto _ : st) {
-    ScanOptions options;
-    options.top = 2 * rom.streams.size();
-    found = Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options);
-  }
-  int exact = 0;
-  for (const ScanCandidate& c : found)
-    for (const testing::EmbeddedStream& s : rom.streams)
-      if (s.mode == c.mode && s.start == c.start) ++exact;
-  st.counters["streams"] = static_cast<double>(rom.streams.size());
-  st.counters["found_exact"] = exact;
-  st.counters["recall_pct"] = 100.0 * exact / static_cast<double>(rom.streams.size());
-  st.counters["false_in_top"] = static_cast<double>(found.size() - static_cast<std::size_t>(exact));
+  static const truth::Rom rom = [] {
+    truth::RomSpec spec;
+    spec.seed = 101;
+    return truth::MakeRom(spec);
+  }();
+  testing::ScanFigures figures;
+  for (auto _ : st) figures = testing::MeasureScan(rom);
+  st.counters["streams"] = figures.streams;
+  st.counters["exact_top2N_pct"] = 100.0 * figures.exactInTop / figures.streams;
+  st.counters["exact_any_rank_pct"] = 100.0 * figures.exactAnyRank / figures.streams;
+  st.counters["false_in_top2N"] = figures.falseInTop;
+  st.counters["own_tile_count_pct"] = 100.0 * figures.tilesExact / std::max(1, figures.exactAnyRank);
+  for (const auto* group : {&figures.byStyle, &figures.byArt, &figures.bySize, &figures.byPlacement})
+    for (const auto& [kind, tally] : *group) st.counters["pct_" + kind] = tally.Percent();
 }
 BENCHMARK(BM_Scan)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// Inputs that could make the scanner slow, each 4 MiB, timed against random
+// bytes scanned in the same run: counter vs_random is the time over random
+// bytes' time.
+Bytes AdversarialRom(int kind) {
+  std::mt19937 rng(static_cast<std::uint32_t>(kind) + 1);
+  Bytes rom;
+  rom.reserve(4 << 20);
+  switch (kind) {
+    case 0:  // random bytes
+      while (rom.size() < (4u << 20)) rom.push_back(static_cast<std::uint8_t>(rng()));
+      break;
+    case 1:  // repeated mask-group-like bytes: every address starts a plausible group
+      while (rom.size() < (4u << 20)) {
+        static const std::uint8_t kFirst[] = {0xFF, 0xFE, 0xEF, 0xF7}, kSecond[] = {0xFF, 0x7F, 0xFB}, kLiteral[] = {0xFF, 0x3C, 0x7E};
+        const std::uint8_t m1 = kFirst[rng() % 4], m2 = kSecond[rng() % 3];
+        rom.insert(rom.end(), {m1, m2, 0x00});
+        for (int k = 0; k < 16 - BitsSet(m1) - BitsSet(m2); ++k) rom.push_back(kLiteral[rng() % 3]);
+      }
+      break;
+    case 2: {  // one stream copied over and over
+      const Bytes stream = Encode(truth::MakeArt(truth::Art::kFont, 256, 3), Mode::kShortLZ).stream;
+      while (rom.size() < (4u << 20)) rom.insert(rom.end(), stream.begin(), stream.end());
+      break;
+    }
+    case 3:  // zeros
+      rom.assign(4u << 20, 0x00);
+      break;
+    default: {  // uncompressed tiles
+      while (rom.size() < (4u << 20)) {
+        const Bytes art = truth::MakeArt(truth::Art::kMap, 256, static_cast<std::uint32_t>(rng()));
+        rom.insert(rom.end(), art.begin(), art.end());
+      }
+    }
+  }
+  rom.resize(4u << 20);
+  return rom;
+}
+
+void BM_ScanInput(benchmark::State& st) {
+  static double randomSeconds = 0;
+  const Bytes rom = AdversarialRom(static_cast<int>(st.range(0)));
+  double seconds = 0;
+  for (auto _ : st) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ScanOptions options;
+    benchmark::DoNotOptimize(Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options));
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  if (st.range(0) == 0) randomSeconds = seconds;
+  if (randomSeconds > 0) st.counters["vs_random"] = seconds / randomSeconds;
+}
+// 0 random (the floor), 1 mask-group-like bytes, 2 a repeated stream, 3 zeros, 4 uncompressed tiles.
+BENCHMARK(BM_ScanInput)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The ground truth draws its pictures with Qt.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -9,9 +9,9 @@ namespace unpacking::testing {
 namespace {
 
 std::string SizeClass(int tiles) {
-  if (tiles < 64) return "16-63 tiles";
-  if (tiles < 256) return "64-255 tiles";
-  return "256-1024 tiles";
+  if (tiles < 64) return "tiles_16-63";
+  if (tiles < 256) return "tiles_64-255";
+  return "tiles_256-1024";
 }
 
 void Merge(std::map<std::string, Tally>& into, const std::map<std::string, Tally>& from) {

@@ -229,13 +229,14 @@ void TUnPacking::StartScan() {
 void TUnPacking::NextCandidate() { JumpToCandidate(true); }
 void TUnPacking::PreviousCandidate() { JumpToCandidate(false); }
 
-// Sets the address and runs a pass, as a step button does.
+// Sets the address to the nearest candidate of the mode that the scanner
+// stands by, and runs a pass, as a step button does.
 void TUnPacking::JumpToCandidate(bool forward) {
   if (!RomOpen() || !scan_->Finished()) return;
   const std::int32_t here = state_->CurrentAddress;
   std::optional<std::int32_t> target;
   for (const ScanCandidate& c : scan_->Candidates()) {
-    if (c.mode != mode_) continue;
+    if (c.mode != mode_ || c.confidence < kConfidentAbove) continue;
     if (forward && c.start > here && (!target || c.start < *target)) target = c.start;
     if (!forward && c.start < here && (!target || c.start > *target)) target = c.start;
   }

@@ -57,7 +57,8 @@ class TUnPacking : public QWidget {
 
   // The scan for compressed graphics that runs in the background once a ROM
   // is opened, and the keys that jump between its candidates of the current
-  // mode: F3 to the next start after the address, Shift+F3 to the one before.
+  // mode at or above kConfidentAbove: F3 to the next start after the
+  // address, Shift+F3 to the one before.
   bool ScanFinished() const { return scan_->Finished(); }
   const std::vector<ScanCandidate>& ScanCandidates() const { return scan_->Candidates(); }
   void NextCandidate();

@@ -56,9 +56,17 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
                               kMarginBitsPerByte * static_cast<double>(last - start + 1));
   };
-  std::fill(literalBits_.begin(), literalBits_.end(), 0.0f);
   std::int64_t pos = start;
   std::int32_t produced = 0, nextTile = kTileBytes;
+  // The tiles' literal bits are left at 0 for the next start, however this
+  // reading ends: only the tiles it reached are cleared.
+  struct ClearLiteralBits {
+    std::vector<float>& bits;
+    const std::int32_t& produced;
+    ~ClearLiteralBits() {
+      std::fill_n(bits.begin(), std::min<std::size_t>(bits.size(), static_cast<std::size_t>(produced / kTileBytes) + 1), 0.0f);
+    }
+  } clear{literalBits_, produced};
   int flagsLeft = 0;
   std::uint8_t flags = 0;
   float best = kNone;
@@ -151,27 +159,33 @@ bool GroupTable::JudgeOne(std::int32_t p, float& evidence, std::int32_t& length)
   length = MaskGroupLength(m1, m2);
   if (static_cast<std::int64_t>(p) + length > size_) return false;
   std::array<std::uint8_t, kTileBytes> tile;
-  std::array<int, 256> counts{};
+  DecodeTile(p, tile.data());
+  // How often each byte of the tile occurs in it, without a table of 256.
+  std::array<int, kTileBytes> same{};
+  int most = 0, distinct = 0;
+  for (int k = 0; k < kTileBytes; ++k) {
+    int before = 0;
+    for (int j = 0; j < kTileBytes; ++j) {
+      same[static_cast<std::size_t>(k)] += tile[static_cast<std::size_t>(j)] == tile[static_cast<std::size_t>(k)];
+      before += j < k && tile[static_cast<std::size_t>(j)] == tile[static_cast<std::size_t>(k)];
+    }
+    most = std::max(most, same[static_cast<std::size_t>(k)]);
+    distinct += before == 0;
+  }
   float choices = 0;
   if (m1 == 0 && m2 == 0) {
-    DecodeTile(p, tile.data());
-    for (std::uint8_t b : tile) ++counts[b];
     // A compressor writes a raw group only when nothing repeats.
-    choices = *std::max_element(counts.begin(), counts.end()) > 1 ? kRawGroupBits : 1.0f;
+    choices = most > 1 ? kRawGroupBits : 1.0f;
   } else {
     const std::uint8_t fill = rom_[p + 2];
     const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
-    std::int32_t literal = p + kMaskHeaderBytes;
-    int literalsLikeFill = 0;
+    int literalsLikeFill = 0, fills = 0;
     for (int k = 0; k < kTileBytes; ++k) {
       const bool isFill = (mask >> (15 - k)) & 1;
-      tile[static_cast<std::size_t>(k)] = isFill ? fill : rom_[literal++];
       literalsLikeFill += !isFill && tile[static_cast<std::size_t>(k)] == fill;
-      ++counts[tile[static_cast<std::size_t>(k)]];
+      fills += tile[static_cast<std::size_t>(k)] == fill;
     }
-    const int most = *std::max_element(counts.begin(), counts.end());
-    const int distinct = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c > 0; }));
-    choices = StreamModel::Get().FillBits(counts[fill] == most, tile[0] == fill, distinct) +
+    choices = StreamModel::Get().FillBits(fills == most, tile[0] == fill, distinct) +
               kLiteralEqualToFillBits * literalsLikeFill;
   }
   const float streamBits = TileModel::Get().TileBits(tile.data()) + choices;

@@ -133,7 +133,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   }
 
   std::vector<ScanCandidate> candidates;
-  const std::vector<scan::Segment> segments = scan::Segmentation(readings, size);
+  const std::vector<scan::Segment> segments = scan::Segmentation(rom, readings, size);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const scan::Segment& segment = segments[i];
     ScanCandidate c = ToCandidate(*segment.reading, segment.end);

@@ -21,6 +21,6 @@ struct Segment {
 // `readings` in any order; the segments come in address order. The choice
 // is by evidence; each chosen reading then ends at its most likely end
 // (Reading::Best) that stops short of the next segment.
-std::vector<Segment> Segmentation(const std::vector<Reading>& readings, std::int32_t size);
+std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Reading>& readings, std::int32_t size);
 
 }  // namespace unpacking::scan

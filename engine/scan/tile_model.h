@@ -63,30 +63,54 @@ class TileModel {
       const double bits = (static_cast<double>(i) + 0.5) / kFloorSteps;
       floor_[i] = static_cast<float>(-std::log2((1 - kPictureFloorShare) * std::exp2(-bits) + kPictureFloorShare / 256));
     }
+    // The pixel tables, two pixels at a time: the chunk's bits (left pixel
+    // first), the pixels above them (0..3, or 4 in a tile's first row) and
+    // what lies to their left.
+    for (int left = 0; left < 3; ++left)
+      for (int bits = 0; bits < 4; ++bits)
+        for (int aboveA = 0; aboveA < 5; ++aboveA)
+          for (int aboveB = 0; aboveB < 5; ++aboveB) {
+            const int a = bits >> 1, b = bits & 1;
+            high_[left][bits][aboveA][aboveB] = kHighBits[aboveA * 3 + left][a] + kHighBits[aboveB * 3 + a][b];
+          }
+    for (int left = 0; left < 5; ++left)
+      for (int bits = 0; bits < 4; ++bits)
+        for (int highs = 0; highs < 4; ++highs)
+          for (int aboveA = 0; aboveA < 5; ++aboveA)
+            for (int aboveB = 0; aboveB < 5; ++aboveB) {
+              const int a = bits >> 1, b = bits & 1, ha = highs >> 1, hb = highs & 1;
+              low_[left][bits][highs][aboveA][aboveB] =
+                  kLowBits[(ha * 5 + aboveA) * 5 + left][a] + kLowBits[(hb * 5 + aboveB) * 5 + (ha << 1 | a)][b];
+            }
   }
 
-  // The pixel model alone.
+  // The pixel model alone: each pixel given the one above it and the one to
+  // its left (for the low plane, also its own high bit).
   float PixelBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
     const int row = k >> 1;
     const unsigned aboveHigh = row ? tile[2 * row - 2] : 0, aboveLow = row ? tile[2 * row - 1] : 0;
+    // The value above pixel x (bit 7 - x), or 4 in the first row.
+    const auto above = [&](int bit) { return row ? static_cast<int>(((aboveHigh >> bit) & 1) << 1 | ((aboveLow >> bit) & 1)) : 4; };
     float bits = 0;
     if (!(k & 1)) {
-      for (int bit = 7; bit >= 0; --bit) {
-        const int above = row ? static_cast<int>(((aboveHigh >> bit) & 1) << 1 | ((aboveLow >> bit) & 1)) : 4;
-        const int left = bit == 7 ? 2 : (b >> (bit + 1)) & 1;
-        bits += kHighBits[above * 3 + left][(b >> bit) & 1];
+      int left = 2;
+      for (int bit = 7; bit > 0; bit -= 2) {
+        bits += high_[left][(b >> (bit - 1)) & 3][above(bit)][above(bit - 1)];
+        left = (b >> (bit - 1)) & 1;
       }
     } else {
       const unsigned high = tile[k - 1];
-      for (int bit = 7; bit >= 0; --bit) {
-        const int above = row ? static_cast<int>(((aboveHigh >> bit) & 1) << 1 | ((aboveLow >> bit) & 1)) : 4;
-        const int left = bit == 7 ? 4 : static_cast<int>(((high >> (bit + 1)) & 1) << 1 | ((b >> (bit + 1)) & 1));
-        bits += kLowBits[(((high >> bit) & 1) * 5 + above) * 5 + left][(b >> bit) & 1];
+      int left = 4;
+      for (int bit = 7; bit > 0; bit -= 2) {
+        bits += low_[left][(b >> (bit - 1)) & 3][(high >> (bit - 1)) & 3][above(bit)][above(bit - 1)];
+        left = static_cast<int>(((high >> (bit - 1)) & 1) << 1 | ((b >> (bit - 1)) & 1));
       }
     }
     return bits;
   }
 
+  float high_[3][4][5][5];
+  float low_[5][4][4][5][5];
   std::array<float, 48 * kFloorSteps> floor_;  // byte bits with the even share, by the model's bits
 };
 

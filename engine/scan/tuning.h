@@ -102,6 +102,12 @@ inline constexpr float kSegmentBits = 64.0f;
 // any other one address; such a start costs this much instead. Chosen
 // (the bank's number is 8 bits of a 4 MiB ROM, with room for the choice).
 inline constexpr float kBankStartSegmentBits = 40.0f;
+// Likewise right after at least kPaddingBeforeStart bytes of 00 or FF
+// padding, and right after another stream (streams stored back to back).
+// Chosen as the bank start's.
+inline constexpr int kPaddingBeforeStart = 16;
+inline constexpr float kAfterPaddingSegmentBits = 40.0f;
+inline constexpr float kAdjacentSegmentBits = 24.0f;
 inline constexpr std::int32_t kBankBytes = 0x4000;
 // At most this many blank groups right before a mode 3 reading are taken as
 // its picture's first tiles (scan.cpp): two rows of 16 tiles. A longer run
