@@ -18,8 +18,9 @@ void ScanController::Stop() {
   candidates_.clear();
 }
 
-void ScanController::Start(std::vector<std::uint8_t> rom) {
+void ScanController::Start(std::shared_ptr<const std::vector<std::uint8_t>> rom) {
   Stop();
+  rom_ = rom;
   auto cancel = std::make_shared<std::atomic<bool>>(false);
   cancel_ = cancel;
   running_ = true;
@@ -37,14 +38,14 @@ void ScanController::Start(std::vector<std::uint8_t> rom) {
         },
         Qt::QueuedConnection);
   };
-  thread_ = std::thread([deliver, cancel, rom = std::move(rom)] {
+  thread_ = std::thread([deliver, cancel, rom] {
     ScanOptions options;
     options.top = 0;
     options.cancel = cancel.get();
     options.progress = [&](double done) {
       deliver([done](ScanController& c) { emit c.progressed(done); });
     };
-    std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+    std::vector<ScanCandidate> found = Scan(rom->data(), static_cast<std::int32_t>(rom->size()), options);
     if (cancel->load()) return;
     deliver([found = std::move(found)](ScanController& c) mutable {
       c.candidates_ = std::move(found);

@@ -22,14 +22,16 @@ class ScanController : public QObject {
   ~ScanController() override;
 
   // Starts scanning `rom` in every mode.
-  void Start(std::vector<std::uint8_t> rom);
+  void Start(std::shared_ptr<const std::vector<std::uint8_t>> rom);
   // Cancels the scan under way, if any, and forgets its results.
   void Stop();
 
   bool Running() const { return running_; }
   bool Finished() const { return finished_; }
-  // Every candidate of the last finished scan, best first.
+  // Every candidate of the last finished scan, best first, and the ROM it
+  // scanned.
   const std::vector<ScanCandidate>& Candidates() const { return candidates_; }
+  const std::shared_ptr<const std::vector<std::uint8_t>>& Rom() const { return rom_; }
 
  signals:
   void progressed(double done);  // 0..1, now and then, on the window's thread
@@ -42,6 +44,7 @@ class ScanController : public QObject {
   bool running_ = false;
   bool finished_ = false;
   std::vector<ScanCandidate> candidates_;
+  std::shared_ptr<const std::vector<std::uint8_t>> rom_;
 };
 
 }  // namespace unpacking

@@ -1,6 +1,7 @@
 #include "ui/unpacking_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,9 +16,11 @@
 
 #include "engine/decode.h"
 #include "engine/files.h"
+#include "engine/insert.h"
 #include "view/label.h"
 #include "view/messages.h"
 #include "view/raw_path.h"
+#include "view/tile_import.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
@@ -62,6 +65,19 @@ void Offset(QWidget* w, int dx, int dy, int dw, int dh) {
 }
 
 QString ModeCaption(Mode mode) { return QString::number(ModeNumber(mode)); }
+
+// Pictures saved from the window: 16 tiles a row; pictures read back: at
+// most this large.
+constexpr int kPictureColumns = 16;
+constexpr std::size_t kPictureFileLimit = 64u << 20;
+
+QByteArray PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
 
 }  // namespace
 
@@ -142,6 +158,19 @@ void TUnPacking::CreateControls() {
   saveAction_->setObjectName("N2");
   saveAction_->setStatusTip("Сохранить в файл");
   saveAction_->setEnabled(false);
+  tileMenu_->addSeparator();
+  galleryAction_ = tileMenu_->addAction("Найденная графика");
+  galleryAction_->setObjectName("GalleryAction");
+  savePictureAction_ = tileMenu_->addAction("Сохранить картинку…");
+  savePictureAction_->setObjectName("SavePictureAction");
+  insertPictureAction_ = tileMenu_->addAction("Вставить картинку…");
+  insertPictureAction_->setObjectName("InsertPictureAction");
+  pictureSaveDialog_ = new FileDialog(this, FileDialog::Kind::Save, "Сохранить картинку", "PNG (*.png)");
+  pictureSaveDialog_->setObjectName("PictureSaveDialog");
+  pictureOpenDialog_ = new FileDialog(this, FileDialog::Kind::Open, "Открыть картинку", "PNG (*.png)");
+  pictureOpenDialog_->setObjectName("PictureOpenDialog");
+  newRomDialog_ = new FileDialog(this, FileDialog::Kind::Save, "Сохранить новый ром", "Tarvassa Rom (*.gbc)");
+  newRomDialog_->setObjectName("NewRomDialog");
 
   scan_ = new ScanController(this);
 
@@ -175,9 +204,20 @@ void TUnPacking::ConnectControls() {
   connect(tileMenu_, &QMenu::aboutToHide, statusBar_, &QStatusBar::clearMessage);
   connect(markAction_, &QAction::triggered, this, &TUnPacking::MarkToTile);
   connect(saveAction_, &QAction::triggered, this, &TUnPacking::SaveMarked);
+  connect(galleryAction_, &QAction::triggered, this, &TUnPacking::ShowGallery);
+  connect(savePictureAction_, &QAction::triggered, this, &TUnPacking::SavePicture);
+  connect(insertPictureAction_, &QAction::triggered, this, &TUnPacking::InsertPicture);
+  connect(scan_, &ScanController::progressed, this, [this](double done) {
+    if (gallery_) gallery_->SetProgress(done);
+  });
+  connect(scan_, &ScanController::finished, this, [this] {
+    if (gallery_) gallery_->SetCandidates(scan_->Rom(), scan_->Candidates());
+  });
 
   // A wheel notch anywhere in the window drives the address.
   qApp->installEventFilter(this);
+  auto* gallery = new QShortcut(QKeySequence(Qt::Key_F2), this);
+  connect(gallery, &QShortcut::activated, this, &TUnPacking::ShowGallery);
   auto* next = new QShortcut(QKeySequence(Qt::Key_F3), this);
   auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), this);
   connect(next, &QShortcut::activated, this, &TUnPacking::NextCandidate);
@@ -223,7 +263,35 @@ bool TUnPacking::event(QEvent* event) {
 
 void TUnPacking::StartScan() {
   const Rom& rom = state_->Rom;
-  scan_->Start(std::vector<std::uint8_t>(rom.bytes(), rom.bytes() + rom.size));
+  scan_->Start(std::make_shared<const std::vector<std::uint8_t>>(rom.bytes(), rom.bytes() + rom.size));
+  if (gallery_) gallery_->Clear();
+}
+
+GalleryWindow* TUnPacking::Gallery() {
+  if (!gallery_) {
+    gallery_ = new GalleryWindow(this);
+    connect(gallery_, &GalleryWindow::candidateChosen, this, &TUnPacking::GoToCandidate);
+    if (scan_->Finished()) gallery_->SetCandidates(scan_->Rom(), scan_->Candidates());
+    else if (scan_->Running()) gallery_->Clear();
+  }
+  return gallery_;
+}
+
+void TUnPacking::ShowGallery() {
+  GalleryWindow* gallery = Gallery();
+  gallery->show();
+  gallery->raise();
+  gallery->activateWindow();
+}
+
+void TUnPacking::GoToCandidate(const ScanCandidate& candidate) {
+  if (!RomOpen()) return;
+  mode_ = candidate.mode;
+  modeButton_->setText(ModeCaption(mode_));
+  state_->CurrentAddress = candidate.start;
+  state_->SelTile = candidate.tiles - 1;
+  state_->SelEnd = -1;
+  LoadAndDecode();
 }
 
 void TUnPacking::NextCandidate() { JumpToCandidate(true); }
@@ -511,6 +579,80 @@ void TUnPacking::SaveMarked() {
 void TUnPacking::ClearMark() {
   state_->SelTile = -1;
   RenderTiles();
+}
+
+// ---------------------------------------------------------------------------
+// Pictures in and out
+
+void TUnPacking::SavePicture() {
+  if (!RomOpen()) return;
+  const WindowState& s = *state_;
+  const std::int32_t tiles = s.SelTile >= 0 ? s.SelTile + 1 : s.LastPass.written / kTileBytes;
+  if (tiles <= 0 || tiles > PassTiles(mode_)) return;
+  if (!pictureSaveDialog_->Execute()) return;
+  QString name = pictureSaveDialog_->FileName;
+  if (!name.endsWith(".png", Qt::CaseInsensitive)) name += ".png";
+  if (QFileInfo::exists(name) &&
+      !question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name))))
+    return;
+  // The layout import reads: whole tiles, 16 a row, one pixel per tile pixel.
+  const int cols = std::min<int>(tiles, kPictureColumns);
+  const TileGrid grid{cols, (tiles + cols - 1) / cols, 0, -1, tiles};
+  const QByteArray png = PngBytes(RenderTilePicture(s.Rom.workspace.OutArea(), kOutAreaSize, grid, 1));
+  if (Status status = SaveFileAtomically(PathBytes(name), png.constData(), static_cast<std::size_t>(png.size()));
+      !status.ok())
+    ShowError(QString::fromStdString(Message(status)));
+}
+
+void TUnPacking::InsertPicture() {
+  if (!RomOpen()) return;
+  const WindowState& s = *state_;
+  if (s.SelTile < 0) {
+    ShowError("Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.");
+    return;
+  }
+  if (!pictureOpenDialog_->Execute()) return;
+  std::string file;
+  if (Status status = ReadWholeFile(PathBytes(pictureOpenDialog_->FileName), file, kPictureFileLimit); !status.ok()) {
+    if (status.failure == Failure::kFileTooLarge) status = {Failure::kPictureTooLarge, kPictureFileLimit};
+    ShowError(QString::fromStdString(Message(status)));
+    return;
+  }
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG")) {
+    ShowError("Файл не прочитан как картинка PNG.");
+    return;
+  }
+  const ImportResult imported = ImportTilePicture(image, 1);
+  if (!imported.ok() || imported.bytes.empty()) {
+    ShowError(QString::fromStdString(imported.ok() ? "В картинке нет ни одного тайла." : imported.error + "."));
+    return;
+  }
+  // The old data is that of the marked tiles.
+  const InsertPlan plan = PlanInsert(s.Rom, mode_, s.CurrentAddress, imported.bytes, s.SelTile + 1);
+  if (!plan.ok()) {
+    ShowError(QString::fromStdString(Message(plan.status)));
+    return;
+  }
+  const QString sizes = QString("старые данные %1 байт (%2-%3), новый поток %4 байт, свободно %5 байт")
+                            .arg(plan.oldSize)
+                            .arg(QString::fromStdString(AddressText(s.CurrentAddress)),
+                                 QString::fromStdString(AddressText(plan.oldEnd)))
+                            .arg(plan.newSize)
+                            .arg(plan.freeBytes());
+  if (!question()(this, ApplicationTitle(), sizes + ". Записать новый ром?")) return;
+  if (!newRomDialog_->Execute()) return;
+  const QString name = newRomDialog_->FileName;
+  if (SameFile(PathBytes(name), PathBytes(openDialog_->FileName))) {
+    ShowError("Новый ром должен быть другим файлом, не " + ShownPath(openDialog_->FileName) + ".");
+    return;
+  }
+  if (Status status = SaveFileAtomically(PathBytes(name), plan.rom.data(), plan.rom.size()); !status.ok()) {
+    ShowError(QString::fromStdString(Message(status)));
+    return;
+  }
+  if (question()(this, ApplicationTitle(), QString("Новый ром записан в «%1». Открыть его?").arg(ShownPath(name))))
+    OpenRom(name);
 }
 
 }  // namespace unpacking

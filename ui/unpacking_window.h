@@ -16,6 +16,7 @@
 #include "engine/format.h"
 #include "engine/scan.h"
 #include "ui/controls.h"
+#include "ui/gallery_window.h"
 #include "ui/scan_controller.h"
 #include "ui/tile_view.h"
 #include "ui/window_state.h"
@@ -63,6 +64,19 @@ class TUnPacking : public QWidget {
   const std::vector<ScanCandidate>& ScanCandidates() const { return scan_->Candidates(); }
   void NextCandidate();
   void PreviousCandidate();
+
+  // The gallery of the scan's candidates (F2, or the tile menu), one per
+  // window, made when first opened; and going to a candidate as it does:
+  // its mode, its address, a pass, and the mark on its last tile.
+  GalleryWindow* Gallery();
+  void ShowGallery();
+  void GoToCandidate(const ScanCandidate& candidate);
+
+  // Pictures in and out of the window (the tile menu): the marked tiles (or
+  // all of the pass) as a PNG at one pixel per tile pixel, and a PNG in
+  // place of the marked tiles' data, written to a new ROM.
+  void SavePicture();
+  void InsertPicture();
 
  protected:
   bool event(QEvent* event) override;
@@ -130,7 +144,14 @@ class TUnPacking : public QWidget {
   QMenu* tileMenu_;
   QAction* markAction_;
   QAction* saveAction_;
+  QAction* galleryAction_;
+  QAction* savePictureAction_;
+  QAction* insertPictureAction_;
+  FileDialog* pictureSaveDialog_;
+  FileDialog* pictureOpenDialog_;
+  FileDialog* newRomDialog_;
   ScanController* scan_;
+  GalleryWindow* gallery_ = nullptr;
 };
 
 }  // namespace unpacking

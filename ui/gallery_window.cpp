@@ -1,0 +1,145 @@
+#include "ui/gallery_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QProgressBar>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
+
+#include "view/candidates.h"
+
+namespace unpacking {
+namespace {
+
+constexpr QSize kCellSize{kThumbnailColumns * 8 + 16, kThumbnailTiles / kThumbnailColumns * 8 + 64};
+constexpr int kProgressSteps = 1000;
+
+}  // namespace
+
+CandidateModel::CandidateModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void CandidateModel::Reset(std::shared_ptr<const std::vector<std::uint8_t>> rom, std::vector<ScanCandidate> shown) {
+  beginResetModel();
+  rom_ = std::move(rom);
+  shown_ = std::move(shown);
+  thumbnails_.clear();
+  if (rom_ && !workspace_) workspace_ = std::make_unique<Workspace>();
+  if (rom_) std::memcpy(workspace_->RomArea(), rom_->data(), std::min<std::size_t>(rom_->size(), kRomAreaSize));
+  endResetModel();
+}
+
+int CandidateModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+QVariant CandidateModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const ScanCandidate& c = shown_[static_cast<std::size_t>(index.row())];
+  if (role == Qt::DisplayRole) return CandidateCaption(c);
+  if (role == Qt::ToolTipRole) return CandidateFileName(c);
+  if (role == Qt::DecorationRole) {
+    // Drawn when the view first shows the cell, then kept.
+    if (QImage* cached = thumbnails_.object(index.row())) return *cached;
+    if (!workspace_) return {};
+    auto* image = new QImage(CandidateThumbnail(*workspace_, c));
+    const QImage copy = *image;
+    thumbnails_.insert(index.row(), image);
+    return copy;
+  }
+  return {};
+}
+
+GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Gallery");
+  setWindowTitle("Найденная графика");
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("GalleryProgress");
+  progress_->setRange(0, kProgressSteps);
+  progress_->hide();
+  showAll_ = new QCheckBox("показать все", this);
+  showAll_->setObjectName("GalleryShowAll");
+  order_ = new QComboBox(this);
+  order_->setObjectName("GalleryOrder");
+  order_->addItems({"лучшие первыми", "по адресу"});
+  mode_ = new QComboBox(this);
+  mode_->setObjectName("GalleryMode");
+  mode_->addItems({"все режимы", "режим 1", "режим 2", "режим 3"});
+  list_ = new QListView(this);
+  list_->setObjectName("GalleryList");
+  list_->setViewMode(QListView::IconMode);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setMovement(QListView::Static);
+  list_->setUniformItemSizes(true);
+  list_->setGridSize(kCellSize);
+  list_->setIconSize({kThumbnailColumns * 8, kThumbnailTiles / kThumbnailColumns * 8});
+  list_->setWordWrap(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  model_ = new CandidateModel(this);
+  list_->setModel(model_);
+
+  auto* filters = new QHBoxLayout;
+  filters->addWidget(showAll_);
+  filters->addWidget(order_);
+  filters->addWidget(mode_);
+  filters->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(filters);
+  layout->addWidget(progress_);
+  layout->addWidget(list_);
+  resize(kCellSize.width() * 5 + 40, kCellSize.height() * 3 + 80);
+
+  connect(showAll_, &QCheckBox::toggled, this, &GalleryWindow::Refill);
+  connect(order_, &QComboBox::currentIndexChanged, this, &GalleryWindow::Refill);
+  connect(mode_, &QComboBox::currentIndexChanged, this, &GalleryWindow::Refill);
+  // A click, or Enter on the current cell.
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { emit candidateChosen(model_->At(index.row())); });
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), list_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] {
+      if (list_->currentIndex().isValid()) emit candidateChosen(model_->At(list_->currentIndex().row()));
+    });
+  }
+}
+
+void GalleryWindow::Clear() {
+  rom_.reset();
+  candidates_.clear();
+  model_->Reset(nullptr, {});
+  progress_->setValue(0);
+  progress_->show();
+}
+
+void GalleryWindow::SetProgress(double done) {
+  progress_->show();
+  progress_->setValue(static_cast<int>(done * kProgressSteps));
+}
+
+void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom,
+                                  std::vector<ScanCandidate> candidates) {
+  rom_ = std::move(rom);
+  candidates_ = std::move(candidates);
+  progress_->hide();
+  Refill();
+}
+
+void GalleryWindow::Refill() {
+  std::vector<ScanCandidate> shown;
+  const int mode = mode_->currentIndex();  // 0: all
+  for (const ScanCandidate& c : candidates_) {
+    if (mode != 0 && ModeNumber(c.mode) != mode) continue;
+    if (!showAll_->isChecked() && c.confidence < kConfidentAbove) continue;
+    shown.push_back(c);
+  }
+  if (order_->currentIndex() == 1)
+    std::stable_sort(shown.begin(), shown.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
+      return a.start != b.start ? a.start < b.start : ModeNumber(a.mode) < ModeNumber(b.mode);
+    });
+  model_->Reset(rom_, std::move(shown));
+  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0));
+}
+
+}  // namespace unpacking

@@ -1,0 +1,73 @@
+// The gallery ("Найденная графика"): every candidate of the scan at a
+// glance, as thumbnails in a grid. It shows the candidates the scanner
+// stands by (all of them with "показать все"), best first or by address,
+// of every mode or one; a progress bar while the scan runs. A click or
+// Enter on a cell emits candidateChosen; the main window goes there.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "engine/rom.h"
+#include "engine/scan.h"
+
+class QCheckBox;
+class QComboBox;
+class QListView;
+class QProgressBar;
+
+namespace unpacking {
+
+// The candidates shown, with thumbnails drawn when first asked for and kept.
+class CandidateModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  explicit CandidateModel(QObject* parent = nullptr);
+  // The ROM the thumbnails are decoded from, and its candidates to show.
+  void Reset(std::shared_ptr<const std::vector<std::uint8_t>> rom, std::vector<ScanCandidate> shown);
+  const ScanCandidate& At(int row) const { return shown_[static_cast<std::size_t>(row)]; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  std::vector<ScanCandidate> shown_;
+  std::shared_ptr<const std::vector<std::uint8_t>> rom_;
+  std::unique_ptr<Workspace> workspace_;  // thumbnails are decoded here
+  mutable QCache<int, QImage> thumbnails_{512};
+};
+
+class GalleryWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GalleryWindow(QWidget* parent = nullptr);
+
+  // A new ROM: nothing to show until its scan ends.
+  void Clear();
+  void SetProgress(double done);
+  // The scan ended with `candidates` of `rom`.
+  void SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom, std::vector<ScanCandidate> candidates);
+
+  QListView* List() const { return list_; }
+  const CandidateModel& Model() const { return *model_; }
+
+ signals:
+  void candidateChosen(const unpacking::ScanCandidate& candidate);
+
+ private:
+  void Refill();
+
+  QProgressBar* progress_;
+  QCheckBox* showAll_;
+  QComboBox* order_;
+  QComboBox* mode_;
+  QListView* list_;
+  CandidateModel* model_;
+  std::shared_ptr<const std::vector<std::uint8_t>> rom_;
+  std::vector<ScanCandidate> candidates_;
+};
+
+}  // namespace unpacking
