@@ -1,9 +1,13 @@
 #include "cli/cli.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QImage>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +19,7 @@
 #include "engine/files.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
+#include "view/candidates.h"
 #include "view/label.h"
 #include "view/messages.h"
 #include "view/raw_path.h"
@@ -27,6 +32,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+// Pictures as decode --png writes them by default: 16 tiles a row, two
+// pixels a tile pixel.
+constexpr int kPictureColumns = 16;
+constexpr int kPictureScale = 2;
 
 const char* const kUsage =
     "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
@@ -35,7 +44,8 @@ const char* const kUsage =
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
     "[--old-tiles N] --output НОВЫЙ_РОМ\n"
-    "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]";
+    "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
+    "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]";
 
 const char* const kOverview =
     "Распаковка графики из рома Tarvassa без окна.\n"
@@ -50,6 +60,7 @@ const char* const kOverview =
     "  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых\n"
     "           сжатых данных, если он там помещается\n"
     "  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми\n"
+    "  extract  пишет всю найденную графику картинками в папку со страницей для браузера\n"
     "\n"
     "Справка по команде: unpacking-cli КОМАНДА --help";
 
@@ -374,6 +385,162 @@ QString JsonCandidate(const ScanCandidate& c) {
       .arg(c.evidence, 0, 'f', 1);
 }
 
+// Scans `rom`, with a progress bar on standard error while a terminal shows
+// it.
+std::vector<ScanCandidate> ScanWithProgress(const Rom& rom, ScanOptions options, Context& ctx) {
+  int shown = -1;
+  if (ctx.showProgress) {
+    options.progress = [&](double done) {
+      const int percent = static_cast<int>(done * 100);
+      if (percent == shown) return;
+      shown = percent;
+      const int filled = percent * 30 / 100;
+      ctx.err << "\r[" << QString(filled, '#') << QString(30 - filled, '.') << "] " << percent << " %";
+      ctx.err.flush();
+    };
+  }
+  std::vector<ScanCandidate> found = Scan(rom.bytes(), rom.size, options);
+  if (shown >= 0) {
+    ctx.err << "\r" << QString(40, ' ') << "\r";
+    ctx.err.flush();
+  }
+  return found;
+}
+
+// The modes of repeated --mode options; nothing when one is not 1, 2 or 3.
+std::optional<std::vector<Mode>> ParseModes(const QStringList& texts) {
+  std::vector<Mode> modes;
+  for (const QString& text : texts) {
+    const std::optional<Mode> m = ParseMode(text);
+    if (!m) return std::nullopt;
+    modes.push_back(*m);
+  }
+  return modes;
+}
+
+// The page of extract: every picture with its address, mode, tiles, bytes
+// and confidence, sortable by address and by confidence, from the folder
+// alone (no network). Once the pictures have loaded, the body's
+// data-broken attribute counts those that did not.
+QString ExtractPage(const std::vector<ScanCandidate>& found, const QString& romName) {
+  QString cards;
+  for (const ScanCandidate& c : found) {
+    const QString address = QString::fromStdString(AddressText(c.start));
+    cards += QString("<figure data-address=\"%1\" data-confidence=\"%2\"><img src=\"%3\" alt=\"%4\">"
+                     "<figcaption>%4 · режим %5 · %6 тайлов · %7 байт · уверенность %8</figcaption></figure>\n")
+                 .arg(c.start)
+                 .arg(c.confidence, 0, 'f', 3)
+                 .arg(CandidateFileName(c).toHtmlEscaped(), address)
+                 .arg(ModeNumber(c.mode))
+                 .arg(c.tiles)
+                 .arg(c.length())
+                 .arg(c.confidence, 0, 'f', 2);
+  }
+  return QString(R"(<!DOCTYPE html>
+<html lang="ru"><head><meta charset="utf-8"><title>Графика %1</title>
+<style>
+body { font-family: sans-serif; background: #eee; margin: 1em; }
+#pictures { display: flex; flex-wrap: wrap; gap: 1em; }
+figure { margin: 0; padding: .5em; background: #fff; border: 1px solid #ccc; }
+img { image-rendering: pixelated; display: block; }
+figcaption { font-size: 80%%; margin-top: .3em; }
+</style></head>
+<body data-broken="">
+<h1>Графика %1</h1>
+<p>%2 картинок. Порядок: <button id="by-address">по адресу</button> <button id="by-confidence">по уверенности</button></p>
+<div id="pictures">
+%3</div>
+<script>
+function sortBy(key, descending) {
+  const box = document.getElementById('pictures');
+  const cards = Array.from(box.children);
+  cards.sort((a, b) => (parseFloat(a.dataset[key]) - parseFloat(b.dataset[key])) * (descending ? -1 : 1));
+  for (const card of cards) box.appendChild(card);
+}
+document.getElementById('by-address').onclick = () => sortBy('address', false);
+document.getElementById('by-confidence').onclick = () => sortBy('confidence', true);
+window.addEventListener('load', () => {
+  const broken = Array.from(document.images).filter(img => !img.complete || img.naturalWidth === 0).length;
+  document.body.dataset.broken = String(broken);
+});
+</script>
+</body></html>
+)")
+      .arg(romName.toHtmlEscaped())
+      .arg(found.size())
+      .arg(cards);
+}
+
+int ExtractCommand(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Ищет в роме сжатую графику, как scan, и пишет в ПАПКУ по картинке PNG на кандидата "
+      "(hАДРЕС-mРЕЖИМ-ТАЙЛЫ.png, как decode --tiles ТАЙЛЫ --png), index.json со всеми полями "
+      "scan --json и именем файла, и index.html — страницу, что показывает все картинки и "
+      "сортирует их по адресу и по уверенности без сети. Пока терминал смотрит, на stderr идёт "
+      "полоса хода.");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
+  const QCommandLineOption output("output", "Папка для картинок; её не должно быть или она пуста.", "ПАПКА");
+  const QCommandLineOption mode("mode", "Искать в режиме N (1, 2 или 3); можно повторить. По умолчанию все три.",
+                                "N");
+  const QCommandLineOption minConfidence(
+      "min-confidence", "Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0.5 — те, за кого "
+                        "сканер ручается).",
+      "C", QString::number(kConfidentAbove));
+  const QCommandLineOption force("force", "Писать и в непустую папку (файлы с теми же именами заменяются).");
+  parser.addOptions({output, mode, minConfidence, force});
+  if (auto done = ParseCommand(parser, args, ctx, {"mode"})) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
+  if (!parser.isSet(output)) return ctx.Usage("Не задана папка (--output).");
+  ScanOptions options;
+  options.top = 0;
+  if (parser.isSet(mode)) {
+    const std::optional<std::vector<Mode>> modes = ParseModes(parser.values(mode));
+    if (!modes) return ctx.Usage("Режим должен быть 1, 2 или 3.");
+    options.modes = *modes;
+  }
+  bool confidenceOk = false;
+  options.minConfidence = parser.value(minConfidence).toDouble(&confidenceOk);
+  if (!confidenceOk || options.minConfidence < 0 || options.minConfidence > 1)
+    return ctx.Usage("Уверенность должна быть числом от 0 до 1.");
+
+  const QString folder = parser.value(output);
+  const QDir dir(folder);
+  const QFileInfo info(folder);
+  if (info.exists() && !info.isDir()) return ctx.Failed({Failure::kAccessDenied});
+  if (info.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
+      !parser.isSet(force))
+    return ctx.Refused("Папка " + ShownPath(folder) + " не пуста; писать в неё разрешает --force");
+
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
+  const std::vector<ScanCandidate> found = ScanWithProgress(*rom, options, ctx);
+  if (!info.exists() && mkdir(PathBytes(folder).c_str(), 0777) != 0)
+    return ctx.Failed(Status::FromOpenErrno(errno, PathBytes(folder)));
+
+  QString json = "[";
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const ScanCandidate& c = found[i];
+    Decode(rom->workspace, c.mode, c.start);
+    const TileGrid grid{kPictureColumns, (c.tiles + kPictureColumns - 1) / kPictureColumns, 0, -1, c.tiles};
+    const QImage image = RenderTilePicture(rom->workspace.OutArea(), kOutAreaSize, grid, kPictureScale);
+    if (Status status = WritePng(folder + "/" + CandidateFileName(c), image); !status.ok()) return ctx.Failed(status);
+    QString entry = JsonCandidate(c);
+    entry.chop(1);
+    json += (i ? ",\n " : "\n ") + entry + QString(", \"file\": \"%1\"}").arg(CandidateFileName(c));
+  }
+  json += found.empty() ? "]\n" : "\n]\n";
+  const QByteArray jsonBytes = json.toUtf8();
+  if (auto failed = ctx.Save(folder + "/index.json", jsonBytes.constData(), static_cast<std::size_t>(jsonBytes.size())))
+    return *failed;
+  const QByteArray page = ExtractPage(found, ShownPath(QFileInfo(rest[0]).fileName())).toUtf8();
+  if (auto failed = ctx.Save(folder + "/index.html", page.constData(), static_cast<std::size_t>(page.size())))
+    return *failed;
+  ctx.out << QString("%1 картинок в %2\n").arg(found.size()).arg(ShownPath(folder));
+  return kExitOk;
+}
+
 int ScanCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -397,12 +564,9 @@ int ScanCommand(const QStringList& args, Context& ctx) {
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
   ScanOptions options;
   if (parser.isSet(mode)) {
-    options.modes.clear();
-    for (const QString& text : parser.values(mode)) {
-      const std::optional<Mode> m = ParseMode(text);
-      if (!m) return ctx.Usage("Режим должен быть 1, 2 или 3.");
-      options.modes.push_back(*m);
-    }
+    const std::optional<std::vector<Mode>> modes = ParseModes(parser.values(mode));
+    if (!modes) return ctx.Usage("Режим должен быть 1, 2 или 3.");
+    options.modes = *modes;
   }
   const std::optional<int> k = ParseInt(parser.value(top));
   if (!k || *k < 0) return ctx.Usage("Число кандидатов должно быть 0 или больше.");
@@ -414,22 +578,7 @@ int ScanCommand(const QStringList& args, Context& ctx) {
 
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
-  int shown = -1;
-  if (ctx.showProgress) {
-    options.progress = [&](double done) {
-      const int percent = static_cast<int>(done * 100);
-      if (percent == shown) return;
-      shown = percent;
-      const int filled = percent * 30 / 100;
-      ctx.err << "\r[" << QString(filled, '#') << QString(30 - filled, '.') << "] " << percent << " %";
-      ctx.err.flush();
-    };
-  }
-  const std::vector<ScanCandidate> found = Scan(rom->bytes(), rom->size, options);
-  if (shown >= 0) {
-    ctx.err << "\r" << QString(40, ' ') << "\r";
-    ctx.err.flush();
-  }
+  const std::vector<ScanCandidate> found = ScanWithProgress(*rom, options, ctx);
   if (parser.isSet(json)) {
     ctx.out << "[";
     for (std::size_t i = 0; i < found.size(); ++i)
@@ -466,6 +615,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool pro
       {"import", ImportCommand},
       {"insert", InsertCommand},
       {"scan", ScanCommand},
+      {"extract", ExtractCommand},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

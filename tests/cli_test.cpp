@@ -538,6 +538,38 @@ TEST_F(CliTest, ScanListsTheDemoPicturesFirstWithTheirOwnSize) {
   EXPECT_EQ(byAddress, expected);
 }
 
+// extract dumps every picture the scanner stands by: each file is what
+// decode --tiles N --png writes for the candidate, index.json has scan's
+// fields and the file, and a folder with files in it is only written with
+// --force.
+TEST_F(CliTest, ExtractWritesEveryPictureAndAnIndex) {
+  const QString out = Path("graphics");
+  CliRun run = Cli({"extract", UNPACKING_DEMO_ROM, "--output", out});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "3 картинок в " + out.toStdString() + "\n");
+  const QJsonArray index =
+      QJsonDocument::fromJson(QByteArray::fromStdString(testing::ReadFile(dir.File("graphics/index.json")))).array();
+  ASSERT_EQ(index.size(), 3);
+  for (const auto& entry : index) {
+    const QJsonObject c = entry.toObject();
+    for (const char* field : {"address", "mode", "tiles", "end", "length", "confidence", "evidence", "file"})
+      EXPECT_TRUE(c.contains(field)) << field;
+    const QString tiles = QString::number(c["tiles"].toInt());
+    ASSERT_EQ(Cli({"decode", UNPACKING_DEMO_ROM, "--mode", QString::number(c["mode"].toInt()), "--address",
+                   c["address"].toString(), "--tiles", tiles, "--png", Path("decoded.png")})
+                  .status,
+              0);
+    EXPECT_EQ(QImage(out + "/" + c["file"].toString()), QImage(Path("decoded.png"))) << c["file"].toString().toStdString();
+  }
+  EXPECT_TRUE(testing::FileExists(dir.File("graphics/index.html")));
+
+  run = Cli({"extract", UNPACKING_DEMO_ROM, "--output", out});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("Папка " + out.toStdString() + " не пуста", 0), 0u) << run.err;
+  EXPECT_EQ(Cli({"extract", UNPACKING_DEMO_ROM, "--output", out, "--force"}).status, 0);
+  EXPECT_EQ(Cli({"extract", UNPACKING_DEMO_ROM, "--output", Path("missing/graphics")}).status, 1);
+}
+
 TEST_F(InsertTest, NeverWritesTheRomItself) {
   const QString tiles = Tiles(Bytes(256, 0));
   std::filesystem::create_symlink(rom.toStdString(), dir.File("link.gbc"));

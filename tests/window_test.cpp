@@ -80,7 +80,6 @@ TEST_F(WindowTest, ControlsAsDesigned) {
 }
 
 TEST_F(WindowTest, TabOrderAndFocus) {
-  TUnPacking& w = *window;
   const QWidget* order[] = {Control<QPushButton>("Button1"), Control<QPushButton>("Button2"), Control<QPushButton>("Button3"), Control<QPushButton>("Button4"), Control<QScrollBar>("ScrollBar1"), Control<QPushButton>("Button5"), Control<QPushButton>("Button7"), Control<QPushButton>("Button1")};
   Control<QPushButton>("Button1")->setFocus();
   for (std::size_t k = 1; k < std::size(order); ++k) {
