@@ -1,5 +1,6 @@
 // unpacking-bench: where users feel the speed. Not run in CI.
-#include <QGuiApplication>
+#include <QApplication>
+#include <QListView>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "engine/encode.h"
 #include "engine/files.h"
 #include "engine/scan.h"
+#include "ui/gallery_window.h"
 #include "tests/ground_truth.h"
 #include "tests/scan_measure.h"
 #include "tests/synthetic_rom.h"
@@ -258,10 +260,47 @@ BENCHMARK(BM_ScanInput)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(
 
 }  // namespace
 
+// The gallery showing 1,000 candidates: from the candidates' arrival to the
+// first screen drawn, and to every cell scrolled through once (thumbnails
+// are drawn when first shown).
+void BM_Gallery(benchmark::State& st) {
+  static const truth::Rom rom = [] {
+    truth::RomSpec spec;
+    spec.seed = 102;
+    return truth::MakeRom(spec);
+  }();
+  ScanOptions options;
+  options.top = 0;
+  std::vector<ScanCandidate> found = Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options);
+  while (found.size() < 1000) found.insert(found.end(), found.begin(), found.end());
+  found.resize(1000);
+  for (ScanCandidate& c : found) c.confidence = 1;  // all shown
+  const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(rom.bytes);
+  double firstScreen = 0, everyCell = 0;
+  for (auto _ : st) {
+    GalleryWindow gallery;
+    gallery.resize(800, 600);
+    gallery.show();
+    QApplication::processEvents();
+    const auto t0 = std::chrono::steady_clock::now();
+    gallery.SetCandidates(bytes, found);
+    gallery.List()->viewport()->repaint();
+    firstScreen = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    for (int row = 0; row < 1000; row += 10) {
+      gallery.List()->scrollTo(gallery.List()->model()->index(row, 0));
+      gallery.List()->viewport()->repaint();
+    }
+    everyCell = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  st.counters["first_screen_ms"] = firstScreen * 1000;
+  st.counters["all_1000_scrolled_ms"] = everyCell * 1000;
+}
+BENCHMARK(BM_Gallery)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 int main(int argc, char** argv) {
-  // The ground truth draws its pictures with Qt.
+  // The ground truth draws its pictures with Qt; the gallery is a window.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -114,7 +114,9 @@ TEST(CliCasesTest, EveryCaseFileHolds) {
     errStream.flush();
     EXPECT_EQ(status, c.exit) << c.name;
     EXPECT_EQ(err.toStdString(), c.err) << c.name;
-    if (c.out) EXPECT_EQ(out.toStdString(), *c.out) << c.name;
+    if (c.out) {
+      EXPECT_EQ(out.toStdString(), *c.out) << c.name;
+    }
   }
 }
 
