@@ -17,7 +17,9 @@
 #include "engine/rom.h"
 #include "engine/encode.h"
 #include "engine/files.h"
+#include "engine/gb_header.h"
 #include "engine/insert.h"
+#include "engine/patch.h"
 #include "engine/scan.h"
 #include "view/candidates.h"
 #include "view/label.h"
@@ -36,6 +38,8 @@ constexpr int kExitUsage = 2;
 // pixels a tile pixel.
 constexpr int kPictureColumns = 16;
 constexpr int kPictureScale = 2;
+// Patches are read whole, up to this size.
+constexpr std::size_t kPatchFileLimit = 64u << 20;
 
 const char* const kUsage =
     "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
@@ -43,7 +47,8 @@ const char* const kUsage =
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
-    "[--old-tiles N] --output НОВЫЙ_РОМ\n"
+    "[--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
+    "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
     "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
     "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]";
 
@@ -61,6 +66,7 @@ const char* const kOverview =
     "           сжатых данных, если он там помещается\n"
     "  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми\n"
     "  extract  пишет всю найденную графику картинками в папку со страницей для браузера\n"
+    "  patch    накладывает на ром патч BPS или IPS\n"
     "\n"
     "Справка по команде: unpacking-cli КОМАНДА --help";
 
@@ -134,6 +140,13 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
   for (const QString& name : given)
     if (given.count(name) > 1 && !repeatable.contains(name))
       return ctx.Usage("Параметр --" + name + " задан больше одного раза.");
+  return std::nullopt;
+}
+
+// The patch format a file's extension names.
+std::optional<PatchFormat> PatchFormatOf(const QString& path) {
+  if (path.endsWith(".bps", Qt::CaseInsensitive)) return PatchFormat::kBps;
+  if (path.endsWith(".ips", Qt::CaseInsensitive)) return PatchFormat::kIps;
   return std::nullopt;
 }
 
@@ -312,7 +325,11 @@ int InsertCommand(const QStringList& args, Context& ctx) {
   const QCommandLineOption oldTiles(
       "old-tiles", "Сколько тайлов в старой картинке (не меньше, чем в новой).", "N");
   const QCommandLineOption output("output", "Файл нового рома; не тот же, что ROM.", "НОВЫЙ_РОМ");
-  parser.addOptions({mode, address, tiles, oldTiles, output});
+  const QCommandLineOption patch(
+      "patch", "Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или "
+               "рядом с ним, если задан и --output).",
+      "ПАТЧ");
+  parser.addOptions({mode, address, tiles, oldTiles, output, patch});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужен ровно один файл рома.");
@@ -320,19 +337,29 @@ int InsertCommand(const QStringList& args, Context& ctx) {
   if (!parsedMode) return ctx.Usage("Режим должен быть 1, 2 или 3.");
   if (!parser.isSet(address)) return ctx.Usage("Не задан адрес (--address).");
   if (!parser.isSet(tiles)) return ctx.Usage("Не задан файл тайлов (--tiles).");
-  if (!parser.isSet(output)) return ctx.Usage("Не задан файл нового рома (--output).");
+  if (!parser.isSet(output) && !parser.isSet(patch))
+    return ctx.Usage("Не задан ни файл нового рома (--output), ни патч (--patch).");
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage("Адрес не понят: " + parser.value(address));
+  std::optional<PatchFormat> patchFormat;
+  if (parser.isSet(patch)) {
+    patchFormat = PatchFormatOf(parser.value(patch));
+    if (!patchFormat) return ctx.Usage("Формат патча задаёт расширение файла: .bps или .ips.");
+  }
   std::int32_t statedOldTiles = 0;
   if (parser.isSet(oldTiles)) {
     const std::optional<int> n = ParseInt(parser.value(oldTiles));
     if (!n || *n < 1) return ctx.Usage("Число тайлов старой картинки должно быть 1 или больше.");
     statedOldTiles = *n;
   }
-  if (WritesOver(parser.value(output), rest[0]))
-    return ctx.Usage("Новый ром должен быть другим файлом, не " + ShownPath(rest[0]) + ".");
-  if (WritesOver(parser.value(output), parser.value(tiles))) return ctx.SameAsInput(parser.value(tiles));
-  const std::string newPath = PathBytes(parser.value(output));
+  for (const QCommandLineOption* written : {&output, &patch}) {
+    if (!parser.isSet(*written)) continue;
+    if (WritesOver(parser.value(*written), rest[0]))
+      return ctx.Usage("Новый ром должен быть другим файлом, не " + ShownPath(rest[0]) + ".");
+    if (WritesOver(parser.value(*written), parser.value(tiles))) return ctx.SameAsInput(parser.value(tiles));
+  }
+  if (parser.isSet(output) && parser.isSet(patch) && WritesOver(parser.value(output), parser.value(patch)))
+    return ctx.Usage("Новый ром и патч должны быть разными файлами.");
   const Mode m = *parsedMode;
 
   auto rom = std::make_unique<Rom>();
@@ -356,20 +383,38 @@ int InsertCommand(const QStringList& args, Context& ctx) {
                              .arg(ModeNumber(m))
                              .arg(found.tiles));
   }
-  const InsertPlan plan = PlanInsert(*rom, m, *start, tileVector, statedOldTiles);
+  InsertPlan plan = PlanInsert(*rom, m, *start, tileVector, statedOldTiles);
   if (!plan.ok()) return ctx.Failed(plan.status);
-  if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
-
-  // What is on disk now, decoded from scratch.
-  auto check = std::make_unique<Rom>();
-  if (Status status = LoadRom(newPath, *check); !status.ok()) return ctx.Failed(status);
-  if (check->size != rom->size || !DecodesTo(check->workspace, m, *start, tileVector))
-    return ctx.Refused("Записанный ром " + ShownPath(parser.value(output)) + " не распаковывается обратно в те же тайлы");
+  const bool checksummed = FixGlobalChecksum(plan.rom, *start, *start + plan.newSize - 1);
+  const ByteVector original(rom->bytes(), rom->bytes() + rom->size);
+  ByteVector patchBytes;
+  if (patchFormat) {
+    PatchResult made = MakePatch(*patchFormat, original, plan.rom);
+    if (!made.ok()) return ctx.Failed(made.status);
+    // The patch applied to the ROM gives the new ROM, byte for byte.
+    const ApplyResult back = ApplyPatch(original, made.patch);
+    if (!back.ok() || back.target != plan.rom) return ctx.Refused("Патч не даёт обратно новый ром");
+    patchBytes = std::move(made.patch);
+  }
+  if (parser.isSet(output)) {
+    if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
+    // What is on disk now, decoded from scratch.
+    auto check = std::make_unique<Rom>();
+    if (Status status = LoadRom(PathBytes(parser.value(output)), *check); !status.ok()) return ctx.Failed(status);
+    if (check->size != rom->size || !DecodesTo(check->workspace, m, *start, tileVector))
+      return ctx.Refused("Записанный ром " + ShownPath(parser.value(output)) + " не распаковывается обратно в те же тайлы");
+  }
+  if (patchFormat)
+    if (auto failed = ctx.Save(parser.value(patch), patchBytes.data(), patchBytes.size())) return *failed;
   ctx.out << QString("старые данные %1 байт (%2-%3), новый поток %4 байт, свободно %5 байт\n")
                  .arg(plan.oldSize)
                  .arg(QString::fromStdString(AddressText(*start)), QString::fromStdString(AddressText(plan.oldEnd)))
                  .arg(plan.newSize)
                  .arg(plan.freeBytes());
+  ctx.out << (checksummed ? "общая контрольная сумма заголовка пересчитана\n"
+                          : "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась\n");
+  if (patchFormat)
+    ctx.out << QString("патч %1: %2 байт\n").arg(*patchFormat == PatchFormat::kBps ? "BPS" : "IPS").arg(patchBytes.size());
   return kExitOk;
 }
 
@@ -541,6 +586,34 @@ int ExtractCommand(const QStringList& args, Context& ctx) {
   return kExitOk;
 }
 
+int PatchCommand(const QStringList& args, Context& ctx) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Накладывает патч BPS или IPS (формат узнаётся по заголовку) на ром и пишет новый ром. Патч BPS "
+      "проверяется целиком: его контрольная сумма, то, что он сделан для этого рома, и контрольная сумма "
+      "результата; при любой ошибке ничего не пишется.");
+  parser.addPositionalArgument("ROM", "Исходный ром (не больше 4 МиБ); он не меняется.");
+  parser.addPositionalArgument("ПАТЧ", "Файл патча .bps или .ips.");
+  const QCommandLineOption output("output", "Файл нового рома.", "НОВЫЙ_РОМ");
+  parser.addOptions({output});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 2) return ctx.Usage("Нужны ром и патч.");
+  if (!parser.isSet(output)) return ctx.Usage("Не задан файл нового рома (--output).");
+  for (const QString& input : rest)
+    if (WritesOver(parser.value(output), input)) return ctx.SameAsInput(input);
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
+  std::string patch;
+  if (Status status = ReadWholeFile(PathBytes(rest[1]), patch, kPatchFileLimit); !status.ok()) return ctx.Failed(status);
+  const ApplyResult applied =
+      ApplyPatch(ByteVector(rom->bytes(), rom->bytes() + rom->size), ByteVector(patch.begin(), patch.end()));
+  if (!applied.ok()) return ctx.Failed(applied.status);
+  if (auto failed = ctx.Save(parser.value(output), applied.target.data(), applied.target.size())) return *failed;
+  ctx.out << QString("новый ром %1 байт\n").arg(applied.target.size());
+  return kExitOk;
+}
+
 int ScanCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -616,6 +689,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool pro
       {"insert", InsertCommand},
       {"scan", ScanCommand},
       {"extract", ExtractCommand},
+      {"patch", PatchCommand},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

@@ -35,6 +35,12 @@ enum class Failure : std::uint8_t {
   kOldPictureTooLarge,   // first: the most tiles a pass has
   kStreamDoesNotFit,     // first: the new stream's bytes, second: the old data's
   kDoesNotDecodeBack,
+  // Patches.
+  kPatchNotRecognized,   // neither BPS nor IPS
+  kPatchTruncated,
+  kPatchCorrupt,         // a CRC or an action that does not hold
+  kPatchForAnotherRom,   // first: the source size the patch was made for
+  kPatchCannotSay,       // IPS: first: the size or offset it cannot hold
 };
 
 struct Status {

@@ -439,7 +439,8 @@ TEST_F(InsertTest, FitsAndDecodesBack) {
     // 256 literals and 32 flag bytes of old data; the new stream is one literal
     // and one copy of 255.
     const std::size_t newSize = Encode(tiles, *ModeFromNumber(mode[0] - '0')).stream.size();
-    EXPECT_EQ(run.out, QString("старые данные 288 байт (h000010-h00012F), новый поток %1 байт, свободно %2 байт\n")
+    EXPECT_EQ(run.out, QString("старые данные 288 байт (h000010-h00012F), новый поток %1 байт, свободно %2 байт\n"
+                               "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась\n")
                            .arg(newSize).arg(288 - newSize).toStdString());
     const std::string file = testing::ReadFile(dir.File("new.gbc"));
     const Bytes written(file.begin(), file.end());

@@ -16,6 +16,7 @@
 
 #include "engine/decode.h"
 #include "engine/files.h"
+#include "engine/gb_header.h"
 #include "engine/insert.h"
 #include "view/label.h"
 #include "view/messages.h"
@@ -629,11 +630,12 @@ void TUnPacking::InsertPicture() {
     return;
   }
   // The old data is that of the marked tiles.
-  const InsertPlan plan = PlanInsert(s.Rom, mode_, s.CurrentAddress, imported.bytes, s.SelTile + 1);
+  InsertPlan plan = PlanInsert(s.Rom, mode_, s.CurrentAddress, imported.bytes, s.SelTile + 1);
   if (!plan.ok()) {
     ShowError(QString::fromStdString(Message(plan.status)));
     return;
   }
+  FixGlobalChecksum(plan.rom, s.CurrentAddress, s.CurrentAddress + plan.newSize - 1);
   const QString sizes = QString("старые данные %1 байт (%2-%3), новый поток %4 байт, свободно %5 байт")
                             .arg(plan.oldSize)
                             .arg(QString::fromStdString(AddressText(s.CurrentAddress)),

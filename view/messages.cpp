@@ -37,6 +37,12 @@ std::string Text(const Status& s) {
     case Failure::kStreamDoesNotFit:
       return "Новый поток (" + first + " байт) не помещается на место старого (" + second + " байт)";
     case Failure::kDoesNotDecodeBack: return "Новый ром не распаковывается обратно в те же тайлы";
+    case Failure::kPatchNotRecognized: return "Это не патч BPS и не патч IPS";
+    case Failure::kPatchTruncated: return "Патч обрезан";
+    case Failure::kPatchCorrupt: return "Патч повреждён: контрольная сумма или действие не сходится";
+    case Failure::kPatchForAnotherRom:
+      return "Патч сделан для другого рома (размером " + first + " байт или с другой контрольной суммой)";
+    case Failure::kPatchCannotSay: return "Патч IPS не может описать это изменение (размер или смещение " + first + ")";
   }
   return "";
 }
