@@ -20,6 +20,7 @@
 #include "cli/cli.h"
 #include "engine/address.h"
 #include "engine/encode.h"
+#include "engine/gb_header.h"
 #include "tests/synthetic_rom.h"
 #include "tests/test_support.h"
 
@@ -569,6 +570,46 @@ TEST_F(CliTest, ExtractWritesEveryPictureAndAnIndex) {
   EXPECT_EQ(run.err.rfind("Папка " + out.toStdString() + " не пуста", 0), 0u) << run.err;
   EXPECT_EQ(Cli({"extract", UNPACKING_DEMO_ROM, "--output", out, "--force"}).status, 0);
   EXPECT_EQ(Cli({"extract", UNPACKING_DEMO_ROM, "--output", Path("missing/graphics")}).status, 1);
+}
+
+// The translator's way to share a change: a patch. insert writes it (BPS or
+// IPS, by the name), patch applies it back to the very same new ROM, and a
+// ROM with a valid header comes out with a valid global checksum.
+TEST_F(CliTest, InsertWritesPatchesThatApplyBack) {
+  std::string demo = testing::ReadFile(UNPACKING_DEMO_ROM);
+  std::uint8_t x = 0;  // a valid header checksum
+  for (std::size_t i = 0x134; i <= 0x14C; ++i) x = static_cast<std::uint8_t>(x - static_cast<std::uint8_t>(demo[i]) - 1);
+  demo[0x14D] = static_cast<char>(x);
+  testing::WriteFile(dir.File("rom.gbc"), demo);
+  testing::WriteFile(dir.File("tiles.bin"), Bytes(256 * 16, 0));
+  for (const char* patch : {"change.bps", "change.ips"}) {
+    const CliRun run = Cli({"insert", Path("rom.gbc"), "--mode", "2", "--address", "h010000", "--tiles", Path("tiles.bin"),
+                            "--output", Path("new.gbc"), "--patch", Path(patch)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("общая контрольная сумма заголовка пересчитана\n"), std::string::npos) << run.out;
+    const std::string written = testing::ReadFile(dir.File("new.gbc"));
+    ByteVector newRom(written.begin(), written.end());
+    EXPECT_TRUE(HasValidHeader(newRom));
+    const ByteVector stated = newRom;
+    FixGlobalChecksum(newRom);
+    EXPECT_EQ(newRom, stated) << "the global checksum is already right";
+    ASSERT_EQ(Cli({"patch", Path("rom.gbc"), Path(patch), "--output", Path("patched.gbc")}).status, 0);
+    EXPECT_EQ(testing::ReadFile(dir.File("patched.gbc")), written) << patch;
+    std::filesystem::remove(dir.File("patched.gbc"));
+  }
+  // A patch alone, and a patch for another ROM refused with nothing written.
+  ASSERT_EQ(Cli({"insert", Path("rom.gbc"), "--mode", "2", "--address", "h010000", "--tiles", Path("tiles.bin"),
+                 "--patch", Path("alone.bps")})
+                .status,
+            0);
+  const CliRun other = Cli({"patch", UNPACKING_DEMO_ROM, Path("alone.bps"), "--output", Path("patched.gbc")});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err.rfind("Патч сделан для другого рома", 0), 0u) << other.err;
+  EXPECT_FALSE(testing::FileExists(dir.File("patched.gbc")));
+  EXPECT_EQ(Cli({"insert", Path("rom.gbc"), "--mode", "2", "--address", "h010000", "--tiles", Path("tiles.bin"),
+                 "--patch", Path("change.xdelta")})
+                .status,
+            2);
 }
 
 TEST_F(InsertTest, NeverWritesTheRomItself) {

@@ -1,0 +1,148 @@
+// Patches (BPS and IPS) and the header's global checksum.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "engine/gb_header.h"
+#include "engine/patch.h"
+#include "tests/test_support.h"
+
+namespace unpacking {
+namespace {
+
+using testing::Hex;
+
+ByteVector Text(const char* text) { return ByteVector(text, text + std::strlen(text)); }
+
+// Random ROMs and random changes to them, as insertions and edits make:
+// stretches of new bytes, runs of one byte, changes at the first and last
+// bytes. Each patch applied to the ROM gives the new ROM byte for byte.
+TEST(PatchTest, RoundTripsInBothFormats) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 40; ++round) {
+    ByteVector source = testing::RandomBytes(1000 + rng() % 70000, static_cast<std::uint32_t>(round));
+    ByteVector target = source;
+    for (int change = 0; change < 1 + static_cast<int>(rng() % 6); ++change) {
+      const std::size_t at = rng() % target.size(), length = 1 + rng() % 300;
+      const bool run = rng() % 2;
+      const auto value = static_cast<std::uint8_t>(rng());
+      for (std::size_t k = at; k < std::min(target.size(), at + length); ++k)
+        target[k] = run ? value : static_cast<std::uint8_t>(rng());
+    }
+    if (round % 5 == 0) target.front() ^= 1;
+    if (round % 7 == 0) target.back() ^= 1;
+    for (PatchFormat format : {PatchFormat::kBps, PatchFormat::kIps}) {
+      const PatchResult made = MakePatch(format, source, target);
+      ASSERT_TRUE(made.ok());
+      const ApplyResult applied = ApplyPatch(source, made.patch);
+      ASSERT_TRUE(applied.ok()) << round;
+      EXPECT_EQ(applied.target, target) << "round " << round << " format " << static_cast<int>(format);
+      EXPECT_LT(made.patch.size(), 2500u) << "unchanged bytes are read from the ROM, not written out";
+    }
+  }
+}
+
+// Small patches whose every byte is known.
+TEST(PatchTest, KnownBytes) {
+  // BPS: read 2 from the source, write "X", read 1 from the source; the
+  // sizes and actions as its numbers; the CRC32 of source, target, patch.
+  EXPECT_EQ(MakePatch(PatchFormat::kBps, Text("ABCD"), Text("ABXD")).patch,
+            Hex("42 50 53 31 84 84 80 84 81 58 80 A5 20 17 DB 3F EB 21 72 EE AA 9C 24"));
+  EXPECT_EQ(Crc32(Text("ABCD").data(), 4), 0xDB1720A5u);
+  // IPS: a data record at 5 (the unchanged bytes up to the run taken
+  // along), a run record of ten AA at 8, "EOF".
+  ByteVector source(20, 0x00), target(20, 0x00);
+  target[5] = 0x11;
+  std::fill(target.begin() + 8, target.begin() + 18, 0xAA);
+  EXPECT_EQ(MakePatch(PatchFormat::kIps, source, target).patch,
+            Hex("50 41 54 43 48 00 00 05 00 03 11 00 00 00 00 08 00 00 00 0A AA 45 4F 46"));
+  EXPECT_EQ(ApplyPatch(source, Hex("50 41 54 43 48 00 00 05 00 03 11 00 00 00 00 08 00 00 00 0A AA 45 4F 46")).target,
+            target);
+}
+
+// A record may not begin at 0x454F46, which reads as "EOF": it begins a
+// byte earlier.
+TEST(PatchTest, IpsNeverBeginsARecordAtEof) {
+  ByteVector source(0x454F50, 0x00), target = source;
+  target[0x454F46] = 0x77;
+  const PatchResult made = MakePatch(PatchFormat::kIps, source, target);
+  ASSERT_TRUE(made.ok());
+  EXPECT_EQ(made.patch, Hex("50 41 54 43 48 45 4F 45 00 02 00 77 45 4F 46"));
+  EXPECT_EQ(ApplyPatch(source, made.patch).target, target);
+  // Sizes an IPS patch cannot say.
+  EXPECT_EQ(MakePatch(PatchFormat::kIps, source, ByteVector(10)).status.failure, Failure::kPatchCannotSay);
+}
+
+// A BPS patch is checked whole: every CRC, the ROM it was made for, its end.
+TEST(PatchTest, DamagedBpsIsRefused) {
+  const ByteVector source = testing::RandomBytes(5000, 1);
+  ByteVector target = source;
+  std::fill(target.begin() + 100, target.begin() + 400, 0x42);
+  const ByteVector patch = MakePatch(PatchFormat::kBps, source, target).patch;
+  const std::size_t n = patch.size();
+  const struct {
+    const char* what;
+    std::size_t flip;
+    Failure failure;
+  } cases[] = {
+      {"a byte of the actions", 8, Failure::kPatchCorrupt},
+      {"the source CRC", n - 12, Failure::kPatchCorrupt},  // the patch's own CRC no longer holds
+      {"the target CRC", n - 8, Failure::kPatchCorrupt},
+      {"the patch CRC", n - 4, Failure::kPatchCorrupt},
+  };
+  for (const auto& c : cases) {
+    ByteVector damaged = patch;
+    damaged[c.flip] ^= 0x10;
+    EXPECT_EQ(ApplyPatch(source, damaged).status.failure, c.failure) << c.what;
+  }
+  // Damage that keeps the patch's own CRC right still fails the target's.
+  ByteVector forged = patch;
+  forged[n - 8] ^= 0x10;
+  const std::uint32_t crc = Crc32(forged.data(), n - 4);
+  for (int k = 0; k < 4; ++k) forged[n - 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (8 * k));
+  EXPECT_EQ(ApplyPatch(source, forged).status.failure, Failure::kPatchCorrupt);
+  // Made for another ROM.
+  ByteVector other = source;
+  other[0] ^= 1;
+  EXPECT_EQ(ApplyPatch(other, patch).status.failure, Failure::kPatchForAnotherRom);
+  EXPECT_EQ(ApplyPatch(ByteVector(100), patch).status.failure, Failure::kPatchForAnotherRom);
+  // Truncated, and not a patch at all.
+  for (std::size_t cut : {std::size_t{3}, std::size_t{10}, n / 2, n - 1})
+    EXPECT_FALSE(ApplyPatch(source, ByteVector(patch.begin(), patch.begin() + static_cast<long>(cut))).ok()) << cut;
+  EXPECT_EQ(ApplyPatch(source, Text("hello")).status.failure, Failure::kPatchNotRecognized);
+  EXPECT_EQ(ApplyPatch(source, Hex("50 41 54 43 48 00 00 05 00")).status.failure, Failure::kPatchTruncated);
+}
+
+// A ROM with a valid header checksum gets its global checksum recomputed;
+// one without is left as it is.
+TEST(HeaderTest, GlobalChecksum) {
+  ByteVector rom = testing::RandomBytes(0x8000, 3);
+  std::uint8_t x = 0;
+  for (std::size_t i = 0x134; i <= 0x14C; ++i) x = static_cast<std::uint8_t>(x - rom[i] - 1);
+  rom[0x14D] = x;
+  ASSERT_TRUE(HasValidHeader(rom));
+  ASSERT_TRUE(FixGlobalChecksum(rom));
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < rom.size(); ++i)
+    if (i != 0x14E && i != 0x14F) sum += rom[i];
+  EXPECT_EQ(rom[0x14E] << 8 | rom[0x14F], static_cast<int>(sum & 0xFFFF));
+  // A change over the checksum's own bytes leaves it alone.
+  const ByteVector before = rom;
+  rom[0x200] ^= 0xFF;
+  EXPECT_FALSE(FixGlobalChecksum(rom, 0x140, 0x160));
+  EXPECT_EQ(rom[0x14E], before[0x14E]);
+
+  ByteVector plain = testing::RandomBytes(0x8000, 4);
+  plain[0x14D] = static_cast<std::uint8_t>(plain[0x14D] + 1);  // whatever it was, now likely wrong
+  if (!HasValidHeader(plain)) {
+    const ByteVector kept = plain;
+    EXPECT_FALSE(FixGlobalChecksum(plain));
+    EXPECT_EQ(plain, kept);
+  }
+  ByteVector tiny(0x100);
+  EXPECT_FALSE(FixGlobalChecksum(tiny));
+}
+
+}  // namespace
+}  // namespace unpacking
