@@ -45,7 +45,7 @@ const char* const kUsage =
     "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
     "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
-    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S]\n"
+    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
     "[--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
@@ -274,18 +274,30 @@ int ImportCommand(const QStringList& args, Context& ctx) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       "Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое "
-      "число столбцов, S × S пикселей на пиксель тайла; каждый пиксель — один из четырёх "
-      "оттенков обычной палитры (чёрный 0, серый 1, светло-серый 2, белый 3).");
+      "число столбцов, S × S пикселей на пиксель тайла, не больше четырёх цветов. Картинка — PNG "
+      "с палитрой, серая или RGB(A), 1–16 бит на канал. Четыре оттенка обычной палитры значат своё "
+      "(чёрный 0, серый 1, светло-серый 2, белый 3); другие цвета идут по яркости, тёмные первыми, "
+      "или по --palette. Прозрачны могут быть только целые клетки после последнего тайла.");
   parser.addPositionalArgument("КАРТИНКА", "Файл PNG, например записанный decode --png.");
   const QCommandLineOption output("output", "Файл для байтов тайлов.", "ФАЙЛ");
   const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).", "S", "2");
-  parser.addOptions({output, scale});
+  const QCommandLineOption palette(
+      "palette", "Цвета значений 0, 1, 2 и 3 по порядку: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Без него наши четыре "
+                 "серых значат то, что значат, а любые другие не больше четырёх цветов идут по яркости, тёмные "
+                 "первыми.",
+      "ЦВЕТА");
+  parser.addOptions({output, scale, palette});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage("Нужна ровно одна картинка.");
   if (!parser.isSet(output)) return ctx.Usage("Не задан выходной файл (--output).");
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > 16) return ctx.Usage("Масштаб должен быть от 1 до 16.");
+  std::optional<ImportPalette> colours;
+  if (parser.isSet(palette)) {
+    colours = ParsePalette(parser.value(palette).toStdString());
+    if (!colours) return ctx.Usage("Палитра — это четыре цвета #RRGGBB через запятую.");
+  }
   if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
 
   std::string file;
@@ -297,7 +309,7 @@ int ImportCommand(const QStringList& args, Context& ctx) {
   QImage image;
   if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG"))
     return ctx.Refused("Файл не прочитан как картинка PNG");
-  const ImportResult imported = ImportTilePicture(image, *zoom);
+  const ImportResult imported = ImportTilePicture(image, *zoom, colours);
   if (!imported.ok()) return ctx.Refused(QString::fromStdString(imported.error));
   if (imported.bytes.empty()) return ctx.Refused("В картинке нет ни одного тайла");
   if (auto failed = ctx.Save(parser.value(output), imported.bytes.data(), imported.bytes.size())) return *failed;

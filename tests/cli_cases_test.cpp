@@ -84,8 +84,9 @@ void MakeFixtures(const std::string& dir) {
   QImage clear(16, 16, QImage::Format_ARGB32);
   clear.fill(Qt::transparent);
   clear.save(QString::fromStdString(dir + "/clear.png"));
-  QImage colours(16, 16, QImage::Format_RGB32);
+  QImage colours(16, 16, QImage::Format_RGB32);  // five colours
   colours.fill(qRgb(10, 200, 30));
+  for (int k = 1; k <= 4; ++k) colours.setPixel(k, 2, qRgb(40 * k, 10, 10));
   colours.save(QString::fromStdString(dir + "/colours.png"));
 }
 

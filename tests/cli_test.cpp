@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QTextStream>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -20,7 +21,9 @@
 #include "cli/cli.h"
 #include "engine/address.h"
 #include "engine/encode.h"
+#include "engine/tiles.h"
 #include "engine/gb_header.h"
+#include "engine/patch.h"
 #include "tests/synthetic_rom.h"
 #include "tests/test_support.h"
 
@@ -292,17 +295,23 @@ TEST_F(CliTest, ImportErrors) {
   QImage odd(20, 16, QImage::Format_ARGB32);
   odd.fill(Qt::black);
   odd.save(Path("odd.png"));
-  QImage bad(16, 16, QImage::Format_ARGB32);
+  QImage bad(16, 16, QImage::Format_ARGB32);  // five colours
   bad.fill(Qt::white);
-  bad.setPixel(6, 4, qRgb(10, 20, 30));
+  for (int k = 0; k < 4; ++k) bad.setPixel(k, 0, qRgb(10 * k, 20, 30));
   bad.save(Path("bad.png"));
+  QImage holed(16, 16, QImage::Format_ARGB32);  // a transparent pixel inside a tile
+  holed.fill(Qt::white);
+  holed.setPixel(6, 4, qRgba(0, 0, 0, 0));
+  holed.save(Path("holed.png"));
   testing::WriteFile(dir.File("junk.png"), std::string("not a picture"));
   const struct {
     QString file;
     const char* err;
   } cases[] = {
       {Path("odd.png"), "Картинка не из целых тайлов: 20 × 16"},
-      {Path("bad.png"), "Пиксель (6, 4) не из четырёх оттенков.\n"},
+      {Path("bad.png"), "В картинке больше четырёх цветов: пиксель (4, 0) — пятый цвет; цвета: #00141E, #0A141E, "
+                        "#14141E, #1E141E, #FFFFFF.\n"},
+      {Path("holed.png"), "Пиксель (6, 4) прозрачен.\n"},
       {Path("junk.png"), "Файл не прочитан как картинка PNG.\n"},
       {Path("missing.png"), "File not found.\n"},
   };
@@ -312,6 +321,104 @@ TEST_F(CliTest, ImportErrors) {
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
   }
   EXPECT_FALSE(testing::FileExists(dir.File("out.bin")));
+}
+
+// A palette PNG of 2 bits a pixel, written byte by byte as editors write
+// them (Qt itself writes 8-bit palettes).
+std::string TwoBitPalettePng(const std::vector<std::uint8_t>& indices, int width, int height,
+                             const std::array<QRgb, 4>& palette) {
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&](const char* type, const std::string& data) {
+    const auto be32 = [](std::uint32_t v) {
+      return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    const std::string body = std::string(type, 4) + data;
+    png += be32(static_cast<std::uint32_t>(data.size())) + body +
+           be32(Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+  };
+  std::string header;
+  for (const std::uint32_t v : {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
+    header += std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  header += std::string{2, 3, 0, 0, 0};  // 2 bits, palette, deflate, no filter method, no interlace
+  chunk("IHDR", header);
+  std::string colours;
+  for (QRgb c : palette) colours += std::string{static_cast<char>(qRed(c)), static_cast<char>(qGreen(c)), static_cast<char>(qBlue(c))};
+  chunk("PLTE", colours);
+  QByteArray raw;
+  for (int y = 0; y < height; ++y) {
+    raw.append('\0');  // no filter
+    for (int x = 0; x < width; x += 4) {
+      std::uint8_t b = 0;
+      for (int k = 0; k < 4; ++k) b = static_cast<std::uint8_t>(b << 2 | indices[static_cast<std::size_t>(y * width + x + k)]);
+      raw.append(static_cast<char>(b));
+    }
+  }
+  const QByteArray zlib = qCompress(raw).mid(4);  // qCompress puts the length first
+  chunk("IDAT", zlib.toStdString());
+  chunk("IEND", "");
+  return png;
+}
+
+// Pictures as image editors save them, each of the four values drawn in a
+// colour of the editor's choosing: the tiles come back the same.
+TEST_F(CliTest, ImportTakesPicturesAsEditorsSaveThem) {
+  // Two tiles whose pixels take all four values.
+  std::vector<std::uint8_t> values(16 * 8);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint8_t>((i / 3 + i / 16) % 4);
+  const ByteVector expected = PixelsToTiles(values, 2, 1);
+  const auto picture = [&](QImage::Format format, const std::array<QRgb, 4>& colours) {
+    QImage image(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) image.setPixel(x, y, colours[values[static_cast<std::size_t>(y * 16 + x)]]);
+    if (format == QImage::Format_Indexed8) {
+      QList<QRgb> table(colours.begin(), colours.end());
+      std::reverse(table.begin(), table.end());  // the editor's own order
+      return image.convertToFormat(format, table);
+    }
+    return image.convertToFormat(format);
+  };
+  const std::array<QRgb, 4> greys = {qRgb(0, 0, 0), qRgb(0x80, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0), qRgb(0xFF, 0xFF, 0xFF)};
+  const std::array<QRgb, 4> green = {qRgb(0x0F, 0x38, 0x0F), qRgb(0x30, 0x62, 0x30), qRgb(0x8B, 0xAC, 0x0F), qRgb(0x9B, 0xBC, 0x0F)};
+  const std::array<QRgb, 4> otherGreys = {qRgb(10, 10, 10), qRgb(60, 60, 60), qRgb(150, 150, 150), qRgb(240, 240, 240)};
+  const struct {
+    const char* name;
+    QImage image;
+    QStringList extra;
+  } cases[] = {
+      {"indexed 8-bit", picture(QImage::Format_Indexed8, greys), {}},
+      {"greyscale 8-bit", picture(QImage::Format_Grayscale8, otherGreys), {}},
+      {"RGB, green Game Boy palette", picture(QImage::Format_RGB888, green), {}},
+      {"16-bit RGBA", picture(QImage::Format_RGBA64, greys), {}},
+      {"16-bit grey", picture(QImage::Format_Grayscale16, otherGreys), {}},
+      {"explicit palette", picture(QImage::Format_RGB32, green),
+       {"--palette", "#0F380F,#306230,#8BAC0F,#9BBC0F"}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.image.save(Path("editor.png"))) << c.name;
+    const CliRun run = Cli(QStringList{"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin")} + c.extra);
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    const std::string tiles = testing::ReadFile(dir.File("tiles.bin"));
+    EXPECT_EQ(ByteVector(tiles.begin(), tiles.end()), expected) << c.name;
+  }
+  // A 2-bit palette PNG, its palette in the editor's own order.
+  std::vector<std::uint8_t> indices(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) indices[i] = static_cast<std::uint8_t>(3 - values[i]);
+  testing::WriteFile(dir.File("editor.png"),
+                     TwoBitPalettePng(indices, 16, 8, {greys[3], greys[2], greys[1], greys[0]}));
+  ASSERT_EQ(QImage(Path("editor.png")).format(), QImage::Format_Indexed8) << "read as a palette picture";
+  const CliRun twoBit = Cli({"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin")});
+  ASSERT_EQ(twoBit.status, 0) << twoBit.err;
+  EXPECT_EQ(testing::ReadFile(dir.File("tiles.bin")), std::string(expected.begin(), expected.end()));
+  // A palette in another order gives other values; a colour outside it is refused.
+  const CliRun reversed = Cli({"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin"), "--palette",
+                               "#FFFFFF,#C0C0C0,#808080,#000000"});
+  ASSERT_EQ(reversed.status, 0) << reversed.err;
+  EXPECT_NE(testing::ReadFile(dir.File("tiles.bin")), std::string(expected.begin(), expected.end()));
+  const CliRun outside = Cli({"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin"), "--palette",
+                              "#FFFFFF,#C0C0C0,#808080,#010101"});
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_EQ(outside.err.rfind("Цвета #000000 пикселя", 0), 0u) << outside.err;
+  EXPECT_EQ(Cli({"import", Path("editor.png"), "--output", Path("tiles.bin"), "--palette", "#FFF"}).status, 2);
 }
 
 // Every file the command line writes: a write that fails part way (the disk

@@ -1,22 +1,85 @@
 #include "view/tile_import.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
 #include "engine/tiles.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
 namespace {
 
-int ShadeOf(QRgb pixel) {
-  for (int v = 0; v < 4; ++v)
-    if (pixel == PaletteRgb(TilePalettes[v])) return v;
-  return -1;
-}
+constexpr int kShades = 4;
 
 std::string Position(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
+std::string ColourText(QRgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", qRed(c), qGreen(c), qBlue(c));
+  return text;
+}
+
+double Brightness(QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); }
+
+// The value of each colour of a picture that has at most four.
+std::map<QRgb, int> MapByBrightness(std::vector<QRgb> colours) {
+  std::map<QRgb, int> value;
+  bool ours = true;
+  for (QRgb c : colours) {
+    int v = -1;
+    for (int k = 0; k < kShades; ++k)
+      if (c == (PaletteRgb(TilePalettes[static_cast<std::size_t>(k)]) & 0xFFFFFF)) v = k;
+    ours &= v >= 0;
+    value[c] = v;
+  }
+  if (ours) return value;
+  std::sort(colours.begin(), colours.end(), [](QRgb a, QRgb b) { return Brightness(a) < Brightness(b); });
+  const int n = static_cast<int>(colours.size());
+  if (n == kShades) {
+    for (int k = 0; k < n; ++k) value[colours[static_cast<std::size_t>(k)]] = k;
+    return value;
+  }
+  // Fewer colours: each to the nearest shade, unless two would meet.
+  bool distinct = true;
+  int last = -1;
+  for (QRgb c : colours) {
+    const int v = static_cast<int>(Brightness(c) * (kShades - 1) / 255.0 + 0.5);
+    distinct &= v > last;
+    last = v;
+    value[c] = v;
+  }
+  if (!distinct)
+    for (int k = 0; k < n; ++k) value[colours[static_cast<std::size_t>(k)]] = n == 1 ? 0 : k * (kShades - 1) / (n - 1);
+  return value;
+}
+
 }  // namespace
 
-ImportResult ImportTilePicture(const QImage& source, int scale) {
+std::optional<ImportPalette> ParsePalette(const std::string& text) {
+  ImportPalette palette;
+  std::size_t at = 0;
+  for (int k = 0; k < kShades; ++k) {
+    if (at + 7 > text.size() || text[at] != '#') return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = at + 1; i < at + 7; ++i) {
+      const char ch = text[i];
+      const int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    palette[static_cast<std::size_t>(k)] = value;
+    at += 7;
+    if (k < kShades - 1) {
+      if (at >= text.size() || text[at] != ',') return std::nullopt;
+      ++at;
+    }
+  }
+  if (at != text.size()) return std::nullopt;
+  return palette;
+}
+
+ImportResult ImportTilePicture(const QImage& source, int scale, const std::optional<ImportPalette>& palette) {
   if (source.isNull()) return {{}, "Картинка не прочитана"};
   if (scale < 1) return {{}, "Масштаб должен быть не меньше 1"};
   const int cell = 8 * scale;
@@ -24,6 +87,7 @@ ImportResult ImportTilePicture(const QImage& source, int scale) {
     return {{}, "Картинка не из целых тайлов: " + std::to_string(source.width()) + " × " +
                     std::to_string(source.height()) + " пикселей, а тайл при масштабе " +
                     std::to_string(scale) + " — " + std::to_string(cell) + " × " + std::to_string(cell)};
+  // Palette, grey and 16-bit pictures alike, as 8-bit ARGB.
   const QImage image = source.convertToFormat(QImage::Format_ARGB32);
   const int cols = image.width() / cell;
   const int rows = image.height() / cell;
@@ -37,6 +101,30 @@ ImportResult ImportTilePicture(const QImage& source, int scale) {
   int tiles = cols * rows;
   while (tiles > 0 && cellIsEmpty((tiles - 1) % cols, (tiles - 1) / cols)) --tiles;
 
+  // The colours, in the order the tiles are read; none may be transparent.
+  std::vector<QRgb> colours;
+  for (int t = 0; t < tiles; ++t)
+    for (int y = (t / cols) * cell; y < (t / cols + 1) * cell; ++y)
+      for (int x = (t % cols) * cell; x < (t % cols + 1) * cell; ++x) {
+        const QRgb pixel = image.pixel(x, y);
+        if (qAlpha(pixel) != 255) return {{}, "Пиксель " + Position(x, y) + " прозрачен"};
+        const QRgb colour = pixel & 0xFFFFFF;
+        if (std::find(colours.begin(), colours.end(), colour) != colours.end()) continue;
+        colours.push_back(colour);
+        if (palette && std::find(palette->begin(), palette->end(), colour) == palette->end())
+          return {{}, "Цвета " + ColourText(colour) + " пикселя " + Position(x, y) + " нет в палитре"};
+        if (colours.size() > kShades) {
+          std::string found;
+          for (QRgb c : colours) found += (found.empty() ? "" : ", ") + ColourText(c);
+          return {{}, "В картинке больше четырёх цветов: пиксель " + Position(x, y) + " — пятый цвет; цвета: " + found};
+        }
+      }
+  std::map<QRgb, int> value;
+  if (palette)
+    for (int k = 0; k < kShades; ++k) value[(*palette)[static_cast<std::size_t>(k)]] = k;
+  else
+    value = MapByBrightness(colours);
+
   ImportResult result;
   result.bytes.reserve(static_cast<std::size_t>(tiles) * 16);
   std::vector<std::uint8_t> values(64);
@@ -46,14 +134,12 @@ ImportResult ImportTilePicture(const QImage& source, int scale) {
       for (int px = 0; px < 8; ++px) {
         const int x0 = c * cell + px * scale, y0 = r * cell + py * scale;
         const QRgb pixel = image.pixel(x0, y0);
-        const int v = ShadeOf(pixel);
-        if (v < 0) return {{}, "Пиксель " + Position(x0, y0) + " не из четырёх оттенков"};
         for (int y = y0; y < y0 + scale; ++y)
           for (int x = x0; x < x0 + scale; ++x)
             if (image.pixel(x, y) != pixel)
               return {{}, "Пиксель " + Position(x, y) + " отличается от своего блока " +
                               std::to_string(scale) + " × " + std::to_string(scale)};
-        values[static_cast<std::size_t>(py * 8 + px)] = static_cast<std::uint8_t>(v);
+        values[static_cast<std::size_t>(py * 8 + px)] = static_cast<std::uint8_t>(value[pixel & 0xFFFFFF]);
       }
     const std::vector<std::uint8_t> tile = PixelsToTiles(values, 1, 1);
     result.bytes.insert(result.bytes.end(), tile.begin(), tile.end());
