@@ -5,7 +5,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core xvfb xdotool imagemagick x11-utils chromium)
+          fonts-dejavu-core xvfb xdotool imagemagick x11-utils chromium
+          desktop-file-utils)
 
 install_missing() {
   local missing=()
