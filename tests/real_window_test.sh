@@ -1,24 +1,18 @@
 #!/usr/bin/env bash
-# The program in a real X window (Xvfb): its tile area must show exactly the
-# picture that unpacking-cli writes for the same pass, at start and after a
-# click on "+".
+# The program in a real X window (run under under_xvfb.sh): its tile area
+# must show exactly the picture that unpacking-cli writes for the same pass,
+# at start and after a click on "+".
 set -euo pipefail
 APP=$1 CLI=$2 ROM=$3
-for tool in Xvfb xdotool import compare convert; do
+for tool in xdotool import compare convert; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
 done
 WORK=$(mktemp -d)
 cleanup() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
-  [ -n "${X_PID:-}" ] && kill "$X_PID" 2>/dev/null || true
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-X_PID=$!
-for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$WORK/display")"
 
 "$APP" "$ROM" 2>/dev/null &
 APP_PID=$!

@@ -29,6 +29,21 @@ using namespace unpacking;
 
 namespace {
 
+// A ground-truth ROM of the default kind and every candidate of its scan.
+struct Scanned {
+  truth::Rom rom;
+  std::vector<ScanCandidate> found;
+};
+Scanned ScanSeed(std::uint32_t seed) {
+  truth::RomSpec spec;
+  spec.seed = seed;
+  Scanned s{truth::MakeRom(spec), {}};
+  ScanOptions options;
+  options.top = 0;
+  s.found = Scan(s.rom.bytes.data(), static_cast<std::int32_t>(s.rom.bytes.size()), options);
+  return s;
+}
+
 int Profile(const char* path, int modeNumber, const char* address) {
   auto rom = std::make_unique<Rom>();
   if (!LoadRom(path, *rom).ok()) return 1;
@@ -98,12 +113,9 @@ int Fit(const std::vector<std::uint32_t>& seeds) {
   // Per mode: (log2 evidence, real) pairs, then a logistic fit by Newton's method.
   std::vector<std::pair<double, int>> points[3];
   for (std::uint32_t seed : seeds) {
-    truth::RomSpec spec;
-    spec.seed = seed;
-    const truth::Rom rom = truth::MakeRom(spec);
-    ScanOptions options;
-    options.top = 0;
-    for (const ScanCandidate& c : Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options)) {
+    const Scanned scanned = ScanSeed(seed);
+    const truth::Rom& rom = scanned.rom;
+    for (const ScanCandidate& c : scanned.found) {
       bool real = false;
       for (const truth::Stream& s : rom.streams) real |= s.mode == c.mode && s.start == c.start;
       points[ModeNumber(c.mode) - 1].push_back({std::log2(std::max(c.evidence, 1.0)), real});
@@ -263,13 +275,10 @@ int FitTokens(const std::vector<std::uint32_t>& seeds) {
 // The false candidates of the highest evidence, with the bytes they begin with.
 int FalseOnes(const std::vector<std::uint32_t>& seeds) {
   for (std::uint32_t seed : seeds) {
-    truth::RomSpec spec;
-    spec.seed = seed;
-    const truth::Rom rom = truth::MakeRom(spec);
-    ScanOptions options;
-    options.top = 0;
+    const Scanned scanned = ScanSeed(seed);
+    const truth::Rom& rom = scanned.rom;
     int shown = 0;
-    for (const ScanCandidate& c : Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options)) {
+    for (const ScanCandidate& c : scanned.found) {
       const truth::Stream* inside = nullptr;
       for (const truth::Stream& s : rom.streams)
         if (c.start >= s.start && c.start <= s.end) inside = &s;
