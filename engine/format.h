@@ -96,7 +96,19 @@ struct FlagLZToken {
   std::int32_t output;  // output bytes written before it
   int count;            // output bytes it writes: 1 for a literal
   int distance;         // 0 for a literal
+  int length;           // its stream bytes, its flag bit aside
+  // The flag state after it: the flag bits left, and those bits at the top
+  // of `flagsAfter`. Two walks at the same position in the same state read
+  // the same tokens from there on.
+  int flagsLeftAfter;
+  std::uint8_t flagsAfter;
 };
+
+// The flag state at a token boundary as one number, never 0: the bits left
+// in the flag byte and those bits (none when a new flag byte comes next).
+constexpr std::uint16_t FlagState(int flagsLeft, std::uint8_t flags) {
+  return static_cast<std::uint16_t>(1 + flagsLeft * 256 + (flagsLeft ? flags : 0));
+}
 
 // Walks the stream from `pos`, calling `visit(token)` for each token until
 // it returns false. The walk itself never stops: bounding it is the
@@ -116,12 +128,13 @@ void WalkFlagLZ(const At& at, std::int64_t pos, Mode mode, Visit&& visit) {
     const bool reference = flags & 0x80;
     flags = static_cast<std::uint8_t>(flags << 1);
     --flagsLeft;
-    FlagLZToken token{reference, flagAt, pos, pos, output, 1, 0};
+    FlagLZToken token{reference, flagAt, pos, pos, output, 1, 0, 1, flagsLeft, flags};
     if (reference) {
       const Reference ref = ReadReference(at, pos, mode);
       token.last = pos + ref.length - 1;
       token.count = ref.count;
       token.distance = ref.distance;
+      token.length = ref.length;
     }
     pos = token.last + 1;
     output += token.count;
@@ -171,14 +184,31 @@ struct MaskGroup {
   }
 };
 
+// Reads the group whose first byte is stream byte `pos`.
+template <class At>
+MaskGroup ReadMaskGroup(const At& at, std::int64_t pos) {
+  MaskGroup group{pos, 0, at(pos), at(pos + 1), 0};
+  if (!group.raw()) group.fill = at(pos + 2);
+  group.last = pos + MaskGroupLength(group.mask1, group.mask2) - 1;
+  return group;
+}
+
+// The 16 output bytes (one tile) of a group.
+template <class At>
+void ExpandMaskGroup(const At& at, const MaskGroup& group, std::uint8_t* tile) {
+  std::int64_t literal = group.first + (group.raw() ? 2 : kMaskHeaderBytes);
+  for (int k = 0; k < kTileBytes; ++k) {
+    const bool fill = !group.raw() && ((group.mask() >> (15 - k)) & 1);
+    tile[k] = fill ? group.fill : at(literal++);
+  }
+}
+
 // Walks groups from `pos`, calling `visit(group)` for each until it
 // returns false.
 template <class At, class Visit>
 void WalkMaskGroups(const At& at, std::int64_t pos, Visit&& visit) {
   for (;;) {
-    MaskGroup group{pos, 0, at(pos), at(pos + 1), 0};
-    if (!group.raw()) group.fill = at(pos + 2);
-    group.last = pos + MaskGroupLength(group.mask1, group.mask2) - 1;
+    const MaskGroup group = ReadMaskGroup(at, pos);
     pos = group.last + 1;
     if (!visit(static_cast<const MaskGroup&>(group))) return;
   }
@@ -212,11 +242,9 @@ std::vector<std::uint8_t> DecodeTokens(const At& at, std::int64_t pos, Mode mode
     });
   } else {
     WalkMaskGroups(at, pos, [&](const MaskGroup& group) {
-      std::int64_t literal = group.first + (group.raw() ? 2 : kMaskHeaderBytes);
-      for (int k = 0; k < kTileBytes && static_cast<std::int32_t>(out.size()) < count; ++k) {
-        const bool fill = !group.raw() && ((group.mask() >> (15 - k)) & 1);
-        out.push_back(fill ? group.fill : at(literal++));
-      }
+      std::uint8_t tile[kTileBytes];
+      ExpandMaskGroup(at, group, tile);
+      for (int k = 0; k < kTileBytes && static_cast<std::int32_t>(out.size()) < count; ++k) out.push_back(tile[k]);
       return static_cast<std::int32_t>(out.size()) < count;
     });
   }

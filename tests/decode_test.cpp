@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <random>
 
 #include "engine/decode.h"
+#include "engine/insert.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -249,6 +251,32 @@ TEST_F(DecodeTest, WildStartAddressesStayInsideTheWorkspace) {
   for (std::int32_t at : {-1, INT32_MIN, kWorkspaceSize - 3, INT32_MAX})
     for (int mode = 1; mode <= 3; ++mode) Pass(mode, at);
   SUCCEED();
+}
+
+// The decode pass keeps its own loop; the token walkers (format.h), which
+// everything else reads streams with, must agree with it: on random streams
+// and on compressed tiles, whatever the pass writes the walker's decode
+// writes too, and the last byte read is the same.
+TEST_F(DecodeTest, TheDecoderAgreesWithTheTokenWalker) {
+  std::mt19937 rng(12);
+  int compared = 0;
+  for (int round = 0; round < 600; ++round) {
+    const Mode mode = kAllModes[round % 3];
+    // Flag bytes of mostly literals keep a random stream from reaching
+    // before its output, so that most rounds are comparable.
+    Bytes stream(30000);
+    for (std::size_t i = 0; i < stream.size(); ++i)
+      stream[i] = static_cast<std::uint8_t>(round % 2 ? rng() : (rng() % 4 ? rng() & 0x0F : rng()));
+    Place(A, stream);
+    Pass(ModeNumber(mode));
+    const auto at = [this](std::int64_t p) { return ws[static_cast<std::uint32_t>(p) & kWorkspaceMask]; };
+    const std::vector<std::uint8_t> tokens = DecodeTokens(at, A, mode, PassBytes(mode));
+    if (tokens.empty()) continue;  // a reference before the output: the pass reads the ROM area's end there
+    ++compared;
+    EXPECT_TRUE(std::equal(tokens.begin(), tokens.end(), workspace->OutArea())) << "round " << round;
+    EXPECT_EQ(ExactStreamEnd(*workspace, mode, A, PassBytes(mode)), s.pass.streamEnd) << "round " << round;
+  }
+  EXPECT_GT(compared, 100);
 }
 
 }  // namespace

@@ -28,12 +28,6 @@ void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::in
   if (ends.empty() || score > ends.back().score + kNewEndBits) ends.push_back({tiles, end, evidence, score});
 }
 
-// The flag state at a token boundary, for meetings: bits left in the flag
-// byte and those bits (none when a new flag byte comes next). Never 0.
-std::uint16_t FlagState(int flagsLeft, std::uint8_t flags) {
-  return static_cast<std::uint16_t>(1 + flagsLeft * 256 + (flagsLeft ? flags : 0));
-}
-
 }  // namespace
 
 FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background)
@@ -56,7 +50,6 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
                               kMarginBitsPerByte * static_cast<double>(last - start + 1));
   };
-  std::int64_t pos = start;
   std::int32_t produced = 0, nextTile = kTileBytes;
   // The tiles' literal bits are left at 0 for the next start, however this
   // reading ends: only the tiles it reached are cleared.
@@ -67,27 +60,16 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       std::fill_n(bits.begin(), std::min<std::size_t>(bits.size(), static_cast<std::size_t>(produced / kTileBytes) + 1), 0.0f);
     }
   } clear{literalBits_, produced};
-  int flagsLeft = 0;
-  std::uint8_t flags = 0;
   float best = kNone;
-  bool judgedEarly = false;
+  bool judgedEarly = false, dominated = false;
   Reference previous{0, 0, 0};
-  while (produced < kFlagLZPassBytes) {
-    if (meetings && meetings->Dominated(pos, FlagState(flagsLeft, flags), pos > start ? evidenceTo(pos - 1) : 0.0f))
-      return false;
-    if (flagsLeft == 0) {
-      if (pos >= size) break;
-      flags = rom[pos++];
-      flagsLeft = kTokensPerFlagByte;
-    }
-    const bool reference = flags & 0x80;
-    flags = static_cast<std::uint8_t>(flags << 1);
-    --flagsLeft;
-    streamBits += prior.FlagBits(mode, reference);
-    std::int64_t last = pos;
-    if (!reference) {
-      if (pos >= size) break;
-      const std::uint8_t b = rom[pos++];
+  if (meetings && meetings->Dominated(start, FlagState(0, 0), 0.0f)) return false;
+  WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
+    // Hard facts: past the ROM, or a reference before the output's start.
+    if ((token.flagAt >= 0 && token.flagAt >= size) || token.last >= size || token.distance > produced) return false;
+    streamBits += prior.FlagBits(mode, token.reference);
+    if (!token.reference) {
+      const std::uint8_t b = rom[token.first];
       const int k = produced % kTileBytes;
       out[produced] = b;
       const float bits = tiles.ByteBits(out + produced - k, k, b);
@@ -95,22 +77,22 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       literalBits_[static_cast<std::size_t>(produced / kTileBytes)] += bits;
       ++produced;
     } else {
-      const Reference ref = ReadReference(at, pos, mode);
-      last = pos + ref.length - 1;
-      if (last >= size || ref.distance > produced) break;  // past the ROM, or before the output
+      const Reference ref{token.distance, token.count, token.length};
       // The same reference as the last one (a run split into short copies,
       // a pattern repeated) is far likelier than any other.
       const bool again = ref.distance == previous.distance && ref.count == previous.count && ref.length == previous.length;
       streamBits += again ? kRepeatedReferenceBits : prior.ReferenceBits(mode, ref);
       previous = ref;
-      pos = last + 1;
       const std::int32_t n = std::min(ref.count, kFlagLZPassBytes - produced);
       for (std::int32_t i = 0; i < n; ++i) out[produced + i] = out[produced + i - ref.distance];
       produced += n;
     }
-    if (!judgedEarly && pos - start >= kEarlyBytes) {
+    if (!judgedEarly && token.last + 1 - start >= kEarlyBytes) {
       judgedEarly = true;
-      if (evidenceTo(last) < kEarlyFloor) return false;
+      if (evidenceTo(token.last) < kEarlyFloor) {
+        reading.ends.clear();
+        return false;
+      }
     }
     if (produced >= nextTile) {
       // A tile that repeats one of the picture's last tiles costs what a
@@ -125,13 +107,21 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
             break;
           }
       }
-      const float evidence = evidenceTo(last);
-      AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(last), evidence);
+      const float evidence = evidenceTo(token.last);
+      AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last), evidence);
       best = std::max(best, evidence);
-      if (evidence < best - kDropBits) break;
+      if (evidence < best - kDropBits) return false;
       nextTile = (produced / kTileBytes + 1) * kTileBytes;
     }
-  }
+    if (produced >= kFlagLZPassBytes) return false;
+    if (meetings && meetings->Dominated(token.last + 1, FlagState(token.flagsLeftAfter, token.flagsAfter),
+                                        evidenceTo(token.last))) {
+      dominated = true;
+      return false;
+    }
+    return true;
+  });
+  if (dominated) return false;
   return !reading.ends.empty() && reading.MostEvidence() >= kMinEvidence;
 }
 
@@ -143,20 +133,14 @@ GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Backgro
       length_(static_cast<std::size_t>(size), 0) {}
 
 void GroupTable::DecodeTile(std::int32_t p, std::uint8_t* tile) const {
-  const std::uint8_t m1 = rom_[p], m2 = rom_[p + 1];
-  if (m1 == 0 && m2 == 0) {
-    std::copy(rom_ + p + 2, rom_ + p + 2 + kTileBytes, tile);
-    return;
-  }
-  const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
-  std::int32_t literal = p + kMaskHeaderBytes;
-  for (int k = 0; k < kTileBytes; ++k) tile[k] = (mask >> (15 - k)) & 1 ? rom_[p + 2] : rom_[literal++];
+  const std::uint8_t* rom = rom_;
+  ExpandMaskGroup([rom](std::int64_t at) { return rom[at]; }, ReadMaskGroup([rom](std::int64_t at) { return rom[at]; }, p), tile);
 }
 
 bool GroupTable::JudgeOne(std::int32_t p, float& evidence, std::int32_t& length) const {
   if (p + 1 >= size_) return false;
   const std::uint8_t m1 = rom_[p], m2 = rom_[p + 1];
-  length = MaskGroupLength(m1, m2);
+  length = MaskGroupLength(m1, m2);  // the group's fields are read once it is known to fit
   if (static_cast<std::int64_t>(p) + length > size_) return false;
   std::array<std::uint8_t, kTileBytes> tile;
   DecodeTile(p, tile.data());
