@@ -15,7 +15,8 @@ float StartBits(const std::uint8_t* rom, std::int32_t start) {
   if (start % kBankBytes == 0) return kBankStartSegmentBits;
   if (start >= kPaddingBeforeStart) {
     const std::uint8_t pad = rom[start - 1];
-    if (pad == 0x00 || pad == 0xFF) {
+    // Right after the padding, not inside it.
+    if ((pad == 0x00 || pad == 0xFF) && rom[start] != pad) {
       bool padded = true;
       for (std::int32_t k = 2; k <= kPaddingBeforeStart && padded; ++k) padded = rom[start - k] == pad;
       if (padded) return kAfterPaddingSegmentBits;

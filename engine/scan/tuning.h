@@ -100,11 +100,13 @@ inline constexpr float kMarginBitsPerByte = 0.25f;
 inline constexpr float kSegmentBits = 64.0f;
 // Games put graphics at the start of a 16 KiB bank far more often than at
 // any other one address; such a start costs this much instead. Chosen
-// (the bank's number is 8 bits of a 4 MiB ROM, with room for the choice).
-inline constexpr float kBankStartSegmentBits = 40.0f;
+// (the bank's number is 8 bits of a 4 MiB ROM, with room for the choice),
+// below the cost after padding, as the padding before a bank's start reads
+// as a stream's first literals.
+inline constexpr float kBankStartSegmentBits = 32.0f;
 // Likewise right after at least kPaddingBeforeStart bytes of 00 or FF
 // padding, and right after another stream (streams stored back to back).
-// Chosen as the bank start's.
+// Chosen.
 inline constexpr int kPaddingBeforeStart = 16;
 inline constexpr float kAfterPaddingSegmentBits = 40.0f;
 inline constexpr float kAdjacentSegmentBits = 24.0f;
