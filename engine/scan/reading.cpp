@@ -198,7 +198,6 @@ Reading GroupTable::Follow(std::int32_t start) const {
   std::array<std::array<std::uint8_t, kTileBytes>, kRecentTiles> recent{};
   const TileModel& model = TileModel::Get();
   std::int32_t previousLength = 0;
-  std::array<std::int32_t, kRecentTiles> recentStart{}, recentLength{};
   for (int group = 0; group < kMaskGroupCount && p < size_; ++group) {
     float evidence = evidence_[static_cast<std::size_t>(p)];
     if (evidence == kNone) break;
@@ -212,20 +211,12 @@ Reading GroupTable::Follow(std::int32_t start) const {
       evidence = static_cast<float>(background_.Bits(p, p + length - 1)) - kRepeatedGroupBits -
                  kMarginBitsPerByte * static_cast<float>(length);
     } else {
-      for (int back = 1; back <= std::min(group, kRecentTiles); ++back) {
-        const std::size_t slot = static_cast<std::size_t>((group - back + kRecentTiles) % kRecentTiles);
-        if (recent[slot] != now) continue;
-        // A repeated tile is cheap for a picture. Its bytes, written again
-        // verbatim, are as cheap for ordinary data that repeats a record.
-        const bool verbatim = recentLength[slot] == length &&
-                              std::equal(rom_ + p, rom_ + p + length, rom_ + recentStart[slot]);
-        evidence = verbatim ? kRepeatedRecordBits - kRecentTileBits - kMarginBitsPerByte * static_cast<float>(length)
-                            : evidence + std::max(0.0f, model.TileBits(now.data()) - kRecentTileBits);
-        break;
-      }
+      for (int back = 1; back <= std::min(group, kRecentTiles); ++back)
+        if (recent[static_cast<std::size_t>((group - back + kRecentTiles) % kRecentTiles)] == now) {
+          evidence += std::max(0.0f, model.TileBits(now.data()) - kRecentTileBits);
+          break;
+        }
     }
-    recentStart[static_cast<std::size_t>(group % kRecentTiles)] = p;
-    recentLength[static_cast<std::size_t>(group % kRecentTiles)] = length;
     previousLength = length;
     tile = now;
     sum += evidence;

@@ -44,10 +44,6 @@ inline constexpr float kOneRowTileBits = 3.5f;
 // kinds, so -log2(0.39 / 4). Fitted.
 inline constexpr int kRecentTiles = 4;
 inline constexpr float kRecentTileBits = 3.4f;
-// What ordinary data pays to repeat a record of the last few verbatim (which
-// the background, blind to the bytes near those it prices, cannot see):
-// which of them, and that it repeats. Chosen.
-inline constexpr float kRepeatedRecordBits = 4.0f;
 // Mode 3: a group that repeats the previous group byte for byte (a run of
 // one tile, as rows of blank tiles are), all its choices included. Chosen:
 // within such runs nearly every next tile is the same again.
@@ -157,7 +153,7 @@ namespace unpacking::scan {
 // Logistic curves over log2(evidence), one per mode: fitted by
 // `scan-eval fit 1 2 3` on the candidates of the tuning ROMs, whether each
 // was a real stream at its exact start. In mode 2 nearly every candidate was
-// real whatever its evidence (130 of 134; the fit's slope came out slightly
+// real whatever its evidence (123 of 128; the fit's slope came out slightly
 // negative), so its curve is flat at that share.
 struct LogisticFit {
   double slope;
@@ -167,6 +163,6 @@ struct LogisticFit {
 // ROMs 97 % of them were false (mostly mode 3 readings of uncompressed
 // tiles and text), and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
-inline constexpr LogisticFit kConfidenceFit[3] = {{0.371, -1.176}, {0.0, 3.48}, {0.255, -2.639}};
+inline constexpr LogisticFit kConfidenceFit[3] = {{0.367, -1.413}, {0.0, 3.2}, {0.358, -3.802}};
 
 }  // namespace unpacking::scan
