@@ -188,9 +188,9 @@ BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)
 // compressor style, art kind, size and placement.
 void BM_Scan(benchmark::State& st) {
   static const truth::Rom rom = [] {
-    truth::RomSpec spec;
-    spec.seed = 101;
-    return truth::MakeRom(spec);
+    truth::RomRecipe recipe;
+    recipe.seed = 101;
+    return truth::MakeRom(recipe);
   }();
   testing::ScanFigures figures;
   for (auto _ : st) figures = testing::MeasureScan(rom);
@@ -265,9 +265,9 @@ BENCHMARK(BM_ScanInput)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(
 // are drawn when first shown).
 void BM_Gallery(benchmark::State& st) {
   static const truth::Rom rom = [] {
-    truth::RomSpec spec;
-    spec.seed = 102;
-    return truth::MakeRom(spec);
+    truth::RomRecipe recipe;
+    recipe.seed = 102;
+    return truth::MakeRom(recipe);
   }();
   ScanOptions options;
   options.top = 0;

@@ -544,22 +544,22 @@ void Palettes(ByteVector& out, int size, Rng& rng) {
 
 }  // namespace
 
-Rom MakeRom(const RomSpec& spec) {
-  Rng rng(spec.seed);
+Rom MakeRom(const RomRecipe& recipe) {
+  Rng rng(recipe.seed);
   Rom rom;
   ByteVector& out = rom.bytes;
-  const std::vector<Art> arts = spec.arts.empty()
+  const std::vector<Art> arts = recipe.arts.empty()
                                     ? std::vector<Art>{Art::kFont, Art::kPicture, Art::kSprites, Art::kFrames, Art::kMap}
-                                    : spec.arts;
+                                    : recipe.arts;
   std::vector<Style> lzStyles, fillStyles;
   for (int s = 0; s < static_cast<int>(Style::kStyleCount); ++s) {
     const auto style = static_cast<Style>(s);
-    if (!spec.styles.empty() && std::find(spec.styles.begin(), spec.styles.end(), style) == spec.styles.end()) continue;
+    if (!recipe.styles.empty() && std::find(recipe.styles.begin(), recipe.styles.end(), style) == recipe.styles.end()) continue;
     (style >= Style::kFillMostFrequent ? fillStyles : lzStyles).push_back(style);
   }
-  const int banks = spec.size / kBank;
+  const int banks = recipe.size / kBank;
   // Streams per bank, on average, in the banks that are not empty.
-  const double perBank = static_cast<double>(spec.streams) / (banks * 0.85);
+  const double perBank = static_cast<double>(recipe.streams) / (banks * 0.85);
   double owed = 0;
   const auto addStream = [&](Placement placement) -> bool {
     const Art art = arts[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(arts.size()) - 1))];

@@ -79,14 +79,14 @@ struct Rom {
 // at bank ends and empty banks, with about `streams` compressed graphics of
 // 16 to 1,024 tiles placed inside banks, at bank starts and back to back.
 // `arts` and `styles` limit the kinds used (empty: all).
-struct RomSpec {
+struct RomRecipe {
   std::int32_t size = 4 << 20;
   int streams = 120;
   std::uint32_t seed = 1;
   std::vector<Art> arts;
   std::vector<Style> styles;
 };
-Rom MakeRom(const RomSpec& spec);
+Rom MakeRom(const RomRecipe& recipe);
 
 // The seeds the scanner's constants were tuned on; figures come from others.
 inline constexpr std::uint32_t kTuningSeeds[] = {1, 2, 3};

@@ -40,12 +40,12 @@ ByteVector Noise(std::size_t size, std::uint32_t seed) {
 // searched as well as any other.
 TEST(ScanTruthTest, EveryCompressorStyleIsFound) {
   for (int s = 0; s < static_cast<int>(truth::Style::kStyleCount); ++s) {
-    truth::RomSpec spec;
-    spec.size = 1 << 20;
-    spec.streams = 16;
-    spec.seed = 500 + static_cast<std::uint32_t>(s);
-    spec.styles = {static_cast<truth::Style>(s)};
-    const truth::Rom rom = truth::MakeRom(spec);
+    truth::RomRecipe recipe;
+    recipe.size = 1 << 20;
+    recipe.streams = 16;
+    recipe.seed = 500 + static_cast<std::uint32_t>(s);
+    recipe.styles = {static_cast<truth::Style>(s)};
+    const truth::Rom rom = truth::MakeRom(recipe);
     const std::vector<ScanCandidate> found = ScanAll(rom.bytes);
     int exact = 0;
     for (const truth::Stream& stream : rom.streams) exact += At(found, stream.mode, stream.start) != nullptr;
@@ -114,11 +114,11 @@ TEST(ScanTruthTest, LeadingBlankTilesBelongToTheirPicture) {
 // The figures the benchmark reports, on a ROM whose seed no constant was
 // tuned on, kept above a floor: a guard against losing them.
 TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {
-  truth::RomSpec spec;
-  spec.size = 1 << 20;
-  spec.streams = 32;
-  spec.seed = 77;
-  const truth::Rom rom = truth::MakeRom(spec);
+  truth::RomRecipe recipe;
+  recipe.size = 1 << 20;
+  recipe.streams = 32;
+  recipe.seed = 77;
+  const truth::Rom rom = truth::MakeRom(recipe);
   const testing::ScanFigures f = testing::MeasureScan(rom);
   EXPECT_GE(f.exactInTop * 10, f.streams * 6) << f.Summary();
   EXPECT_LE(f.falseInTop, f.streams) << f.Summary();
@@ -127,11 +127,11 @@ TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {
 // What insert relies on: the end of a candidate is the exact end of its
 // tiles' data.
 TEST(ScanTruthTest, EndsAreTheExactEndsOfTheirTiles) {
-  truth::RomSpec spec;
-  spec.size = 1 << 18;
-  spec.streams = 10;
-  spec.seed = 78;
-  const truth::Rom rom = truth::MakeRom(spec);
+  truth::RomRecipe recipe;
+  recipe.size = 1 << 18;
+  recipe.streams = 10;
+  recipe.seed = 78;
+  const truth::Rom rom = truth::MakeRom(recipe);
   auto workspace = std::make_unique<Workspace>();
   std::copy(rom.bytes.begin(), rom.bytes.end(), workspace->RomArea());
   for (const ScanCandidate& c : ScanAll(rom.bytes))

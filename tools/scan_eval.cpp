@@ -35,9 +35,9 @@ struct Scanned {
   std::vector<ScanCandidate> found;
 };
 Scanned ScanSeed(std::uint32_t seed) {
-  truth::RomSpec spec;
-  spec.seed = seed;
-  Scanned s{truth::MakeRom(spec), {}};
+  truth::RomRecipe recipe;
+  recipe.seed = seed;
+  Scanned s{truth::MakeRom(recipe), {}};
   ScanOptions options;
   options.top = 0;
   s.found = Scan(s.rom.bytes.data(), static_cast<std::int32_t>(s.rom.bytes.size()), options);
@@ -91,15 +91,15 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
   const bool verbose = std::getenv("SCAN_EVAL_MISSES") != nullptr;
   testing::ScanFigures all;
   for (std::uint32_t seed : seeds) {
-    truth::RomSpec spec;
-    spec.seed = seed;
+    truth::RomRecipe recipe;
+    recipe.seed = seed;
     // SCAN_EVAL_SMALL=STYLE: the 256 KiB ROMs of one style that the tests use.
     if (const char* style = std::getenv("SCAN_EVAL_SMALL")) {
-      spec.size = 1 << 18;
-      spec.streams = 8;
-      spec.styles = {static_cast<truth::Style>(std::atoi(style))};
+      recipe.size = 1 << 18;
+      recipe.streams = 8;
+      recipe.styles = {static_cast<truth::Style>(std::atoi(style))};
     }
-    const truth::Rom rom = truth::MakeRom(spec);
+    const truth::Rom rom = truth::MakeRom(recipe);
     const testing::ScanFigures f = testing::MeasureScan(rom);
     if (verbose) ShowMisses(rom);
     std::printf("seed %u: %s\n", seed, f.Summary().c_str());
@@ -304,9 +304,9 @@ int main(int argc, char** argv) {
   if (argc >= 3 && !std::strcmp(argv[1], "art")) return Art(Seeds(argc, argv, 2));
   if (argc >= 3 && !std::strcmp(argv[1], "false")) return FalseOnes(Seeds(argc, argv, 2));
   if (argc == 4 && !std::strcmp(argv[1], "rom")) {
-    truth::RomSpec spec;
-    spec.seed = static_cast<std::uint32_t>(std::stoul(argv[2]));
-    const truth::Rom rom = truth::MakeRom(spec);
+    truth::RomRecipe recipe;
+    recipe.seed = static_cast<std::uint32_t>(std::stoul(argv[2]));
+    const truth::Rom rom = truth::MakeRom(recipe);
     std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(rom.bytes.data()),
                                                   static_cast<std::streamsize>(rom.bytes.size()));
     for (const truth::Stream& s : rom.streams)
