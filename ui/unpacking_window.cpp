@@ -553,14 +553,19 @@ void TUnPacking::MarkToTile() {
   LoadAndDecode();
 }
 
+// Whether `name` may be written: it does not exist yet, or the user agreed
+// to replace it.
+bool TUnPacking::MayReplace(const QString& name) {
+  return !QFileInfo::exists(name) ||
+         question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name)));
+}
+
 void TUnPacking::SaveMarked() {
   if (!RomOpen()) return;
   if (!saveDialog_->Execute()) return;
   QString name = saveDialog_->FileName;
   if (!name.endsWith(".gbc", Qt::CaseSensitive)) name += ".gbc";
-  if (QFileInfo::exists(name) &&
-      !question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name))))
-    return;
+  if (!MayReplace(name)) return;
   WindowState& s = *state_;
   const std::int64_t size = (std::int64_t{s.SelTile} + 1) * kTileBytes;
   // The grip's grid bound keeps every mark that the view can reach inside the
@@ -593,9 +598,7 @@ void TUnPacking::SavePicture() {
   if (!pictureSaveDialog_->Execute()) return;
   QString name = pictureSaveDialog_->FileName;
   if (!name.endsWith(".png", Qt::CaseInsensitive)) name += ".png";
-  if (QFileInfo::exists(name) &&
-      !question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name))))
-    return;
+  if (!MayReplace(name)) return;
   // The layout import reads: whole tiles, 16 a row, one pixel per tile pixel.
   const int cols = std::min<int>(tiles, kPictureColumns);
   const TileGrid grid{cols, (tiles + cols - 1) / cols, 0, -1, tiles};

@@ -117,6 +117,7 @@ class TUnPacking : public QWidget {
   void TileMenuShown();
   void MarkToTile();
   void SaveMarked();
+  bool MayReplace(const QString& name);
   void ClearMark();
 
   void StartScan();
