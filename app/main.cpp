@@ -3,6 +3,8 @@
 
 #include <csignal>
 
+#include "engine/fd.h"
+
 #include "ui/unpacking_window.h"
 #include "view/raw_path.h"
 
@@ -10,6 +12,9 @@ int main(int argc, char* argv[]) {
   // A file-size limit then fails a save ("Disk full.") instead of killing
   // the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before Qt opens anything: a closed standard output must stay closed to
+  // writes, not become Qt's event descriptor.
+  unpacking::TakeClosedStandardDescriptors();
   QApplication app(argc, argv);
   unpacking::TUnPacking window;
   window.show();

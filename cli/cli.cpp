@@ -17,6 +17,7 @@
 #include "engine/rom.h"
 #include "engine/encode.h"
 #include "engine/files.h"
+#include "engine/output_batch.h"
 #include "engine/gb_header.h"
 #include "engine/insert.h"
 #include "engine/patch.h"
@@ -24,6 +25,7 @@
 #include "view/candidates.h"
 #include "view/label.h"
 #include "view/messages.h"
+#include "view/page_template.h"
 #include "view/raw_path.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
@@ -99,7 +101,7 @@ struct Context {
     std::string file;
     if (Status status = ReadWholeFile(PathBytes(path), file, kFlagLZInputLimit); !status.ok()) {
       if (status.failure != Failure::kFileTooLarge) return Failed(status);
-      return Failed(CheckEncodeInput(static_cast<std::size_t>(QFileInfo(path).size()), mode));
+      return Failed(CheckEncodeInput(static_cast<std::size_t>(status.second), mode));
     }
     bytes.assign(file.begin(), file.end());
     return std::nullopt;
@@ -109,12 +111,32 @@ struct Context {
     if (Status status = SaveFileAtomically(PathBytes(path), data, size); !status.ok()) return Failed(status);
     return std::nullopt;
   }
+  // Adds a file to the command's outputs, which take their places together.
+  std::optional<int> Add(OutputBatch& batch, const QString& path, const void* data, std::size_t size) {
+    if (Status status = batch.Add(PathBytes(path), data, size); !status.ok()) return Failed(status);
+    return std::nullopt;
+  }
+  std::optional<int> Add(OutputBatch& batch, const QString& path, const QByteArray& bytes) {
+    return Add(batch, path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }
+  std::optional<int> Commit(OutputBatch& batch) {
+    if (Status status = batch.Commit(); !status.ok()) return Failed(status);
+    return std::nullopt;
+  }
 };
 
 // The mode as typed: 1, 2 or 3.
 std::optional<Mode> ParseMode(const QString& text) {
   if (text.size() != 1) return std::nullopt;
   return ModeFromNumber(text[0].unicode() - '0');
+}
+
+// A confidence as typed: a number from 0 to 1 (not NaN).
+std::optional<double> ParseConfidence(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !(value >= 0 && value <= 1)) return std::nullopt;
+  return value;
 }
 
 std::optional<int> ParseInt(const QString& text) {
@@ -153,12 +175,12 @@ std::optional<PatchFormat> PatchFormatOf(const QString& path) {
 // True when `output` names the same file as one of `inputs`.
 bool WritesOver(const QString& output, const QString& input) { return SameFile(PathBytes(output), PathBytes(input)); }
 
-Status WritePng(const QString& path, const QImage& image) {
+QByteArray PngBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
-  return SaveFileAtomically(PathBytes(path), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return bytes;
 }
 
 int DecodeCommand(const QStringList& args, Context& ctx) {
@@ -219,6 +241,8 @@ int DecodeCommand(const QStringList& args, Context& ctx) {
 
   for (const QCommandLineOption* written : {&output, &png})
     if (parser.isSet(*written) && WritesOver(parser.value(*written), rest[0])) return ctx.SameAsInput(rest[0]);
+  if (parser.isSet(output) && parser.isSet(png) && WritesOver(parser.value(output), parser.value(png)))
+    return ctx.Usage("Байты (--output) и картинка (--png) должны быть разными файлами.");
 
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
@@ -231,15 +255,17 @@ int DecodeCommand(const QStringList& args, Context& ctx) {
   ctx.out << QString::fromStdString(LabelText(*start, sel, pass.markEnd)) << "\n";
 
   const std::uint8_t* out = rom->workspace.OutArea();
+  OutputBatch batch;
   if (parser.isSet(output)) {
     const std::size_t size = sel >= 0 ? static_cast<std::size_t>(sel + 1) * kTileBytes : produced;
-    if (auto failed = ctx.Save(parser.value(output), out, size)) return *failed;
+    if (auto failed = ctx.Add(batch, parser.value(output), out, size)) return *failed;
   }
   if (parser.isSet(png)) {
     TileGrid grid{*cols, (count + *cols - 1) / *cols, 0, sel, count};
     const QImage image = RenderTilePicture(out, kOutAreaSize, grid, *zoom);
-    if (Status status = WritePng(parser.value(png), image); !status.ok()) return ctx.Failed(status);
+    if (auto failed = ctx.Add(batch, parser.value(png), PngBytes(image))) return *failed;
   }
+  if (auto failed = ctx.Commit(batch)) return *failed;
   return kExitOk;
 }
 
@@ -374,6 +400,14 @@ int InsertCommand(const QStringList& args, Context& ctx) {
     return ctx.Usage("Новый ром и патч должны быть разными файлами.");
   const Mode m = *parsedMode;
 
+  // The new ROM must be a file that can be read back: a device or pipe
+  // would take it unchecked.
+  if (parser.isSet(output)) {
+    struct stat st {};
+    if (stat(PathBytes(parser.value(output)).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+      return ctx.Failed({Failure::kNotRegularFile});
+  }
+
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
   if (*start >= rom->size)
@@ -408,16 +442,19 @@ int InsertCommand(const QStringList& args, Context& ctx) {
     if (!back.ok() || back.target != plan.rom) return ctx.Refused("Патч не даёт обратно новый ром");
     patchBytes = std::move(made.patch);
   }
-  if (parser.isSet(output)) {
-    if (auto failed = ctx.Save(parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
-    // What is on disk now, decoded from scratch.
-    auto check = std::make_unique<Rom>();
-    if (Status status = LoadRom(PathBytes(parser.value(output)), *check); !status.ok()) return ctx.Failed(status);
-    if (check->size != rom->size || !DecodesTo(check->workspace, m, *start, tileVector))
-      return ctx.Refused("Записанный ром " + ShownPath(parser.value(output)) + " не распаковывается обратно в те же тайлы");
-  }
+  // The new ROM decoded from scratch, on a workspace of its own.
+  auto check = std::make_unique<Rom>();
+  std::copy(plan.rom.begin(), plan.rom.end(), check->workspace.RomArea());
+  check->size = static_cast<std::int32_t>(plan.rom.size());
+  if (!DecodesTo(check->workspace, m, *start, tileVector))
+    return ctx.Refused("Новый ром не распаковывается обратно в те же тайлы");
+  // The new ROM and the patch take their places together, or neither does.
+  OutputBatch batch;
+  if (parser.isSet(output))
+    if (auto failed = ctx.Add(batch, parser.value(output), plan.rom.data(), plan.rom.size())) return *failed;
   if (patchFormat)
-    if (auto failed = ctx.Save(parser.value(patch), patchBytes.data(), patchBytes.size())) return *failed;
+    if (auto failed = ctx.Add(batch, parser.value(patch), patchBytes.data(), patchBytes.size())) return *failed;
+  if (auto failed = ctx.Commit(batch)) return *failed;
   ctx.out << QString("старые данные %1 байт (%2-%3), новый поток %4 байт, свободно %5 байт\n")
                  .arg(plan.oldSize)
                  .arg(QString::fromStdString(AddressText(*start)), QString::fromStdString(AddressText(plan.oldEnd)))
@@ -480,52 +517,20 @@ std::optional<std::vector<Mode>> ParseModes(const QStringList& texts) {
 // alone (no network). Once the pictures have loaded, the body's
 // data-broken attribute counts those that did not.
 QString ExtractPage(const std::vector<ScanCandidate>& found, const QString& romName) {
+  const QString card = ResourceText(":/pages/extract_card.html");
   QString cards;
   for (const ScanCandidate& c : found) {
-    const QString address = QString::fromStdString(AddressText(c.start));
-    cards += QString("<figure data-address=\"%1\" data-confidence=\"%2\"><img src=\"%3\" alt=\"%4\">"
-                     "<figcaption>%4 · режим %5 · %6 тайлов · %7 байт · уверенность %8</figcaption></figure>\n")
-                 .arg(c.start)
-                 .arg(c.confidence, 0, 'f', 3)
-                 .arg(CandidateFileName(c).toHtmlEscaped(), address)
-                 .arg(ModeNumber(c.mode))
-                 .arg(c.tiles)
-                 .arg(c.length())
-                 .arg(c.confidence, 0, 'f', 2);
+    cards += FillTemplate(card, {{"start", QString::number(c.start)},
+                                 {"confidence", QString::number(c.confidence, 'f', 3)},
+                                 {"file", HtmlText(CandidateFileName(c))},
+                                 {"address", QString::fromStdString(AddressText(c.start))},
+                                 {"mode", QString::number(ModeNumber(c.mode))},
+                                 {"tiles", QString::number(c.tiles)},
+                                 {"bytes", QString::number(c.length())},
+                                 {"shown-confidence", QString::number(c.confidence, 'f', 2)}});
   }
-  return QString(R"(<!DOCTYPE html>
-<html lang="ru"><head><meta charset="utf-8"><title>Графика %1</title>
-<style>
-body { font-family: sans-serif; background: #eee; margin: 1em; }
-#pictures { display: flex; flex-wrap: wrap; gap: 1em; }
-figure { margin: 0; padding: .5em; background: #fff; border: 1px solid #ccc; }
-img { image-rendering: pixelated; display: block; }
-figcaption { font-size: 80%%; margin-top: .3em; }
-</style></head>
-<body data-broken="">
-<h1>Графика %1</h1>
-<p>%2 картинок. Порядок: <button id="by-address">по адресу</button> <button id="by-confidence">по уверенности</button></p>
-<div id="pictures">
-%3</div>
-<script>
-function sortBy(key, descending) {
-  const box = document.getElementById('pictures');
-  const cards = Array.from(box.children);
-  cards.sort((a, b) => (parseFloat(a.dataset[key]) - parseFloat(b.dataset[key])) * (descending ? -1 : 1));
-  for (const card of cards) box.appendChild(card);
-}
-document.getElementById('by-address').onclick = () => sortBy('address', false);
-document.getElementById('by-confidence').onclick = () => sortBy('confidence', true);
-window.addEventListener('load', () => {
-  const broken = Array.from(document.images).filter(img => !img.complete || img.naturalWidth === 0).length;
-  document.body.dataset.broken = String(broken);
-});
-</script>
-</body></html>
-)")
-      .arg(romName.toHtmlEscaped())
-      .arg(found.size())
-      .arg(cards);
+  return FillTemplate(ResourceText(":/pages/extract_page.html"),
+                      {{"rom", HtmlText(romName)}, {"count", QString::number(found.size())}, {"cards", cards}});
 }
 
 int ExtractCommand(const QStringList& args, Context& ctx) {
@@ -557,43 +562,45 @@ int ExtractCommand(const QStringList& args, Context& ctx) {
     if (!modes) return ctx.Usage("Режим должен быть 1, 2 или 3.");
     options.modes = *modes;
   }
-  bool confidenceOk = false;
-  options.minConfidence = parser.value(minConfidence).toDouble(&confidenceOk);
-  if (!confidenceOk || options.minConfidence < 0 || options.minConfidence > 1)
-    return ctx.Usage("Уверенность должна быть числом от 0 до 1.");
+  const std::optional<double> confidence = ParseConfidence(parser.value(minConfidence));
+  if (!confidence) return ctx.Usage("Уверенность должна быть числом от 0 до 1.");
+  options.minConfidence = *confidence;
 
   const QString folder = parser.value(output);
-  const QDir dir(folder);
-  const QFileInfo info(folder);
-  if (info.exists() && !info.isDir()) return ctx.Failed({Failure::kAccessDenied});
-  if (info.exists() && !dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System) &&
-      !parser.isSet(force))
+  FolderState state{};
+  if (Status status = InspectFolder(PathBytes(folder), state); !status.ok()) return ctx.Failed(status);
+  if (state == FolderState::kNotEmpty && !parser.isSet(force))
     return ctx.Refused("Папка " + ShownPath(folder) + " не пуста; писать в неё разрешает --force");
 
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);
   const std::vector<ScanCandidate> found = ScanWithProgress(*rom, options, ctx);
-  if (!info.exists() && mkdir(PathBytes(folder).c_str(), 0777) != 0)
-    return ctx.Failed(Status::FromOpenErrno(errno, PathBytes(folder)));
+  // The ROM may lie in the folder under a name that extract writes.
+  QStringList names{"index.json", "index.html"};
+  for (const ScanCandidate& c : found) names << CandidateFileName(c);
+  for (const QString& name : names)
+    if (WritesOver(folder + "/" + name, rest[0])) return ctx.SameAsInput(rest[0]);
 
+  // Every file of the folder takes its place at the end, or none does (nor
+  // the folder, when extract made it).
+  OutputBatch batch;
+  if (Status status = batch.MakeFolder(PathBytes(folder)); !status.ok()) return ctx.Failed(status);
   QString json = "[";
   for (std::size_t i = 0; i < found.size(); ++i) {
     const ScanCandidate& c = found[i];
     Decode(rom->workspace, c.mode, c.start);
     const TileGrid grid{kPictureColumns, (c.tiles + kPictureColumns - 1) / kPictureColumns, 0, -1, c.tiles};
     const QImage image = RenderTilePicture(rom->workspace.OutArea(), kOutAreaSize, grid, kPictureScale);
-    if (Status status = WritePng(folder + "/" + CandidateFileName(c), image); !status.ok()) return ctx.Failed(status);
+    if (auto failed = ctx.Add(batch, folder + "/" + CandidateFileName(c), PngBytes(image))) return *failed;
     QString entry = JsonCandidate(c);
     entry.chop(1);
     json += (i ? ",\n " : "\n ") + entry + QString(", \"file\": \"%1\"}").arg(CandidateFileName(c));
   }
   json += found.empty() ? "]\n" : "\n]\n";
-  const QByteArray jsonBytes = json.toUtf8();
-  if (auto failed = ctx.Save(folder + "/index.json", jsonBytes.constData(), static_cast<std::size_t>(jsonBytes.size())))
-    return *failed;
-  const QByteArray page = ExtractPage(found, ShownPath(QFileInfo(rest[0]).fileName())).toUtf8();
-  if (auto failed = ctx.Save(folder + "/index.html", page.constData(), static_cast<std::size_t>(page.size())))
-    return *failed;
+  if (auto failed = ctx.Add(batch, folder + "/index.json", json.toUtf8())) return *failed;
+  const QString page = ExtractPage(found, ShownPath(QFileInfo(rest[0]).fileName()));
+  if (auto failed = ctx.Add(batch, folder + "/index.html", page.toUtf8())) return *failed;
+  if (auto failed = ctx.Commit(batch)) return *failed;
   ctx.out << QString("%1 картинок в %2\n").arg(found.size()).arg(ShownPath(folder));
   return kExitOk;
 }
@@ -656,10 +663,9 @@ int ScanCommand(const QStringList& args, Context& ctx) {
   const std::optional<int> k = ParseInt(parser.value(top));
   if (!k || *k < 0) return ctx.Usage("Число кандидатов должно быть 0 или больше.");
   options.top = static_cast<std::size_t>(*k);
-  bool confidenceOk = false;
-  options.minConfidence = parser.value(minConfidence).toDouble(&confidenceOk);
-  if (!confidenceOk || options.minConfidence < 0 || options.minConfidence > 1)
-    return ctx.Usage("Уверенность должна быть числом от 0 до 1.");
+  const std::optional<double> confidence = ParseConfidence(parser.value(minConfidence));
+  if (!confidence) return ctx.Usage("Уверенность должна быть числом от 0 до 1.");
+  options.minConfidence = *confidence;
 
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(rest[0]), *rom); !status.ok()) return ctx.Failed(status);

@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "cli/cli.h"
+#include "engine/fd.h"
 #include "engine/status.h"
 #include "view/messages.h"
 #include "view/raw_path.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[]) {
   // A file-size limit then fails the write ("Disk full.") instead of
   // killing the program half way through it.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Before Qt opens anything: a closed standard output must stay closed to
+  // writes, not become Qt's event descriptor.
+  unpacking::TakeClosedStandardDescriptors();
   QCoreApplication app(argc, argv);
   OutputDevice stdoutDevice(STDOUT_FILENO);
   QTextStream out(&stdoutDevice);

@@ -1,4 +1,6 @@
-// Reading a ROM into the workspace and writing files safely.
+// Reading files (a ROM into the workspace, any file whole), telling whether
+// two names are one file, and what a folder named for output holds. Writing
+// is engine/output_batch.h.
 #pragma once
 
 #include <cstddef>
@@ -20,23 +22,23 @@ namespace unpacking {
 // already holds the new size and the ROM area may hold part of the file.
 Status LoadRom(const std::string& path, Rom& rom);
 
-// Writes `size` bytes to `path` so that the file is either replaced whole or
-// left as it was: the bytes go to an unnamed file in the same folder
-// (O_TMPFILE), linked into place only once everything is written and
-// synced; where the file system has no unnamed files, to a short temporary
-// name (".unpk-" and six letters) that an interrupt or terminate signal
-// removes. An existing file the user may not write is Failure::kAccessDenied, even
-// though its folder would let it be replaced. A target that exists but is no
-// regular file (a device such as /dev/full) is written directly instead,
-// since renaming over it would replace it.
-Status SaveFileAtomically(const std::string& path, const void* data, std::size_t size);
-
 // Reads a whole file of at most `limit` bytes (pictures and the inputs of the
-// compressors). A larger file is Failure::kFileTooLarge with the limit.
+// compressors). A larger file is Failure::kFileTooLarge with the limit first
+// and the file's size second (the limit + 1 when the file states no size).
 Status ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit);
 
-// True when `a` and `b` name the same file: the same path, or a link or
-// hard link to it.
+// True when `a` and `b` name the same file: the same path, a link or hard
+// link to it, or, for names of files that do not exist yet, the same name in
+// the same folder however that folder is named.
 bool SameFile(const std::string& a, const std::string& b);
+
+// What the folder at `path` holds, for a command that writes into it. A
+// name that is no folder is Failure::kAccessDenied; a symbolic link to
+// nothing is Failure::kDanglingLink.
+enum class FolderState { kMissing, kEmpty, kNotEmpty };
+Status InspectFolder(const std::string& path, FolderState& state);
+
+// The folder part of a path: "." for a bare name, "/" at the root.
+std::string FolderOf(const std::string& path);
 
 }  // namespace unpacking

@@ -19,6 +19,9 @@ constexpr std::size_t kIpsRunWorthIt = 9;
 // Unchanged bytes shorter than this between changes go into one BPS target
 // read: a source read costs a command of its own.
 constexpr std::size_t kBpsGapWorthAReadOf = 4;
+// No patch makes a target larger than this: far beyond any Game Boy ROM,
+// small enough that a hostile size cannot take the memory.
+constexpr std::uint64_t kLargestTarget = 64u << 20;
 
 enum BpsAction { kSourceRead = 0, kTargetRead = 1, kSourceCopy = 2, kTargetCopy = 3 };
 
@@ -53,19 +56,23 @@ class Reader {
     }
     return bytes_[pos_++];
   }
+  // A BPS number; one too large for 64 bits is noted as overflowed.
   std::uint64_t Number() {
     std::uint64_t data = 0, shift = 1;
-    for (int k = 0; k < 10; ++k) {
+    for (;;) {
       const std::uint8_t x = Byte();
       if (truncated_) return 0;
-      data += (x & 0x7F) * shift;
+      const std::uint64_t part = x & 0x7F;
+      if (part != 0 && (shift == 0 || part > (UINT64_MAX - data) / shift)) return Overflowed();
+      data += part * shift;
       if (x & 0x80) return data;
+      if (shift > (UINT64_MAX >> 7)) return Overflowed();
       shift <<= 7;
+      if (data > UINT64_MAX - shift) return Overflowed();
       data += shift;
     }
-    truncated_ = true;  // longer than any number a patch holds
-    return 0;
   }
+  bool Overflow() const { return overflow_; }
   std::uint32_t Be(int bytes) {
     std::uint32_t v = 0;
     for (int k = 0; k < bytes; ++k) v = v << 8 | Byte();
@@ -77,7 +84,27 @@ class Reader {
   std::size_t end_;
   std::size_t pos_ = 0;
   bool truncated_ = false;
+  bool overflow_ = false;
+
+  std::uint64_t Overflowed() {
+    overflow_ = true;
+    return 0;
+  }
 };
+
+// Moves a copy's offset `at` by a BPS relative offset (sign in bit 0); false
+// when it would leave 0..limit.
+bool MoveOffset(std::uint64_t& at, std::uint64_t relative, std::uint64_t limit) {
+  const std::uint64_t by = relative >> 1;
+  if (relative & 1) {
+    if (by > at) return false;
+    at -= by;
+  } else {
+    if (by > limit || at > limit - by) return false;
+    at += by;
+  }
+  return true;
+}
 
 std::uint32_t Le32At(const ByteVector& b, std::size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
@@ -191,18 +218,21 @@ ApplyResult ApplyBps(const ByteVector& source, const ByteVector& patch) {
   Reader in(patch, body);
   for (int k = 0; k < 4; ++k) in.Byte();
   const std::uint64_t sourceSize = in.Number(), targetSize = in.Number(), metadata = in.Number();
-  if (in.Truncated() || metadata > body) return {{}, {Failure::kPatchTruncated}};
+  if (in.Overflow()) return {{}, {Failure::kPatchCorrupt}};
+  // The metadata lies between the sizes and the actions, never in the footer.
+  if (in.Truncated() || metadata > body - in.Pos()) return {{}, {Failure::kPatchTruncated}};
   for (std::uint64_t k = 0; k < metadata; ++k) in.Byte();
   if (sourceSize != source.size() || Crc32(source.data(), source.size()) != Le32At(patch, body))
     return {{}, {Failure::kPatchForAnotherRom, static_cast<std::int64_t>(sourceSize)}};
-  if (targetSize > (64u << 20)) return {{}, {Failure::kPatchCorrupt}};
+  if (targetSize > kLargestTarget) return {{}, {Failure::kPatchCorrupt}};
   ByteVector target;
   target.reserve(static_cast<std::size_t>(targetSize));
-  std::int64_t sourceAt = 0, targetAt = 0;
+  std::uint64_t sourceAt = 0, targetAt = 0;
   while (!in.AtEnd()) {
     const std::uint64_t command = in.Number();
+    if (in.Truncated()) return {{}, {Failure::kPatchTruncated}};
     const std::uint64_t length = (command >> 2) + 1;
-    if (in.Truncated() || target.size() + length > targetSize) return {{}, {Failure::kPatchCorrupt}};
+    if (in.Overflow() || length > targetSize - target.size()) return {{}, {Failure::kPatchCorrupt}};
     switch (command & 3) {
       case kSourceRead:
         if (target.size() + length > source.size()) return {{}, {Failure::kPatchCorrupt}};
@@ -214,19 +244,21 @@ ApplyResult ApplyBps(const ByteVector& source, const ByteVector& patch) {
         if (in.Truncated()) return {{}, {Failure::kPatchTruncated}};
         break;
       case kSourceCopy: {
-        const std::uint64_t data = in.Number();
-        sourceAt += static_cast<std::int64_t>(data >> 1) * (data & 1 ? -1 : 1);
-        if (in.Truncated() || sourceAt < 0 || static_cast<std::uint64_t>(sourceAt) + length > source.size())
+        const std::uint64_t relative = in.Number();
+        if (in.Truncated()) return {{}, {Failure::kPatchTruncated}};
+        if (in.Overflow() || !MoveOffset(sourceAt, relative, source.size()) || length > source.size() - sourceAt)
           return {{}, {Failure::kPatchCorrupt}};
-        target.insert(target.end(), source.begin() + sourceAt, source.begin() + sourceAt + static_cast<long>(length));
-        sourceAt += static_cast<std::int64_t>(length);
+        target.insert(target.end(), source.begin() + static_cast<long>(sourceAt),
+                      source.begin() + static_cast<long>(sourceAt + length));
+        sourceAt += length;
         break;
       }
       case kTargetCopy: {
-        const std::uint64_t data = in.Number();
-        targetAt += static_cast<std::int64_t>(data >> 1) * (data & 1 ? -1 : 1);
-        // It may overlap what it writes, one byte after another.
-        if (in.Truncated() || targetAt < 0 || static_cast<std::uint64_t>(targetAt) >= target.size())
+        const std::uint64_t relative = in.Number();
+        if (in.Truncated()) return {{}, {Failure::kPatchTruncated}};
+        // It may overlap what it writes, one byte after another, but must
+        // begin inside what is written.
+        if (in.Overflow() || !MoveOffset(targetAt, relative, target.size()) || targetAt >= target.size())
           return {{}, {Failure::kPatchCorrupt}};
         for (std::uint64_t k = 0; k < length; ++k) target.push_back(target[static_cast<std::size_t>(targetAt++)]);
         break;
@@ -255,15 +287,25 @@ ApplyResult ApplyIps(const ByteVector& source, const ByteVector& patch) {
       fill = in.Byte();
     }
     if (in.Truncated()) return {{}, {Failure::kPatchTruncated}};
+    // A run of no bytes says nothing: no patcher writes one.
+    if (run && size == 0) return {{}, {Failure::kPatchCorrupt}};
     if (offset + size > target.size()) {
-      if (offset + size > (64u << 20)) return {{}, {Failure::kPatchCorrupt}};
+      if (offset + size > kLargestTarget) return {{}, {Failure::kPatchCorrupt}};
       target.resize(offset + size, 0);
     }
     for (std::uint32_t k = 0; k < size; ++k) target[offset + k] = run ? fill : in.Byte();
     if (in.Truncated()) return {{}, {Failure::kPatchTruncated}};
   }
-  // Three bytes after "EOF" are a size the target is cut to.
-  if (patch.size() - in.Pos() == 3) target.resize(in.Be(3));
+  // After "EOF" there is nothing, or a 3-byte size the target is cut to,
+  // which can only make it shorter.
+  const std::size_t rest = patch.size() - in.Pos();
+  if (rest == 3) {
+    const std::uint32_t cut = in.Be(3);
+    if (cut > target.size()) return {{}, {Failure::kPatchCorrupt}};
+    target.resize(cut);
+  } else if (rest != 0) {
+    return {{}, {Failure::kPatchCorrupt}};
+  }
   return {target, {}};
 }
 

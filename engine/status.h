@@ -24,6 +24,7 @@ enum class Failure : std::uint8_t {
   kFileTooLarge,        // first: the reader's limit
   kPictureTooLarge,     // first: the limit on picture files
   kNotRegularFile,      // a device, FIFO or socket
+  kDanglingLink,        // a symbolic link to nothing where a folder is expected
   // Compressors.
   kNothingToCompress,
   kFlagLZInputTooLong,  // first: the input's size, second: the limit

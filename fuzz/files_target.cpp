@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/output_batch.h"
 #include "fuzz/targets.h"
 
 namespace unpacking::fuzz {

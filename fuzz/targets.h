@@ -29,6 +29,8 @@ int FuzzScan(const std::uint8_t* data, std::size_t size);
 int FuzzInsert(const std::uint8_t* data, std::size_t size);
 // Reading and saving files. Layout: [limit: 2][contents...].
 int FuzzFiles(const std::uint8_t* data, std::size_t size);
+// Patches. Layout: [source size: 2][source...][patch...].
+int FuzzPatch(const std::uint8_t* data, std::size_t size);
 
 Seeds DecodeSeeds();
 Seeds CompressSeeds();
@@ -37,6 +39,7 @@ Seeds AddressSeeds();
 Seeds ScanSeeds();
 Seeds InsertSeeds();
 Seeds FilesSeeds();
+Seeds PatchSeeds();
 
 struct TargetInfo {
   const char* name;  // also the folder of its corpus and of its findings
@@ -53,6 +56,7 @@ inline const TargetInfo kTargets[] = {
     {"scan", FuzzScan, ScanSeeds, 1 << 16},
     {"insert", FuzzInsert, InsertSeeds, 1 << 16},
     {"files", FuzzFiles, FilesSeeds, 1 << 16},
+    {"patch", FuzzPatch, PatchSeeds, 1 << 16},
 };
 
 }  // namespace unpacking::fuzz

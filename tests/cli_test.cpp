@@ -740,8 +740,8 @@ TEST_F(InsertTest, Errors) {
     int status;
     const char* err;
   } cases[] = {
-      // What lands on disk is read back and decoded: /dev/null keeps nothing,
-      // and is no file to read back.
+      // A device keeps nothing to read back and check: refused before
+      // anything is written.
       {"1", Tiles(Bytes(256, 0)), "/dev/null", 1, "Это не обычный файл"},
       {"1", Tiles(Bytes(256, 0)), Path("folder"), 1, "File access denied."},
       {"1", Tiles(Bytes(256, 0)), Path("missing/new.gbc"), 1, "Invalid filename."},
@@ -762,38 +762,11 @@ TEST_F(InsertTest, Errors) {
   ExpectRomUnchanged();
 }
 
-// The real program run with raw argument bytes, standard output and error
-// sent to files, and optionally a limit on the size of files it writes.
-struct ProcessRun {
-  int status = -1;  // the exit status, or 128 + the signal that ended it
-  std::string err;
-};
+using testing::ProcessRun;
 
 ProcessRun RunProcess(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath,
-                      rlim_t fileSizeLimit = RLIM_INFINITY) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(120);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    if (fileSizeLimit != RLIM_INFINITY) {
-      const rlimit limit{fileSizeLimit, fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    std::vector<char*> argv{const_cast<char*>(UNPACKING_CLI_PATH)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(UNPACKING_CLI_PATH, argv.data());
-    _exit(121);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ProcessRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (errPath != "/dev/null") run.err = testing::ReadFile(errPath);
-  return run;
+                      std::uint64_t fileSizeLimit = UINT64_MAX) {
+  return testing::RunProcess(UNPACKING_CLI_PATH, args, {outPath, errPath, fileSizeLimit});
 }
 
 // Standard output that cannot be written fails the command.

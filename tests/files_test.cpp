@@ -5,13 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "engine/decode.h"
 #include "engine/files.h"
+#include "engine/output_batch.h"
 #include "view/messages.h"
 #include "tests/test_support.h"
 
@@ -276,6 +280,109 @@ TEST_F(SafeWriteTest, KilledWriteLeavesNoTemporaryFile) {
     const std::string now = testing::ReadFile(path);
     EXPECT_TRUE(now == "earlier" || now.size() == data.size()) << sig;
   }
+}
+
+// The files of one command take their places together or not at all: a
+// failure while writing one, or while putting one in place, leaves every
+// target as it was, and a folder the batch made goes again.
+TEST_F(SafeWriteTest, BatchTakesItsPlacesTogetherOrNotAtAll) {
+  const std::string a = dir.File("a.bin"), b = dir.File("b.bin");
+  WriteFile(a, std::string("old a"));
+  const Bytes data = RandomBytes(100, 14);
+  {  // The second file cannot be written: nothing changes.
+    OutputBatch batch;
+    ASSERT_TRUE(batch.Add(a, data.data(), data.size()).ok());
+    EXPECT_EQ(Message(batch.Add(dir.File("missing/b.bin"), data.data(), data.size())), "Invalid filename.");
+  }
+  EXPECT_EQ(testing::ReadFile(a), "old a");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bin"});
+  {  // The second cannot take its place (a folder took its name meanwhile):
+     // the first, already replaced, comes back.
+    OutputBatch batch;
+    ASSERT_TRUE(batch.Add(a, data.data(), data.size()).ok());
+    ASSERT_TRUE(batch.Add(b, data.data(), data.size()).ok());
+    mkdir(b.c_str(), 0755);
+    EXPECT_FALSE(batch.Commit().ok());
+  }
+  EXPECT_EQ(testing::ReadFile(a), "old a");
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bin", "b.bin"}));
+  rmdir(b.c_str());
+  {  // A new folder with files in it, not committed: all gone.
+    OutputBatch batch;
+    ASSERT_TRUE(batch.MakeFolder(dir.File("new")).ok());
+    ASSERT_TRUE(batch.Add(dir.File("new/x.png"), data.data(), data.size()).ok());
+    EXPECT_TRUE(testing::FileExists(dir.File("new")));
+  }
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bin"});
+  {  // Under a limit on file sizes the third file fails: nothing stays.
+    OutputBatch batch;
+    ASSERT_TRUE(batch.MakeFolder(dir.File("new")).ok());
+    ASSERT_TRUE(batch.Add(dir.File("new/1"), data.data(), 10).ok());
+    ASSERT_TRUE(batch.Add(a, data.data(), 10).ok());
+    const testing::FileSizeLimit limit(50);
+    EXPECT_EQ(Message(batch.Add(dir.File("new/3"), data.data(), data.size())), "Disk full.");
+  }
+  EXPECT_EQ(testing::ReadFile(a), "old a");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.bin"});
+  {  // And all of them, when nothing fails.
+    OutputBatch batch;
+    ASSERT_TRUE(batch.MakeFolder(dir.File("new")).ok());
+    ASSERT_TRUE(batch.Add(dir.File("new/x.png"), data.data(), data.size()).ok());
+    ASSERT_TRUE(batch.Add(a, data.data(), 5).ok());
+    ASSERT_TRUE(batch.Commit().ok());
+  }
+  EXPECT_EQ(testing::ReadFile(a), std::string(data.begin(), data.begin() + 5));
+  EXPECT_EQ(testing::ReadFile(dir.File("new/x.png")).size(), data.size());
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bin", "new"}));
+}
+
+// A process killed between naming its new file and renaming it over the
+// old one leaves the temporary name; the next write into the folder removes
+// it once its process is gone and it is a minute old, and no other file.
+TEST_F(SafeWriteTest, LeftoversOfKilledWritesAreSwept) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);  // a process id that is gone
+  const std::string dead = ".unpk-" + std::to_string(pid) + "-abc123";
+  const std::string fresh = ".unpk-" + std::to_string(pid) + "-xyz789";
+  const std::string alive = ".unpk-" + std::to_string(getppid()) + "-abc123";
+  for (const std::string& name : {dead, fresh, alive, std::string(".unpk-notapid")}) WriteFile(dir.File(name), name);
+  const timespec old[2] = {{std::time(nullptr) - 120, 0}, {std::time(nullptr) - 120, 0}};
+  for (const std::string& name : {dead, alive, std::string(".unpk-notapid")})
+    utimensat(AT_FDCWD, dir.File(name).c_str(), old, 0);
+  ASSERT_TRUE(SaveFileAtomically(dir.File("out.bin"), "x", 1).ok());
+  std::vector<std::string> kept{alive, ".unpk-notapid", fresh, "out.bin"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(dir.Entries(), kept);
+}
+
+// Names of outputs that do not exist yet are the same file when they name
+// the same place, however it is spelled.
+TEST_F(FilesTest, SameFileForNamesNotYetWritten) {
+  mkdir(dir.File("sub").c_str(), 0755);
+  EXPECT_TRUE(SameFile(dir.File("x"), dir.path() + "/./x"));
+  EXPECT_TRUE(SameFile(dir.File("x"), dir.File("sub/../x")));
+  EXPECT_FALSE(SameFile(dir.File("x"), dir.File("sub/x")));
+  EXPECT_FALSE(SameFile(dir.File("x"), dir.File("y")));
+  EXPECT_FALSE(SameFile(dir.File("missing/x"), dir.File("missing/../x")));
+}
+
+// A folder for output, by whatever bytes it is named.
+TEST_F(FilesTest, InspectFolder) {
+  const std::string raw = dir.File("graphics\xff\xfe");
+  mkdir(raw.c_str(), 0755);
+  symlink(dir.File("nowhere").c_str(), dir.File("dangling").c_str());
+  WriteFile(dir.File("file"), std::string("x"));
+  FolderState state{};
+  ASSERT_TRUE(InspectFolder(raw, state).ok());
+  EXPECT_EQ(state, FolderState::kEmpty);
+  WriteFile(raw + "/.hidden", std::string("x"));
+  ASSERT_TRUE(InspectFolder(raw, state).ok());
+  EXPECT_EQ(state, FolderState::kNotEmpty);
+  ASSERT_TRUE(InspectFolder(dir.File("new"), state).ok());
+  EXPECT_EQ(state, FolderState::kMissing);
+  EXPECT_EQ(InspectFolder(dir.File("dangling"), state).failure, Failure::kDanglingLink);
+  EXPECT_EQ(InspectFolder(dir.File("file"), state).failure, Failure::kAccessDenied);
 }
 
 }  // namespace

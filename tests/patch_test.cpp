@@ -7,6 +7,7 @@
 #include "engine/gb_header.h"
 #include "engine/patch.h"
 #include "tests/test_support.h"
+#include "view/messages.h"
 
 namespace unpacking {
 namespace {
@@ -112,6 +113,88 @@ TEST(PatchTest, DamagedBpsIsRefused) {
     EXPECT_FALSE(ApplyPatch(source, ByteVector(patch.begin(), patch.begin() + static_cast<long>(cut))).ok()) << cut;
   EXPECT_EQ(ApplyPatch(source, Text("hello")).status.failure, Failure::kPatchNotRecognized);
   EXPECT_EQ(ApplyPatch(source, Hex("50 41 54 43 48 00 00 05 00")).status.failure, Failure::kPatchTruncated);
+}
+
+// A BPS patch built by hand: "BPS1", the three sizes, metadata, the actions
+// as given, and footer CRCs that hold, so that only what the actions say
+// can make it fail.
+ByteVector Bps(const ByteVector& source, std::uint64_t sourceSize, std::uint64_t targetSize,
+               const ByteVector& metadata, const std::vector<std::uint64_t>& actions, std::size_t metadataStated = SIZE_MAX) {
+  ByteVector out = Text("BPS1");
+  const auto number = [&out](std::uint64_t n) {
+    for (;;) {
+      const std::uint8_t x = n & 0x7F;
+      n >>= 7;
+      if (n == 0) {
+        out.push_back(0x80 | x);
+        return;
+      }
+      out.push_back(x);
+      --n;
+    }
+  };
+  number(sourceSize);
+  number(targetSize);
+  number(metadataStated == SIZE_MAX ? metadata.size() : metadataStated);
+  out.insert(out.end(), metadata.begin(), metadata.end());
+  for (std::uint64_t a : actions) number(a);
+  const auto le32 = [&out](std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+  };
+  le32(Crc32(source.data(), source.size()));
+  le32(0);  // no target CRC: the actions must fail before it is checked
+  le32(Crc32(out.data(), out.size()));
+  return out;
+}
+
+// Patches made to break the applier: offsets and sizes at the limits of 64
+// bits, metadata that runs into the footer, bytes after the end. Each is
+// refused with its kind, and none reads or writes out of bounds (the
+// sanitizer build runs this too).
+TEST(PatchTest, HostilePatchesAreRefused) {
+  const ByteVector source = Text("ABCDEFGH");
+  constexpr std::uint64_t kHuge = (std::uint64_t{1} << 63) - 1;
+  const auto copy = [](std::uint64_t length, int action) { return ((length - 1) << 2) | static_cast<unsigned>(action); };
+  const struct {
+    const char* what;
+    ByteVector patch;
+    Failure failure;
+  } cases[] = {
+      // A first copy, then an offset of 2^63 - 1 forward or back.
+      {"source copy far forward", Bps(source, 8, 8, {}, {copy(2, 2), 4, copy(2, 2), kHuge << 1}), Failure::kPatchCorrupt},
+      {"source copy far back", Bps(source, 8, 8, {}, {copy(2, 2), 4, copy(2, 2), (kHuge << 1) | 1}),
+       Failure::kPatchCorrupt},
+      {"target copy far forward", Bps(source, 8, 8, {}, {copy(2, 0), copy(2, 3), 0, copy(2, 3), kHuge << 1}),
+       Failure::kPatchCorrupt},
+      {"target copy far back", Bps(source, 8, 8, {}, {copy(2, 0), copy(2, 3), 0, copy(2, 3), (kHuge << 1) | 1}),
+       Failure::kPatchCorrupt},
+      {"a length of 2^62", Bps(source, 8, 8, {}, {(kHuge << 1) | 1}), Failure::kPatchCorrupt},
+      {"metadata into the footer", Bps(source, 8, 0, {}, {}, 12), Failure::kPatchTruncated},
+      {"metadata past the end", Bps(source, 8, 0, {}, {}, 1000), Failure::kPatchTruncated},
+      // IPS: a run of no bytes, bytes after "EOF", a cut that would grow it.
+      {"IPS run of 0", Hex("50 41 54 43 48 00 00 02 00 00 00 00 41 45 4F 46"), Failure::kPatchCorrupt},
+      {"IPS 1 byte after EOF", Hex("50 41 54 43 48 45 4F 46 00"), Failure::kPatchCorrupt},
+      {"IPS 4 bytes after EOF", Hex("50 41 54 43 48 45 4F 46 00 00 00 04"), Failure::kPatchCorrupt},
+      {"IPS cut past the end", Hex("50 41 54 43 48 45 4F 46 00 00 10"), Failure::kPatchCorrupt},
+  };
+  for (const auto& c : cases) {
+    const ApplyResult applied = ApplyPatch(source, c.patch);
+    EXPECT_EQ(applied.status.failure, c.failure) << c.what;
+    EXPECT_TRUE(applied.target.empty()) << c.what;
+  }
+  // Eleven bytes without an end bit: more than 64 bits.
+  ByteVector longNumber = Text("BPS1");
+  longNumber.insert(longNumber.end(), 11, 0x7F);
+  longNumber.push_back(0x80);
+  for (int k = 0; k < 12; ++k) longNumber.push_back(0);
+  EXPECT_FALSE(ApplyPatch(source, longNumber).ok());
+
+  // A cut that shortens is what the extension is for.
+  EXPECT_EQ(ApplyPatch(source, Hex("50 41 54 43 48 45 4F 46 00 00 03")).target, Text("ABC"));
+  // A source size of 2^63 or more reads as the number it is.
+  const ApplyResult other = ApplyPatch(source, Bps(source, std::uint64_t{1} << 63, 8, {}, {}));
+  ASSERT_EQ(other.status.failure, Failure::kPatchForAnotherRom);
+  EXPECT_NE(Message(other.status).find("9223372036854775808"), std::string::npos) << Message(other.status);
 }
 
 // A ROM with a valid header checksum gets its global checksum recomputed;

@@ -1,7 +1,11 @@
 // F3 and Shift+F3: the background scan's candidates of the current mode,
 // reached as a step button reaches an address.
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <new>
 
 #include "engine/encode.h"
 #include "tests/synthetic_rom.h"
@@ -59,6 +63,55 @@ TEST_F(ScanWindowTest, ReopeningDropsTheOldScan) {
   window->OpenRom(MakeRom(0x100, "small.gbc"));  // while the first scan may still run
   QTRY_VERIFY_WITH_TIMEOUT(window->ScanFinished(), 20000);
   for (const ScanCandidate& c : window->ScanCandidates()) EXPECT_LT(c.start, 0x100);
+}
+
+// A scan that fails (here, out of memory) or that the user stops leaves the
+// window as usable as before: the gallery says why and offers to scan again,
+// F3 does nothing, and the address, mode and passes work.
+TEST_F(ScanWindowTest, FailedOrStoppedScanLeavesTheWindowUsable) {
+  auto* scan = window->findChild<ScanController*>();
+  ASSERT_NE(scan, nullptr);
+  std::atomic<bool> release{false};
+  scan->SetScanFunction([&release](const std::uint8_t*, std::int32_t, const ScanOptions& options) {
+    while (!release.load() && !(options.cancel && options.cancel->load())) std::this_thread::yield();
+    throw std::bad_alloc();
+    return std::vector<ScanCandidate>{};
+  });
+  window->OpenRom(StreamsRom());
+  QTest::keyClick(window.get(), Qt::Key_F2);
+  GalleryWindow* gallery = window->Gallery();
+  auto* button = gallery->findChild<QPushButton*>("GalleryStopOrRestart");
+  auto* status = gallery->findChild<QLabel*>("GalleryStatus");
+  ASSERT_TRUE(button && status);
+  EXPECT_EQ(button->text(), "Остановить поиск");
+
+  release = true;
+  QTRY_VERIFY_WITH_TIMEOUT(scan->Failed(), 5000);
+  EXPECT_EQ(status->text(), "Поиск графики остановлен: не хватило памяти.");
+  EXPECT_EQ(button->text(), "Искать снова");
+  EXPECT_EQ(gallery->Model().rowCount(), 0);
+  const std::int32_t here = s().CurrentAddress;
+  Key();
+  EXPECT_EQ(s().CurrentAddress, here);
+  QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
+  EXPECT_EQ(s().CurrentAddress, here + 1);
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), QString::fromStdString(AddressText(here + 1)));
+
+  // Scanning again, stopped by the user this time.
+  release = false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(scan->Running());
+  EXPECT_EQ(button->text(), "Остановить поиск");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(scan->Running());
+  EXPECT_EQ(status->text(), "Поиск графики остановлен.");
+  EXPECT_EQ(button->text(), "Искать снова");
+
+  // And for real: the candidates come.
+  scan->SetScanFunction(Scan);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(window->ScanFinished(), 20000);
+  EXPECT_FALSE(button->isVisible());
 }
 
 }  // namespace

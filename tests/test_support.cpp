@@ -1,6 +1,8 @@
 #include "tests/test_support.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -77,6 +79,38 @@ std::string ReadFile(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args,
+                      const ProcessOptions& options) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(options.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0) _exit(120);
+    dup2(err, STDERR_FILENO);
+    if (options.outPath.empty()) {
+      close(STDOUT_FILENO);
+    } else {
+      const int out = open(options.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0) _exit(120);
+      dup2(out, STDOUT_FILENO);
+    }
+    if (options.fileSizeLimit != UINT64_MAX) {
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(121);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ProcessRun run;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (options.errPath != "/dev/null") run.err = ReadFile(options.errPath);
+  return run;
+}
 
 Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
   std::mt19937 rng(seed);

@@ -50,6 +50,21 @@ class FileSizeLimit {
   void (*oldHandler_)(int);
 };
 
+// A program run as a process of its own, with raw argument bytes, standard
+// output and error sent to files (or standard output closed), and
+// optionally a limit on the size of files it writes.
+struct ProcessRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string err;
+};
+struct ProcessOptions {
+  std::string outPath = "/dev/null";  // empty: standard output closed
+  std::string errPath = "/dev/null";
+  std::uint64_t fileSizeLimit = UINT64_MAX;
+};
+ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args,
+                      const ProcessOptions& options = {});
+
 // Deterministic pseudo-random bytes.
 Bytes RandomBytes(std::size_t count, std::uint32_t seed);
 

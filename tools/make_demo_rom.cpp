@@ -16,6 +16,7 @@
 
 #include "engine/encode.h"
 #include "engine/files.h"
+#include "engine/output_batch.h"
 #include "engine/tiles.h"
 #include "view/messages.h"
 

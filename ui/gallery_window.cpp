@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QListView>
 #include <QProgressBar>
 #include <QShortcut>
@@ -60,6 +62,12 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   progress_->setObjectName("GalleryProgress");
   progress_->setRange(0, kProgressSteps);
   progress_->hide();
+  status_ = new QLabel(this);
+  status_->setObjectName("GalleryStatus");
+  status_->hide();
+  stopOrRestart_ = new QPushButton(this);
+  stopOrRestart_->setObjectName("GalleryStopOrRestart");
+  stopOrRestart_->hide();
   showAll_ = new QCheckBox("показать все", this);
   showAll_->setObjectName("GalleryShowAll");
   order_ = new QComboBox(this);
@@ -88,10 +96,20 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   filters->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(filters);
-  layout->addWidget(progress_);
+  auto* scanRow = new QHBoxLayout;
+  scanRow->addWidget(progress_, 1);
+  scanRow->addWidget(status_, 1);
+  scanRow->addWidget(stopOrRestart_);
+  layout->addLayout(scanRow);
   layout->addWidget(list_);
   resize(kCellSize.width() * 5 + 40, kCellSize.height() * 3 + 80);
 
+  connect(stopOrRestart_, &QPushButton::clicked, this, [this] {
+    if (scanning_)
+      emit stopRequested();
+    else
+      emit scanRequested();
+  });
   connect(showAll_, &QCheckBox::toggled, this, &GalleryWindow::Refill);
   connect(order_, &QComboBox::currentIndexChanged, this, &GalleryWindow::Refill);
   connect(mode_, &QComboBox::currentIndexChanged, this, &GalleryWindow::Refill);
@@ -111,6 +129,10 @@ void GalleryWindow::Clear() {
   model_->Reset(nullptr, {});
   progress_->setValue(0);
   progress_->show();
+  status_->hide();
+  scanning_ = true;
+  stopOrRestart_->setText("Остановить поиск");
+  stopOrRestart_->show();
 }
 
 void GalleryWindow::SetProgress(double done) {
@@ -118,11 +140,26 @@ void GalleryWindow::SetProgress(double done) {
   progress_->setValue(static_cast<int>(done * kProgressSteps));
 }
 
+void GalleryWindow::SetStopped(const QString& why) {
+  rom_.reset();
+  candidates_.clear();
+  model_->Reset(nullptr, {});
+  progress_->hide();
+  status_->setText(why);
+  status_->show();
+  scanning_ = false;
+  stopOrRestart_->setText("Искать снова");
+  stopOrRestart_->show();
+}
+
 void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom,
                                   std::vector<ScanCandidate> candidates) {
   rom_ = std::move(rom);
   candidates_ = std::move(candidates);
   progress_->hide();
+  status_->hide();
+  stopOrRestart_->hide();
+  scanning_ = false;
   Refill();
 }
 

@@ -16,8 +16,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListView;
 class QProgressBar;
+class QPushButton;
 
 namespace unpacking {
 
@@ -48,6 +50,9 @@ class GalleryWindow : public QWidget {
   // A new ROM: nothing to show until its scan ends.
   void Clear();
   void SetProgress(double done);
+  // The scan ended without candidates: stopped by the user, or failed
+  // (`why`, a sentence). The gallery then offers to scan again.
+  void SetStopped(const QString& why);
   // The scan ended with `candidates` of `rom`.
   void SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom, std::vector<ScanCandidate> candidates);
 
@@ -56,11 +61,16 @@ class GalleryWindow : public QWidget {
 
  signals:
   void candidateChosen(const unpacking::ScanCandidate& candidate);
+  void stopRequested();   // "Остановить поиск" while the scan runs
+  void scanRequested();   // "Искать снова" after it stopped
 
  private:
   void Refill();
 
   QProgressBar* progress_;
+  QLabel* status_;
+  QPushButton* stopOrRestart_;
+  bool scanning_ = false;
   QCheckBox* showAll_;
   QComboBox* order_;
   QComboBox* mode_;

@@ -4,7 +4,7 @@
 
 namespace unpacking {
 
-ScanController::ScanController(QObject* parent) : QObject(parent) {}
+ScanController::ScanController(QObject* parent) : QObject(parent), scan_(Scan) {}
 
 ScanController::~ScanController() { Stop(); }
 
@@ -15,6 +15,7 @@ void ScanController::Stop() {
   ++generation_;
   running_ = false;
   finished_ = false;
+  failure_.clear();
   candidates_.clear();
 }
 
@@ -38,15 +39,31 @@ void ScanController::Start(std::shared_ptr<const std::vector<std::uint8_t>> rom)
         },
         Qt::QueuedConnection);
   };
-  thread_ = std::thread([deliver, cancel, rom] {
+  thread_ = std::thread([deliver, cancel, rom, scan = scan_] {
     ScanOptions options;
     options.top = 0;
     options.cancel = cancel.get();
     options.progress = [&](double done) {
       deliver([done](ScanController& c) { emit c.progressed(done); });
     };
-    std::vector<ScanCandidate> found = Scan(rom->data(), static_cast<std::int32_t>(rom->size()), options);
+    std::vector<ScanCandidate> found;
+    QString why;
+    try {
+      found = scan(rom->data(), static_cast<std::int32_t>(rom->size()), options);
+    } catch (const std::bad_alloc&) {
+      why = "Поиск графики остановлен: не хватило памяти.";
+    } catch (const std::exception&) {
+      why = "Поиск графики не удался.";
+    }
     if (cancel->load()) return;
+    if (!why.isEmpty()) {
+      deliver([why](ScanController& c) {
+        c.running_ = false;
+        c.failure_ = why;
+        emit c.failed(why);
+      });
+      return;
+    }
     deliver([found = std::move(found)](ScanController& c) mutable {
       c.candidates_ = std::move(found);
       c.running_ = false;

@@ -1,12 +1,15 @@
 // The background scan for compressed graphics: one scan at a time on a
 // thread of its own, over a copy of the ROM, so the window stays free. A new
 // scan or Stop() cancels the one under way; the results of a cancelled or
-// older scan never arrive.
+// older scan never arrive. A scan that fails (out of memory) ends with
+// failed(), and the window goes on without its candidates.
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -21,6 +24,11 @@ class ScanController : public QObject {
   explicit ScanController(QObject* parent = nullptr);
   ~ScanController() override;
 
+  // What a scan runs: Scan, unless a test puts something else here.
+  using ScanFunction =
+      std::function<std::vector<ScanCandidate>(const std::uint8_t*, std::int32_t, const ScanOptions&)>;
+  void SetScanFunction(ScanFunction scan) { scan_ = std::move(scan); }
+
   // Starts scanning `rom` in every mode.
   void Start(std::shared_ptr<const std::vector<std::uint8_t>> rom);
   // Cancels the scan under way, if any, and forgets its results.
@@ -28,6 +36,8 @@ class ScanController : public QObject {
 
   bool Running() const { return running_; }
   bool Finished() const { return finished_; }
+  bool Failed() const { return !failure_.isEmpty(); }
+  const QString& Failure() const { return failure_; }  // why the last scan failed
   // Every candidate of the last finished scan, best first, and the ROM it
   // scanned.
   const std::vector<ScanCandidate>& Candidates() const { return candidates_; }
@@ -36,6 +46,7 @@ class ScanController : public QObject {
  signals:
   void progressed(double done);  // 0..1, now and then, on the window's thread
   void finished();
+  void failed(const QString& why);  // the scan could not end; `why` is a sentence
 
  private:
   std::thread thread_;
@@ -43,6 +54,8 @@ class ScanController : public QObject {
   int generation_ = 0;  // results of an older scan are dropped
   bool running_ = false;
   bool finished_ = false;
+  QString failure_;
+  ScanFunction scan_;
   std::vector<ScanCandidate> candidates_;
   std::shared_ptr<const std::vector<std::uint8_t>> rom_;
 };

@@ -16,6 +16,7 @@
 
 #include "engine/decode.h"
 #include "engine/files.h"
+#include "engine/output_batch.h"
 #include "engine/gb_header.h"
 #include "engine/insert.h"
 #include "view/label.h"
@@ -214,6 +215,9 @@ void TUnPacking::ConnectControls() {
   connect(scan_, &ScanController::finished, this, [this] {
     if (gallery_) gallery_->SetCandidates(scan_->Rom(), scan_->Candidates());
   });
+  connect(scan_, &ScanController::failed, this, [this](const QString& why) {
+    if (gallery_) gallery_->SetStopped(why);
+  });
 
   // A wheel notch anywhere in the window drives the address.
   qApp->installEventFilter(this);
@@ -272,8 +276,16 @@ GalleryWindow* TUnPacking::Gallery() {
   if (!gallery_) {
     gallery_ = new GalleryWindow(this);
     connect(gallery_, &GalleryWindow::candidateChosen, this, &TUnPacking::GoToCandidate);
+    connect(gallery_, &GalleryWindow::stopRequested, this, [this] {
+      scan_->Stop();
+      gallery_->SetStopped("Поиск графики остановлен.");
+    });
+    connect(gallery_, &GalleryWindow::scanRequested, this, [this] {
+      if (RomOpen()) StartScan();
+    });
     if (scan_->Finished()) gallery_->SetCandidates(scan_->Rom(), scan_->Candidates());
     else if (scan_->Running()) gallery_->Clear();
+    else if (scan_->Failed()) gallery_->SetStopped(scan_->Failure());
   }
   return gallery_;
 }

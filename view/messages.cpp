@@ -22,6 +22,7 @@ std::string Text(const Status& s) {
     case Failure::kPictureTooLarge: return "Картинка больше " + std::to_string(s.first >> 20) + " МиБ";
     case Failure::kNotRegularFile:
       return "Это не обычный файл (устройство, канал или сокет), а читаются только обычные";
+    case Failure::kDanglingLink: return "Ссылка ведёт на то, чего нет";
     case Failure::kNothingToCompress: return "Сжимать нечего: вход пуст";
     case Failure::kFlagLZInputTooLong:
       return "В режимах 1 и 2 сжимается не больше " + second + " байт, а дано " + first;
@@ -41,7 +42,9 @@ std::string Text(const Status& s) {
     case Failure::kPatchTruncated: return "Патч обрезан";
     case Failure::kPatchCorrupt: return "Патч повреждён: контрольная сумма или действие не сходится";
     case Failure::kPatchForAnotherRom:
-      return "Патч сделан для другого рома (размером " + first + " байт или с другой контрольной суммой)";
+      // The size as the patch states it, which may use all 64 bits.
+      return "Патч сделан для другого рома (размером " + std::to_string(static_cast<std::uint64_t>(s.first)) +
+             " байт или с другой контрольной суммой)";
     case Failure::kPatchCannotSay: return "Патч IPS не может описать это изменение (размер или смещение " + first + ")";
   }
   return "";
