@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -124,6 +125,18 @@ void BM_LoadAndDecode(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_LoadAndDecode)->Arg(1)->Arg(2)->Arg(3);
+
+// The floor for a decode pass: copying one pass's bytes, which no decoder
+// can beat. BM_Decode is read as a ratio to it, measured in the same run.
+void BM_CopyPass(benchmark::State& st) {
+  auto workspace = std::make_unique<Workspace>();
+  for (auto _ : st) {
+    std::memcpy(workspace->OutArea(), workspace->RomArea() + 0x1000, kFlagLZPassBytes);
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(st.iterations() * kFlagLZPassBytes);
+}
+BENCHMARK(BM_CopyPass);
 
 void BM_Decode(benchmark::State& st) {
   auto workspace = std::make_unique<Workspace>();
