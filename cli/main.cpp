@@ -9,7 +9,7 @@
 #include "cli/cli.h"
 #include "engine/fd.h"
 #include "engine/status.h"
-#include "view/messages.h"
+#include "core/messages.h"
 #include "view/raw_path.h"
 
 namespace {

@@ -8,9 +8,9 @@ namespace {
 struct FlagLZDecoder {
   std::uint8_t* ws;
   std::uint8_t* out;
-  std::int64_t selLimit;  // L = (SelTile + 1) * 16: output bytes 0..L update SelEnd
+  std::int64_t selLimit;  // L = (SelTile + 1) * kTileBytes: output bytes 0..L update SelEnd
   std::int32_t InPos, OutLen, ResumePos, RefDistance, SelEnd;
-  std::uint8_t FlagBitsLeft, FlagByte, RefLow, RefHigh, RefCount;
+  std::uint8_t FlagBitsLeft, FlagByte, RefCount;
 
   std::uint8_t Stream(std::int32_t pos) const {
     return ws[static_cast<std::uint32_t>(pos) & kWorkspaceMask];
@@ -42,24 +42,19 @@ struct FlagLZDecoder {
         FlagBitsLeft = kTokensPerFlagByte;
         FlagByte = Stream(InPos++);
       }
-      const bool reference = FlagByte & 0x80;
+      const bool reference = FlagByte & kFirstFlagBit;
       FlagByte = static_cast<std::uint8_t>(FlagByte << 1);
       if (!reference) {
         if (!EmitByte()) return;
         continue;
       }
-      if constexpr (kMode == Mode::kLongLZ) {
-        RefLow = Stream(InPos++);
-        const std::uint8_t b = Stream(InPos);
-        RefHigh = b & 0x07;
-        RefCount = b <= 0x07 ? Stream(++InPos) : static_cast<std::uint8_t>((b >> 3) + 2);
-      } else {
-        const std::uint8_t b = Stream(InPos);
-        RefLow = b & 0x1F;
-        RefCount = b <= 0x1F ? Stream(++InPos) : static_cast<std::uint8_t>((b >> 5) + 1);
-      }
+      constexpr ReferenceFields kFields = FieldsOf(kMode);
+      const std::uint8_t low = kFields.lowBytes ? Stream(InPos++) : 0;
+      const std::uint8_t field = Stream(InPos);
+      RefCount = CountByteFollows(kFields, field) ? Stream(++InPos)
+                                                  : static_cast<std::uint8_t>(ShortFormCount(kFields, field));
       ResumePos = ++InPos;
-      RefDistance = RefHigh * 256 + RefLow + 1;
+      RefDistance = ReferenceDistance(kFields, low, field);
       InPos = OutLen - RefDistance;
       do {
         if (!EmitByte()) return;
@@ -80,7 +75,7 @@ PassResult DecodeFlagLZ(Workspace& workspace, Mode mode, std::int32_t start, std
                         std::int32_t markEnd) {
   // The registers a pass starts from; the others are set before use.
   FlagLZDecoder d{workspace.data(), workspace.OutArea(), (static_cast<std::int64_t>(markTile) + 1) * kTileBytes,
-                  WrapStart(start), 0, 0, 0, markEnd, 1, 0, 0, 0, 0};
+                  WrapStart(start), 0, 0, 0, markEnd, 1, 0, 0};
   if (mode == Mode::kLongLZ)
     d.Run<Mode::kLongLZ>();
   else
@@ -106,11 +101,11 @@ struct MaskGroupDecoder {
     if (selLimit >= OutLen) SelEnd = InPos - 1;
   }
 
-  // Eight output bytes from MaskByte, bit 7 first: 1 is the fill byte, 0 the
-  // next literal of the stream.
+  // Eight output bytes from MaskByte, its top bit first: 1 is the fill byte,
+  // 0 the next literal of the stream.
   void ExpandMaskByte() {
     for (int bit = 0; bit < 8; ++bit) {
-      const bool fill = MaskByte & 0x80;
+      const bool fill = MaskByte & FirstMaskByte(MaskBit(0));
       MaskByte = static_cast<std::uint8_t>(MaskByte << 1);
       out[OutLen] = fill ? FillByte : Stream(InPos);
       InPos += !fill;

@@ -25,23 +25,7 @@ std::uint16_t ExtendRuns(std::uint16_t* __restrict r, const std::uint8_t* __rest
 }  // namespace
 
 void AppendReference(ByteVector& out, Mode mode, int distance, int count) {
-  const int d = distance - 1;
-  const FlagLZForm& form = FormOf(mode);
-  const bool shortForm = ReferenceCost(mode, count) == form.shortBytes;
-  if (mode == Mode::kLongLZ) {
-    out.push_back(static_cast<std::uint8_t>(d & 0xFF));
-    if (shortForm) {
-      out.push_back(static_cast<std::uint8_t>(((count - 2) << 3) | (d >> 8)));
-    } else {
-      out.push_back(static_cast<std::uint8_t>(d >> 8));
-      out.push_back(static_cast<std::uint8_t>(count & 0xFF));  // 256 is 0
-    }
-  } else if (shortForm) {
-    out.push_back(static_cast<std::uint8_t>(((count - 1) << 5) | d));
-  } else {
-    out.push_back(static_cast<std::uint8_t>(d));
-    out.push_back(static_cast<std::uint8_t>(count & 0xFF));
-  }
+  WriteReference(out, mode, distance, count);
 }
 
 Status CheckEncodeInput(std::size_t size, Mode mode) {
@@ -152,7 +136,7 @@ EncodeResult EncodeFlagLZ(const ByteVector& input, Mode mode) {
     if (s.count == 0) {
       result.stream.push_back(input[s.from]);
     } else {
-      result.stream[flagAt] |= static_cast<std::uint8_t>(0x80 >> (t % 8));
+      result.stream[flagAt] |= FlagBit(t % kTokensPerFlagByte);
       AppendReference(result.stream, mode, bestDist[s.from], s.count);
     }
   }
@@ -174,9 +158,9 @@ EncodeResult EncodeMaskGroups(const ByteVector& input) {
     }
     unsigned mask = 0;
     for (int k = 0; k < kTileBytes; ++k)
-      if (input[g + k] == fill) mask |= 0x8000u >> k;
-    result.stream.push_back(static_cast<std::uint8_t>(mask >> 8));
-    result.stream.push_back(static_cast<std::uint8_t>(mask & 0xFF));
+      if (input[g + k] == fill) mask |= MaskBit(k);
+    result.stream.push_back(FirstMaskByte(mask));
+    result.stream.push_back(SecondMaskByte(mask));
     result.stream.push_back(static_cast<std::uint8_t>(fill));
     for (int k = 0; k < kTileBytes; ++k)
       if (input[g + k] != fill) result.stream.push_back(input[g + k]);

@@ -55,6 +55,38 @@ inline constexpr FlagLZForm kShortLZForm{32, 2, 8, 1, 2};
 inline constexpr FlagLZForm kLongLZForm{2048, 3, 33, 2, 3};
 constexpr const FlagLZForm& FormOf(Mode mode) { return mode == Mode::kLongLZ ? kLongLZForm : kShortLZForm; }
 
+// The fields of a flag byte and of a back-reference, named once. A flag
+// byte's tokens go from its top bit down; a set bit is a back-reference.
+inline constexpr std::uint8_t kFirstFlagBit = 0x80;
+// The flag bit of token t (0..7) of its flag byte.
+constexpr std::uint8_t FlagBit(int token) { return static_cast<std::uint8_t>(kFirstFlagBit >> token); }
+
+// Mode 1, one byte [CCCDDDDD]: distance D + 1, count C + 1. Mode 2, the
+// distance's low byte then [CCCCCHHH]: distance H * 256 + L + 1, count C + 2.
+// The byte with the count field ("field byte": mode 1's only byte, mode 2's
+// second) has a count field of 0 when a count byte follows it.
+struct ReferenceFields {
+  std::uint8_t distanceMask;  // the distance bits of the field byte
+  int countShift;             // where its count field begins
+  int countBase;              // the short form's count for a field of 0
+  int lowBytes;               // bytes of the distance before the field byte
+};
+inline constexpr ReferenceFields kShortLZFields{0x1F, 5, 1, 0};
+inline constexpr ReferenceFields kLongLZFields{0x07, 3, 2, 1};
+constexpr const ReferenceFields& FieldsOf(Mode mode) { return mode == Mode::kLongLZ ? kLongLZFields : kShortLZFields; }
+
+// Whether a count byte follows the field byte `field`.
+constexpr bool CountByteFollows(const ReferenceFields& f, std::uint8_t field) { return field <= f.distanceMask; }
+// The count the short form's field byte holds.
+constexpr int ShortFormCount(const ReferenceFields& f, std::uint8_t field) {
+  return (field >> f.countShift) + f.countBase;
+}
+// The distance of a reference from its field byte and, in mode 2, the low
+// byte before it.
+constexpr int ReferenceDistance(const ReferenceFields& f, std::uint8_t low, std::uint8_t field) {
+  return f.lowBytes ? (field & f.distanceMask) * 256 + low + 1 : (field & f.distanceMask) + 1;
+}
+
 // Stream bytes of a back-reference of `count` bytes (1..256), its flag bit
 // aside: the short form where the count fits it.
 constexpr int ReferenceCost(Mode mode, int count) {
@@ -72,18 +104,32 @@ struct Reference {
 // stream byte p.
 template <class At>
 Reference ReadReference(const At& at, std::int64_t pos, Mode mode) {
-  if (mode == Mode::kLongLZ) {
-    const std::uint8_t low = at(pos), b = at(pos + 1);
-    const bool long_form = b <= 0x07;  // count field 0: a count byte follows
-    const int count = long_form ? at(pos + 2) : (b >> 3) + 2;
-    return {(b & 0x07) * 256 + low + 1, count == 0 ? kLongestCount : count,
-            long_form ? kLongLZForm.longBytes : kLongLZForm.shortBytes};
+  const ReferenceFields& f = FieldsOf(mode);
+  const FlagLZForm& form = FormOf(mode);
+  const std::uint8_t low = f.lowBytes ? at(pos) : 0;
+  const std::uint8_t field = at(pos + f.lowBytes);
+  const bool countByte = CountByteFollows(f, field);
+  const int count = countByte ? at(pos + f.lowBytes + 1) : ShortFormCount(f, field);
+  return {ReferenceDistance(f, low, field), count == 0 ? kLongestCount : count,
+          countByte ? form.longBytes : form.shortBytes};
+}
+
+// Appends the bytes of a back-reference of `count` bytes (1..256) at
+// `distance` (1..window): the short form when `shortForm` and the count fits
+// it, else with a count byte (256 written as 0).
+template <class Bytes>
+void WriteReference(Bytes& out, Mode mode, int distance, int count, bool shortForm = true) {
+  const ReferenceFields& f = FieldsOf(mode);
+  const FlagLZForm& form = FormOf(mode);
+  const int d = distance - 1;
+  if (f.lowBytes) out.push_back(static_cast<std::uint8_t>(d & 0xFF));
+  const int high = f.lowBytes ? d >> 8 : d;
+  if (shortForm && count >= form.shortFirst && count <= form.shortLast) {
+    out.push_back(static_cast<std::uint8_t>(((count - f.countBase) << f.countShift) | high));
+  } else {
+    out.push_back(static_cast<std::uint8_t>(high));
+    out.push_back(static_cast<std::uint8_t>(count % kLongestCount));
   }
-  const std::uint8_t b = at(pos);
-  const bool long_form = b <= 0x1F;
-  const int count = long_form ? at(pos + 1) : (b >> 5) + 1;
-  return {(b & 0x1F) + 1, count == 0 ? kLongestCount : count,
-          long_form ? kShortLZForm.longBytes : kShortLZForm.shortBytes};
 }
 
 // One token of a flag-bit LZ stream: a literal or a back-reference, with
@@ -125,7 +171,7 @@ void WalkFlagLZ(const At& at, std::int64_t pos, Mode mode, Visit&& visit) {
       flags = at(pos++);
       flagsLeft = kTokensPerFlagByte;
     }
-    const bool reference = flags & 0x80;
+    const bool reference = flags & kFirstFlagBit;
     flags = static_cast<std::uint8_t>(flags << 1);
     --flagsLeft;
     FlagLZToken token{reference, flagAt, pos, pos, output, 1, 0, 1, flagsLeft, flags};
@@ -169,18 +215,26 @@ inline int MaskGroupLength(std::uint8_t m1, std::uint8_t m2) {
   return kMaskHeaderBytes + kTileBytes - BitsSet(m1) - BitsSet(m2);
 }
 
+// A group's two mask bytes as one 16-bit mask: bit 15 - k stands for output
+// byte k of the tile, set where the fill byte goes.
+constexpr unsigned GroupMask(std::uint8_t m1, std::uint8_t m2) { return (static_cast<unsigned>(m1) << 8) | m2; }
+constexpr unsigned MaskBit(int k) { return 0x8000u >> k; }
+constexpr bool IsFill(unsigned mask, int k) { return (mask & MaskBit(k)) != 0; }
+constexpr std::uint8_t FirstMaskByte(unsigned mask) { return static_cast<std::uint8_t>(mask >> 8); }
+constexpr std::uint8_t SecondMaskByte(unsigned mask) { return static_cast<std::uint8_t>(mask & 0xFF); }
+inline constexpr unsigned kAllFill = 0xFFFF;  // every byte of the tile is the fill byte
+
 struct MaskGroup {
   std::int64_t first, last;  // its stream bytes
   std::uint8_t mask1, mask2, fill;
   bool raw() const { return mask1 == 0 && mask2 == 0; }
-  unsigned mask() const { return (static_cast<unsigned>(mask1) << 8) | mask2; }
+  unsigned mask() const { return GroupMask(mask1, mask2); }
   // The last stream byte read once output byte k (0..15) of the group is
   // written.
   std::int64_t ByteEnd(int k) const {
     if (raw()) return first + 2 + k;
-    const unsigned literalsUpTo = ~mask() & (0xFFFFu << (15 - k)) & 0xFFFFu;
-    return first + 2 + BitsSet(static_cast<std::uint8_t>(literalsUpTo >> 8)) +
-           BitsSet(static_cast<std::uint8_t>(literalsUpTo & 0xFF));
+    const unsigned literalsUpTo = ~mask() & (kAllFill << (15 - k)) & kAllFill;
+    return first + 2 + BitsSet(FirstMaskByte(literalsUpTo)) + BitsSet(SecondMaskByte(literalsUpTo));
   }
 };
 
@@ -198,7 +252,7 @@ template <class At>
 void ExpandMaskGroup(const At& at, const MaskGroup& group, std::uint8_t* tile) {
   std::int64_t literal = group.first + (group.raw() ? 2 : kMaskHeaderBytes);
   for (int k = 0; k < kTileBytes; ++k) {
-    const bool fill = !group.raw() && ((group.mask() >> (15 - k)) & 1);
+    const bool fill = !group.raw() && IsFill(group.mask(), k);
     tile[k] = fill ? group.fill : at(literal++);
   }
 }

@@ -36,6 +36,9 @@ enum class Failure : std::uint8_t {
   kOldPictureTooLarge,   // first: the most tiles a pass has
   kStreamDoesNotFit,     // first: the new stream's bytes, second: the old data's
   kDoesNotDecodeBack,
+  kMoreTilesThanFound,   // first: the new tiles, second: the tiles the scanner reads
+                         // at the address (third), in the mode (fourth)
+  kPatchDoesNotApply,    // a patch just made does not give the new ROM back
   // Patches.
   kPatchNotRecognized,   // neither BPS nor IPS
   kPatchTruncated,
@@ -48,6 +51,8 @@ struct Status {
   Failure failure = Failure::kNone;
   std::int64_t first = 0;
   std::int64_t second = 0;
+  std::int64_t third = 0;
+  std::int64_t fourth = 0;
 
   bool ok() const { return failure == Failure::kNone; }
   static Status Ok() { return {}; }

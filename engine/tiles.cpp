@@ -4,20 +4,18 @@ namespace unpacking {
 
 std::vector<std::uint8_t> PixelsToTiles(const std::vector<std::uint8_t>& values, int widthTiles,
                                         int heightTiles) {
-  const int width = widthTiles * 8;
+  const int width = widthTiles * kTileSide;
   std::vector<std::uint8_t> tiles;
-  tiles.reserve(static_cast<std::size_t>(widthTiles) * heightTiles * 16);
+  tiles.reserve(static_cast<std::size_t>(widthTiles) * heightTiles * kTileBytes);
   for (int ty = 0; ty < heightTiles; ++ty)
     for (int tx = 0; tx < widthTiles; ++tx)
-      for (int y = 0; y < 8; ++y) {
-        std::uint8_t hi = 0, lo = 0;
-        for (int x = 0; x < 8; ++x) {
-          const std::uint8_t v = values[static_cast<std::size_t>(ty * 8 + y) * width + tx * 8 + x] & 3;
-          hi = static_cast<std::uint8_t>(hi << 1 | v >> 1);
-          lo = static_cast<std::uint8_t>(lo << 1 | (v & 1));
-        }
-        tiles.push_back(hi);
-        tiles.push_back(lo);
+      for (int y = 0; y < kTileSide; ++y) {
+        std::uint8_t row[kTileSide];
+        for (int x = 0; x < kTileSide; ++x)
+          row[x] = values[static_cast<std::size_t>(ty * kTileSide + y) * width + tx * kTileSide + x] & 3;
+        const RowPlanes planes = PackRow(row);
+        tiles.push_back(planes.high);
+        tiles.push_back(planes.low);
       }
   return tiles;
 }

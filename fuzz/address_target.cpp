@@ -6,7 +6,7 @@
 
 #include "engine/address.h"
 #include "fuzz/targets.h"
-#include "view/label.h"
+#include "core/label.h"
 
 namespace unpacking::fuzz {
 

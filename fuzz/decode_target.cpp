@@ -10,7 +10,7 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "fuzz/targets.h"
-#include "view/label.h"
+#include "core/label.h"
 
 namespace unpacking::fuzz {
 namespace {

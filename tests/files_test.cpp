@@ -16,7 +16,7 @@
 #include "engine/decode.h"
 #include "engine/files.h"
 #include "engine/output_batch.h"
-#include "view/messages.h"
+#include "core/messages.h"
 #include "tests/test_support.h"
 
 namespace unpacking {

@@ -48,18 +48,18 @@ TEST_F(GalleryTest, ClickOnACellGoesToTheCandidate) {
   EXPECT_EQ(window->PassCount(), passes + 1);
   EXPECT_EQ(window->CurrentMode(), Mode::kMaskGroups);
   EXPECT_EQ(Control<QPushButton>("Button7")->text(), "3");
-  EXPECT_EQ(s().CurrentAddress, 0x20000);
-  EXPECT_EQ(s().SelTile, 255);
+  EXPECT_EQ(session().address(), 0x20000);
+  EXPECT_EQ(session().MarkTile(), 255);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h020000-h02062B");
   const TileGrid grid{16, 16, 0, 255};
-  const QImage expected = RenderTilePicture(s().Rom.workspace.OutArea(), kOutAreaSize, grid, 2);
+  const QImage expected = RenderTilePicture(session().Output(), kOutAreaSize, grid, 2);
   EXPECT_EQ(window->View().Picture().copy(0, 0, 256, 256).convertToFormat(QImage::Format_RGB32),
             expected.convertToFormat(QImage::Format_RGB32));
   // Arrow keys and Enter choose another cell.
   list->setFocus();
   list->setCurrentIndex(list->model()->index(0, 0));
   QTest::keyClick(list, Qt::Key_Return);
-  EXPECT_EQ(s().CurrentAddress, gallery->Model().At(0).start);
+  EXPECT_EQ(session().address(), gallery->Model().At(0).start);
 }
 
 // The translator's round trip without the command line: the alphabet saved
@@ -88,9 +88,9 @@ TEST_F(GalleryTest, SaveAndInsertAPicture) {
   EXPECT_EQ(questions[0].left(20), "старые данные 1580 б");
   // The new ROM was opened: its pass is the edited picture.
   EXPECT_EQ(testing::ReadFile(UNPACKING_DEMO_ROM).size(), testing::ReadFile(dir.File("new.gbc")).size());
-  EXPECT_EQ(s().CurrentAddress, 0x20000);
+  EXPECT_EQ(session().address(), 0x20000);
   EXPECT_EQ(window->CurrentMode(), Mode::kMaskGroups);
-  const ByteVector now(s().Rom.workspace.OutArea(), s().Rom.workspace.OutArea() + edited.bytes.size());
+  const ByteVector now(session().Output(), session().Output() + edited.bytes.size());
   EXPECT_EQ(now, edited.bytes);
 
   // A picture of noise does not fit in the old data: nothing is written.
@@ -98,7 +98,7 @@ TEST_F(GalleryTest, SaveAndInsertAPicture) {
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 128; ++x) noise.setPixel(x, y, PaletteRgb(TilePalettes[static_cast<std::size_t>((x * 7 + y * 13 + x * y) % 4)]));
   ASSERT_TRUE(noise.save(QString::fromStdString(dir.File("noise.png"))));
-  s().SelTile = 255;  // the old picture's tiles, marked
+  session().MarkTo(255);  // the old picture's tiles, marked
   window->LoadAndDecode();
   openAnswer = QString::fromStdString(dir.File("noise.png"));
   saveAnswer = QString::fromStdString(dir.File("never.gbc"));

@@ -324,23 +324,7 @@ class FlagLZWriter {
   // fits it, else with the count byte.
   void Reference(int distance, int count, bool longForm) {
     Flag(true);
-    const int d = distance - 1;
-    const FlagLZForm& form = FormOf(mode_);
-    const bool shortForm = !longForm && count >= form.shortFirst && count <= form.shortLast;
-    if (mode_ == Mode::kLongLZ) {
-      out_.push_back(static_cast<std::uint8_t>(d & 0xFF));
-      if (shortForm) {
-        out_.push_back(static_cast<std::uint8_t>(((count - 2) << 3) | (d >> 8)));
-      } else {
-        out_.push_back(static_cast<std::uint8_t>(d >> 8));
-        out_.push_back(static_cast<std::uint8_t>(count & 0xFF));
-      }
-    } else if (shortForm) {
-      out_.push_back(static_cast<std::uint8_t>(((count - 1) << 5) | d));
-    } else {
-      out_.push_back(static_cast<std::uint8_t>(d));
-      out_.push_back(static_cast<std::uint8_t>(count & 0xFF));
-    }
+    WriteReference(out_, mode_, distance, count, !longForm);
   }
   ByteVector Take() { return std::move(out_); }
 
@@ -350,7 +334,7 @@ class FlagLZWriter {
       flagAt_ = out_.size();
       out_.push_back(0);
     }
-    if (reference) out_[flagAt_] |= static_cast<std::uint8_t>(0x80 >> (tokens_ % kTokensPerFlagByte));
+    if (reference) out_[flagAt_] |= FlagBit(tokens_ % kTokensPerFlagByte);
     ++tokens_;
   }
   Mode mode_;
@@ -410,17 +394,17 @@ ByteVector CompressMaskGroups(const ByteVector& in, Style style) {
     }
     unsigned mask = 0;
     for (int k = 0; k < kTileBytes; ++k)
-      if (in[g + static_cast<std::size_t>(k)] == fill) mask |= 0x8000u >> k;
+      if (in[g + static_cast<std::size_t>(k)] == fill) mask |= MaskBit(k);
     if (mask == 0) {  // no byte is the fill: the decoder would read a raw group
       out.insert(out.end(), {0, 0});
       out.insert(out.end(), in.begin() + static_cast<long>(g), in.begin() + static_cast<long>(g) + kTileBytes);
       continue;
     }
-    out.push_back(static_cast<std::uint8_t>(mask >> 8));
-    out.push_back(static_cast<std::uint8_t>(mask & 0xFF));
+    out.push_back(FirstMaskByte(mask));
+    out.push_back(SecondMaskByte(mask));
     out.push_back(fill);
     for (int k = 0; k < kTileBytes; ++k)
-      if (!((mask >> (15 - k)) & 1)) out.push_back(in[g + static_cast<std::size_t>(k)]);
+      if (!IsFill(mask, k)) out.push_back(in[g + static_cast<std::size_t>(k)]);
   }
   return out;
 }

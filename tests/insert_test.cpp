@@ -7,7 +7,7 @@
 #include "engine/decode.h"
 #include "engine/encode.h"
 #include "engine/insert.h"
-#include "view/messages.h"
+#include "core/messages.h"
 #include "tests/test_support.h"
 
 namespace unpacking {

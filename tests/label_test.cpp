@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "view/label.h"
+#include "core/label.h"
 
 namespace unpacking {
 namespace {

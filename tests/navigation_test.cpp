@@ -46,47 +46,47 @@ TEST_F(NavigationTest, StepButtonsStopAtTheEndsAndStillDecode) {
       {"Button4", 0x80, 0},
   };
   for (const auto& c : cases) {
-    s().CurrentAddress = c.from;
+    ASSERT_TRUE(session().SetAddress(c.from));
     const int passes = window->PassCount();
     QTest::mouseClick(Control<QPushButton>(c.button), Qt::LeftButton);
-    EXPECT_EQ(s().CurrentAddress, c.to) << c.from;
+    EXPECT_EQ(session().address(), c.to) << c.from;
     EXPECT_EQ(window->PassCount(), passes + 1) << "every click decodes";
-    EXPECT_EQ((s().LastPass.streamEnd + 1) - s().CurrentAddress > 0, true);
+    EXPECT_EQ((session().LastPass().streamEnd + 1) - session().address() > 0, true);
   }
   // After a shorter ROM is opened "+" leaves the address, "++" brings it to the end.
-  s().CurrentAddress = 0x800;
+  ASSERT_TRUE(session().SetAddress(0x800));
   window->OpenRom(MakeRom(0x400, "short.gbc"));
   QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
-  EXPECT_EQ(s().CurrentAddress, 0x800);
+  EXPECT_EQ(session().address(), 0x800);
   QTest::mouseClick(Control<QPushButton>("Button3"), Qt::LeftButton);
-  EXPECT_EQ(s().CurrentAddress, 0x3FF);
+  EXPECT_EQ(session().address(), 0x3FF);
 }
 
 TEST_F(NavigationTest, EmptyRomKeepsTheAddressAtZero) {
   window->OpenRom(MakeRom(0, "empty.gbc"));
-  ASSERT_EQ(s().Rom.size, 0);
+  ASSERT_EQ(session().RomSize(), 0);
   QTest::mouseClick(Control<QPushButton>("Button3"), Qt::LeftButton);
   QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
-  EXPECT_EQ(s().CurrentAddress, 0);
+  EXPECT_EQ(session().address(), 0);
   const QPoint origin = PressOn(Control<StaticText>("StaticText1"));
   MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(0, 5));
   QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::LeftButton);
-  EXPECT_EQ(s().CurrentAddress, 0);
+  EXPECT_EQ(session().address(), 0);
   Wheel(-120);
   Wheel(-120);
-  EXPECT_EQ(s().CurrentAddress, 0);
+  EXPECT_EQ(session().address(), 0);
   EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(NavigationTest, ModeCyclesAndDecodesFromTheSameAddress) {
-  s().CurrentAddress = 0x42;
+  ASSERT_TRUE(session().SetAddress(0x42));
   for (const char* mode : {"2", "3", "1", "2"}) {
     const int passes = window->PassCount();
     QTest::mouseClick(Control<QPushButton>("Button7"), Qt::LeftButton);
     EXPECT_EQ(Control<QPushButton>("Button7")->text(), mode);
     EXPECT_EQ(window->PassCount(), passes + 1);
-    EXPECT_EQ(s().CurrentAddress, 0x42);
-    EXPECT_EQ(s().LastPass.written, QString(mode) == "3" ? 16000 : 16384);
+    EXPECT_EQ(session().address(), 0x42);
+    EXPECT_EQ(session().LastPass().written, QString(mode) == "3" ? 16000 : 16384);
   }
 }
 
@@ -109,15 +109,15 @@ TEST_F(NavigationTest, ScrollBarMovesTheViewByWholeRows) {
 }
 
 TEST_F(NavigationTest, LabelDragAddsTheCubeOfTheMovement) {
-  s().CurrentAddress = 0x100;
+  ASSERT_TRUE(session().SetAddress(0x100));
   const int passes = window->PassCount();
   const QPoint origin = PressOn(Control<StaticText>("StaticText1"), Qt::RightButton);  // any button
   MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(0, 2), Qt::RightButton);
-  EXPECT_EQ(s().CurrentAddress, 0x108);
+  EXPECT_EQ(session().address(), 0x108);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000108");
   EXPECT_EQ(QCursor::pos(), origin) << "the pointer is put back";
   MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(7, -3), Qt::RightButton);
-  EXPECT_EQ(s().CurrentAddress, 0x108 - 27) << "sideways movement adds nothing";
+  EXPECT_EQ(session().address(), 0x108 - 27) << "sideways movement adds nothing";
   EXPECT_EQ(window->PassCount(), passes) << "nothing is decoded while dragging";
   QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::RightButton);
   EXPECT_EQ(window->PassCount(), passes + 1);
@@ -125,11 +125,11 @@ TEST_F(NavigationTest, LabelDragAddsTheCubeOfTheMovement) {
 
   const QPoint again = PressOn(Control<StaticText>("StaticText1"));
   MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, 50));
-  EXPECT_EQ(s().CurrentAddress, kRomSize - 1);
+  EXPECT_EQ(session().address(), kRomSize - 1);
   MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, -50));
-  EXPECT_EQ(s().CurrentAddress, 0);
+  EXPECT_EQ(session().address(), 0);
   MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, 3000));  // a cube past 32 bits
-  EXPECT_EQ(s().CurrentAddress, kRomSize - 1);
+  EXPECT_EQ(session().address(), kRomSize - 1);
   QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::LeftButton);
 }
 
@@ -148,10 +148,10 @@ TEST_F(NavigationTest, WheelBurstsCountedInCalls) {
       {2, {-1, -1, -1, -1}, 0},
   };
   for (const auto& c : cases) {
-    s().CurrentAddress = c.from;
+    ASSERT_TRUE(session().SetAddress(c.from));
     const int passes = window->PassCount();
     for (int call : c.calls) Wheel(call > 0 ? -120 : 120);
-    EXPECT_EQ(s().CurrentAddress, c.to) << c.from;
+    EXPECT_EQ(session().address(), c.to) << c.from;
     EXPECT_EQ(window->PassCount(), passes) << "nothing decodes during a burst";
     EXPECT_EQ(Control<StaticText>("StaticText1")->text(),
               QString("h%1").arg(c.to, 6, 16, QChar('0')).toUpper().replace("H", "h"));
@@ -171,15 +171,15 @@ TEST_F(NavigationTest, WheelBurstsCountedInNotches) {
   } cases[] = {{1, 1}, {4, 28}, {2, 6}};
   for (const auto& c : cases) {
     Control<QPushButton>("Button1")->setFocus();
-    s().CurrentAddress = 0x100;
+    ASSERT_TRUE(session().SetAddress(0x100));
     for (int k = 0; k < c.notches; ++k) Wheel(-120, Control<QScrollBar>("ScrollBar1"));
-    EXPECT_EQ(s().CurrentAddress, 0x100 + c.moved) << c.notches;
+    EXPECT_EQ(session().address(), 0x100 + c.moved) << c.notches;
     Rest();
   }
   // Finer movement adds up to whole notches.
-  s().CurrentAddress = 0x100;
+  ASSERT_TRUE(session().SetAddress(0x100));
   for (int k = 0; k < 4; ++k) Wheel(-30);
-  EXPECT_EQ(s().CurrentAddress, 0x101);
+  EXPECT_EQ(session().address(), 0x101);
   Rest();
 }
 
@@ -195,7 +195,7 @@ TEST_F(WindowTest, WithoutARomNothingChanges) {
   Control<QScrollBar>("ScrollBar1")->setSliderPosition(7);
   EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->value(), 7) << "the thumb moves all the same";
   EXPECT_EQ(window->View().ScrollOffset(), 0);
-  EXPECT_EQ(s().CurrentAddress, 0);
+  EXPECT_EQ(session().address(), 0);
   EXPECT_EQ(Control<QPushButton>("Button7")->text(), "1");
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
   EXPECT_FALSE(Control<QTimer>("Timer1")->isActive());

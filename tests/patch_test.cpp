@@ -7,7 +7,7 @@
 #include "engine/gb_header.h"
 #include "engine/patch.h"
 #include "tests/test_support.h"
-#include "view/messages.h"
+#include "core/messages.h"
 
 namespace unpacking {
 namespace {

@@ -2,7 +2,7 @@
 // view before any ROM.
 #include "engine/decode.h"
 #include "tests/window_fixture.h"
-#include "view/label.h"
+#include "core/label.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
@@ -10,15 +10,15 @@ namespace {
 
 TEST_F(WindowTest, ViewIsTheRenderedGridAtDoubleSize) {
   window->OpenRom(MakeRom(0x8000));
-  s().SelTile = 20;
-  s().CurrentAddress = 0x123;
+  session().MarkTo(20);
+  ASSERT_TRUE(session().SetAddress(0x123));
   window->LoadAndDecode();
   const QImage want =
-      RenderTilePicture(s().Rom.workspace.OutArea(), kOutAreaSize, {16, 16, 0, 20}, 2);
+      RenderTilePicture(session().Output(), kOutAreaSize, {16, 16, 0, 20}, 2);
   EXPECT_EQ(Control<TileView>("Image1")->Picture(), want);
   EXPECT_EQ(window->View().Tiles().size(), QSize(128, 128));
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(),
-            QString::fromStdString(LabelText(0x123, 20, s().SelEnd)));
+            QString::fromStdString(LabelText(0x123, 20, session().MarkEnd())));
   EXPECT_TRUE(Control<StaticText>("StaticText1")->text().contains('-'));
 }
 

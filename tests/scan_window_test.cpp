@@ -10,7 +10,7 @@
 #include "engine/encode.h"
 #include "tests/synthetic_rom.h"
 #include "tests/window_fixture.h"
-#include "view/label.h"
+#include "core/label.h"
 
 namespace unpacking {
 namespace {
@@ -46,15 +46,15 @@ TEST_F(ScanWindowTest, F3StepsThroughTheCandidatesOfTheMode) {
   std::sort(starts.begin(), starts.end());
 
   Key();
-  EXPECT_EQ(s().CurrentAddress, starts[0]);
+  EXPECT_EQ(session().address(), starts[0]);
   EXPECT_EQ(window->PassCount(), passes + 1);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text().left(7), QString::fromStdString(AddressText(starts[0])));
   Key();
-  EXPECT_EQ(s().CurrentAddress, starts[1]);
+  EXPECT_EQ(session().address(), starts[1]);
   Key(Qt::ShiftModifier);
-  EXPECT_EQ(s().CurrentAddress, starts[0]);
+  EXPECT_EQ(session().address(), starts[0]);
   Key(Qt::ShiftModifier);  // nothing before the first: the address stays
-  EXPECT_EQ(s().CurrentAddress, starts[0]);
+  EXPECT_EQ(session().address(), starts[0]);
   EXPECT_EQ(window->PassCount(), passes + 3);
 }
 
@@ -90,11 +90,11 @@ TEST_F(ScanWindowTest, FailedOrStoppedScanLeavesTheWindowUsable) {
   EXPECT_EQ(status->text(), "Поиск графики остановлен: не хватило памяти.");
   EXPECT_EQ(button->text(), "Искать снова");
   EXPECT_EQ(gallery->Model().rowCount(), 0);
-  const std::int32_t here = s().CurrentAddress;
+  const std::int32_t here = session().address();
   Key();
-  EXPECT_EQ(s().CurrentAddress, here);
+  EXPECT_EQ(session().address(), here);
   QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
-  EXPECT_EQ(s().CurrentAddress, here + 1);
+  EXPECT_EQ(session().address(), here + 1);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), QString::fromStdString(AddressText(here + 1)));
 
   // Scanning again, stopped by the user this time.

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/decode.h"
-#include "view/label.h"
+#include "core/label.h"
 #include "tests/window_fixture.h"
 
 namespace unpacking {
@@ -48,7 +48,7 @@ class SelectionTest : public WindowTest {
   }
   std::string Saved(const std::string& name) { return testing::ReadFile(dir.File(name)); }
   std::string OutBytes(std::size_t n) {
-    return std::string(reinterpret_cast<const char*>(s().Rom.workspace.OutArea()), n);
+    return std::string(reinterpret_cast<const char*>(session().Output()), n);
   }
 };
 
@@ -80,13 +80,13 @@ TEST_F(SelectionTest, SaveIsGreyedUntilThereIsAMark) {
 }
 
 TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
-  s().CurrentAddress = 0x40;
+  ASSERT_TRUE(session().SetAddress(0x40));
   const int passes = window->PassCount();
   Mark({20, 40});  // column 1, row 2
-  EXPECT_EQ(s().SelTile, 33);
+  EXPECT_EQ(session().MarkTile(), 33);
   EXPECT_EQ(window->PassCount(), passes + 1);
-  ASSERT_GE(s().SelEnd, 0);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text().toStdString(), "h000040-" + AddressText(s().SelEnd));
+  ASSERT_GE(session().MarkEnd(), 0);
+  EXPECT_EQ(Control<StaticText>("StaticText1")->text().toStdString(), "h000040-" + AddressText(session().MarkEnd()));
   // Tile 0 in the marked palette, tile 33 in the end palette.
   const QImage& picture = Control<TileView>("Image1")->Picture();
   const auto marked = [](QRgb p) {
@@ -102,10 +102,10 @@ TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
 TEST_F(SelectionTest, ScrolledMarkAndItsSave) {
   Control<QScrollBar>("ScrollBar1")->setSliderPosition(5);
   Mark({3 * 16 + 4, 2 * 16 + 4});
-  EXPECT_EQ(s().SelTile, 115);
+  EXPECT_EQ(session().MarkTile(), 115);
   Save(QString::fromStdString(dir.File("tiles")));
   EXPECT_EQ(Saved("tiles.gbc"), OutBytes(1856));
-  EXPECT_EQ(s().SelTile, -1);
+  EXPECT_EQ(session().MarkTile(), -1);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
   RightClick({5, 5});
   EXPECT_FALSE(Control<QAction>("N2")->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(SelectionTest, CancelKeepsEverything) {
   saveAnswer = std::nullopt;
   Choose(Control<QAction>("N2"));
   EXPECT_EQ(saveDialogs, 1);
-  EXPECT_EQ(s().SelTile, 0);
+  EXPECT_EQ(session().MarkTile(), 0);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), label);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"rom.gbc"});
 }
@@ -153,13 +153,13 @@ TEST_F(SelectionTest, ReplacingAFileIsAskedFirst) {
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(questions[0].contains(QString::fromStdString(dir.File("old.gbc"))));
   EXPECT_EQ(Saved("old.gbc"), "keep me");
-  EXPECT_EQ(s().SelTile, 0) << "no replaces nothing";
+  EXPECT_EQ(session().MarkTile(), 0) << "no replaces nothing";
 
   questionAnswer = true;
   Save(QString::fromStdString(dir.File("old.gbc")));
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_EQ(Saved("old.gbc"), OutBytes(16));
-  EXPECT_EQ(s().SelTile, -1);
+  EXPECT_EQ(session().MarkTile(), -1);
 
   // Picking the ROM itself asks too.
   Mark({0, 0});
@@ -175,13 +175,13 @@ TEST_F(SelectionTest, FailedWriteKeepsTheMarkAndLeavesNoFile) {
   Save(QString::fromStdString(dir.File("no-such-folder/tiles")));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Invalid filename.");
-  EXPECT_EQ(s().SelTile, 0);
+  EXPECT_EQ(session().MarkTile(), 0);
   std::filesystem::create_directory(dir.File("taken.gbc"));  // a folder where the file should go
   questionAnswer = true;
   Save(QString::fromStdString(dir.File("taken")));
   ASSERT_EQ(errors.size(), 2u);
   EXPECT_EQ(errors[1], "File access denied.");
-  EXPECT_EQ(s().SelTile, 0);
+  EXPECT_EQ(session().MarkTile(), 0);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"rom.gbc", "taken.gbc"}));
 }
 
@@ -205,7 +205,7 @@ TEST_F(SelectionTest, MarkBeyondTheDecodedBytesExportsWhatFollows) {
   window->LoadAndDecode();  // mode 3: 16,000 bytes; the mode 1 pass's tail stays
   Control<QScrollBar>("ScrollBar1")->setSliderPosition(62);
   Mark({15 * 16, 1 * 16});  // tile 62 * 16 + 16 + 15 = 1,023
-  ASSERT_EQ(s().SelTile, 1023);
+  ASSERT_EQ(session().MarkTile(), 1023);
   Save(QString::fromStdString(dir.File("far")));
   EXPECT_EQ(Saved("far.gbc"), OutBytes(16384));
 }
@@ -214,7 +214,7 @@ TEST_F(SelectionTest, LeftClickClearsTheMark) {
   Mark({0, 0});
   const int passes = window->PassCount();
   QTest::mouseClick(Control<TileView>("Image1"), Qt::LeftButton, {}, {5, 5});
-  EXPECT_EQ(s().SelTile, -1);
+  EXPECT_EQ(session().MarkTile(), -1);
   EXPECT_EQ(window->PassCount(), passes) << "a redraw, no decode";
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
 }

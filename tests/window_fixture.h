@@ -53,6 +53,7 @@ class WindowTest : public ::testing::Test {
   void TearDown() override { window.reset(); }
 
   WindowState& s() { return window->state(); }
+  Session& session() { return window->session(); }
   // A control of the window by its object name.
   template <class T>
   T* Control(const char* name) {

@@ -113,7 +113,7 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
   EXPECT_TRUE(window->RomOpen());
   EXPECT_EQ(Control<FileDialog>("OpenDialog1")->FileName, rom);
   EXPECT_EQ(window->PassCount(), 1);
-  EXPECT_EQ(s().Rom.size, 0x1000);
+  EXPECT_EQ(session().RomSize(), 0x1000);
   EXPECT_EQ(window->View().Cols(), 16);
   EXPECT_EQ(window->View().Rows(), 16);
   ASSERT_TRUE(Control<TileView>("Image1")->HasPicture());
@@ -127,10 +127,10 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
     offered = d.FileName;
     return MakeRom(0x800, "other.gbc");
   };
-  s().CurrentAddress = 0x10;
+  ASSERT_TRUE(session().SetAddress(0x10));
   QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
   EXPECT_EQ(offered, rom);
-  EXPECT_EQ(s().Rom.size, 0x800);
+  EXPECT_EQ(session().RomSize(), 0x800);
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000010");
 }
 

@@ -18,7 +18,7 @@
 #include "engine/files.h"
 #include "engine/output_batch.h"
 #include "engine/tiles.h"
-#include "view/messages.h"
+#include "core/messages.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 
 #include "engine/address.h"
 #include "engine/files.h"
+#include "engine/tiles.h"
 #include "engine/scan.h"
 #include "engine/scan/background.h"
 #include "engine/scan/reading.h"
@@ -212,16 +213,15 @@ int FitPixels(const std::vector<std::uint32_t>& seeds) {
     for (int a = 0; a < static_cast<int>(truth::Art::kArtCount); ++a)
       for (int tiles : {16, 100, 400}) {
         const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), tiles, seed * 7 + static_cast<std::uint32_t>(tiles));
-        for (std::size_t t = 0; t + 16 <= art.size(); t += 16) {
+        for (std::size_t t = 0; t + kTileBytes <= art.size(); t += kTileBytes) {
           const std::uint8_t* tile = art.data() + t;
-          for (int r = 0; r < 8; ++r) {
-            const int H = tile[2 * r], L = tile[2 * r + 1];
-            for (int x = 0; x < 8; ++x) {
-              const int bit = 7 - x;
-              const int above = r == 0 ? 4 : (((tile[2 * r - 2] >> bit) & 1) << 1) | ((tile[2 * r - 1] >> bit) & 1);
-              const int h = (H >> bit) & 1, l = (L >> bit) & 1;
-              const int leftHi = x == 0 ? 2 : (H >> (bit + 1)) & 1;
-              const int leftVal = x == 0 ? 4 : ((((H >> (bit + 1)) & 1) << 1) | ((L >> (bit + 1)) & 1));
+          for (int r = 0; r < kTileSide; ++r) {
+            const std::uint8_t H = tile[kRowBytes * r], L = tile[kRowBytes * r + 1];
+            for (int x = 0; x < kTileSide; ++x) {
+              const int above = r == 0 ? 4 : RowPixel(tile[kRowBytes * r - 2], tile[kRowBytes * r - 1], x);
+              const int value = RowPixel(H, L, x), h = value >> 1, l = value & 1;
+              const int leftHi = x == 0 ? 2 : RowPixel(H, L, x - 1) >> 1;
+              const int leftVal = x == 0 ? 4 : RowPixel(H, L, x - 1);
               ++hi[above * 3 + leftHi][h];
               ++lo[(h * 5 + above) * 5 + leftVal][l];
             }

@@ -50,4 +50,37 @@ bool FileDialog::Execute() {
   return true;
 }
 
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                        QRect geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(name);
+  button->setStatusTip(hint);
+  button->setGeometry(geometry);
+  button->setFocusPolicy(Qt::StrongFocus);
+  button->setAutoDefault(false);
+  return button;
+}
+
+StaticText* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor) {
+  auto* text = new StaticText(parent);
+  text->setObjectName(name);
+  text->setGeometry(geometry);
+  text->setStatusTip(hint);
+  text->setCursor(cursor);
+  return text;
+}
+
+FileDialog* MakeDialog(QWidget* parent, const char* name, FileDialog::Kind kind, const QString& title,
+                       const QString& filter) {
+  auto* dialog = new FileDialog(parent, kind, title, filter);
+  dialog->setObjectName(name);
+  return dialog;
+}
+
+QAction* MakeAction(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
 }  // namespace unpacking

@@ -5,7 +5,9 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -59,5 +61,14 @@ class FileDialog : public QObject {
   QString title_;
   QString filter_;
 };
+
+// The window's controls, made with their object names (which tests find
+// them by), hints (shown in the status bar) and places.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
+                        QRect geometry);
+StaticText* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor);
+FileDialog* MakeDialog(QWidget* parent, const char* name, FileDialog::Kind kind, const QString& title,
+                       const QString& filter);
+QAction* MakeAction(QMenu* menu, const char* name, const QString& caption);
 
 }  // namespace unpacking

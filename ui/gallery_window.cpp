@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/candidates.h"
 #include "view/candidates.h"
 
 namespace unpacking {
@@ -42,7 +43,7 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const ScanCandidate& c = shown_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole) return CandidateCaption(c);
-  if (role == Qt::ToolTipRole) return CandidateFileName(c);
+  if (role == Qt::ToolTipRole) return QString::fromStdString(CandidateFileName(c));
   if (role == Qt::DecorationRole) {
     // Drawn when the view first shows the cell, then kept.
     if (QImage* cached = thumbnails_.object(index.row())) return *cached;

@@ -1,22 +1,23 @@
 // The main window: the tile view, the address label, the step, open and
-// mode buttons, the scroll bar, the resize grip and the tile menu. Handlers
-// change the window's state, call the engine, and redraw when it returns.
+// mode buttons, the scroll bar, the resize grip and the tile menu. Its
+// handlers forward to the session (core/session.h), which holds the ROM,
+// the address, the mode and the mark, and redraw what the session holds.
 #pragma once
 
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "engine/format.h"
+#include "core/session.h"
 #include "engine/scan.h"
 #include "ui/controls.h"
 #include "ui/gallery_window.h"
+#include "ui/gestures.h"
 #include "ui/scan_controller.h"
 #include "ui/tile_view.h"
 #include "ui/window_state.h"
@@ -29,12 +30,13 @@ class TUnPacking : public QWidget {
   explicit TUnPacking(QWidget* parent = nullptr);
   ~TUnPacking() override;
 
-  WindowState& state() { return *state_; }
-  Mode CurrentMode() const { return mode_; }
+  Session& session() { return session_; }
+  WindowState& state() { return state_; }
+  Mode CurrentMode() const { return session_.mode(); }
   TileView& View() { return *tileView_; }
 
-  // Opens `path` as a confirmed open dialog would: the dialog's file name,
-  // the layout step, then a decode pass. Used for a ROM named on the command
+  // Opens `path` as a confirmed open dialog would: the ROM's name, the
+  // layout step, then a decode pass. Used for a ROM named on the command
   // line or dropped onto the window.
   void OpenRom(const QString& path);
 
@@ -54,7 +56,7 @@ class TUnPacking : public QWidget {
   // Reads the ROM again and runs a decode pass from the current address in
   // the current mode, then redraws.
   void LoadAndDecode();
-  bool RomOpen() const { return !openDialog_->FileName.isEmpty(); }
+  bool RomOpen() const { return session_.RomOpen(); }
 
   // The scan for compressed graphics that runs in the background once a ROM
   // is opened, and the keys that jump between its candidates of the current
@@ -62,8 +64,8 @@ class TUnPacking : public QWidget {
   // address, Shift+F3 to the one before.
   bool ScanFinished() const { return scan_->Finished(); }
   const std::vector<ScanCandidate>& ScanCandidates() const { return scan_->Candidates(); }
-  void NextCandidate();
-  void PreviousCandidate();
+  void NextCandidate() { JumpToCandidate(true); }
+  void PreviousCandidate() { JumpToCandidate(false); }
 
   // The gallery of the scan's candidates (F2, or the tile menu), one per
   // window, made when first opened; and going to a candidate as it does:
@@ -89,44 +91,23 @@ class TUnPacking : public QWidget {
   void ConnectControls();
   void ShowError(const QString& text);
   void RenderTiles();
+  void ShowAddress();
   void ApplyLayout(int dW, int dH);
-
-  // Open command and resize grip.
   void OpenClicked();
-  void GripPressed();
-  void GripMoved();
-  void GripReleased();
-  bool GridWouldFit(int growWidth, int growHeight) const;
-
-  // Address, scrolling and mode.
-  void StepUp1();
-  void StepDown1();
-  void StepUp256();
-  void StepDown256();
+  void Step(void (Session::*step)());
   void Scrolled(int scrollPos);
   void NextMode();
-  void LabelPressed();
-  void LabelDragged();
-  void LabelReleased();
-  void WheelNotch(int direction);
-  void WheelSettled();
-  void BoundAddress(std::int64_t address);
-
-  // Mark and export.
   void TileMenuRequested(std::int32_t tile, QPoint global);
-  void TileMenuShown();
   void MarkToTile();
   void SaveMarked();
   bool MayReplace(const QString& name);
   void ClearMark();
-
   void StartScan();
   void JumpToCandidate(bool forward);
 
-  std::unique_ptr<WindowState> state_;
-  Mode mode_ = Mode::kShortLZ;
+  Session session_;
+  WindowState state_;
   int passCount_ = 0;
-  int wheelRemainder_ = 0;  // wheel movement short of a whole notch
 
   TileView* tileView_;
   QPushButton* stepDown256_;
@@ -141,7 +122,6 @@ class TUnPacking : public QWidget {
   QStatusBar* statusBar_;
   FileDialog* openDialog_;
   FileDialog* saveDialog_;
-  QTimer* wheelTimer_;
   QMenu* tileMenu_;
   QAction* markAction_;
   QAction* saveAction_;
@@ -151,6 +131,8 @@ class TUnPacking : public QWidget {
   FileDialog* pictureSaveDialog_;
   FileDialog* pictureOpenDialog_;
   FileDialog* newRomDialog_;
+  AddressGestures* addressGestures_;
+  ResizeGrip* grip_;
   ScanController* scan_;
   GalleryWindow* gallery_ = nullptr;
 };

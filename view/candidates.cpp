@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/decode.h"
-#include "view/label.h"
+#include "core/label.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
@@ -25,8 +25,6 @@ QImage CandidateThumbnail(Workspace& workspace, const ScanCandidate& c) {
   return RenderTilePicture(workspace.OutArea(), kOutAreaSize, grid, 1);
 }
 
-QString CandidateFileName(const ScanCandidate& c) {
-  return QString("%1-m%2-%3.png").arg(QString::fromStdString(AddressText(c.start))).arg(ModeNumber(c.mode)).arg(c.tiles);
-}
+
 
 }  // namespace unpacking

@@ -1,5 +1,5 @@
-// Candidates of the scan as people see them: a caption, a thumbnail and a
-// file name, for the gallery and for `extract`.
+// Candidates of the scan as people see them: a caption and a thumbnail,
+// for the gallery and for `extract` (core/candidates.h names their files).
 #pragma once
 
 #include <QImage>
@@ -23,7 +23,5 @@ QString CandidateCaption(const ScanCandidate& c);
 // ROM area must hold the ROM.
 QImage CandidateThumbnail(Workspace& workspace, const ScanCandidate& c);
 
-// "h01A2F0-m2-256.png"
-QString CandidateFileName(const ScanCandidate& c);
 
 }  // namespace unpacking

@@ -1,38 +1,37 @@
-// A tile picture back into tile bytes: the layout that the tile picture
-// export writes (whole tiles, any number of columns, scale x scale pixels per
-// tile pixel), in any four colours, as image editors save pictures: palette,
-// grey or RGB(A), 1 to 16 bits a channel.
-//
-// The colours: our own four greys map as they are drawn (black 0 .. white
-// 3). Other pictures of at most four colours map by brightness, darkest to
-// 0: four colours in order, fewer to the nearest shade (or spread out when
-// two would share one). An explicit palette gives the order instead.
-// Transparent pixels are refused, but for whole empty cells after the last
-// tile, as the export leaves them when the tiles do not fill the last row.
+// Pictures in: a QImage's pixels for core/tile_import.h, and the whole flow
+// of a picture file (read within the size limit, decoded as PNG, imported)
+// that the window and the command line share.
 #pragma once
 
 #include <QImage>
-#include <array>
-#include <cstdint>
+#include <QString>
 #include <optional>
 #include <string>
-#include <vector>
+
+#include "core/tile_import.h"
+#include "engine/status.h"
 
 namespace unpacking {
 
-struct ImportResult {
-  std::vector<std::uint8_t> bytes;  // tiles in reading order
-  std::string error;                // empty on success; a Russian text otherwise
-  bool ok() const { return error.empty(); }
-};
+// Picture files are read whole, up to this size.
+inline constexpr std::size_t kPictureFileLimit = 64u << 20;
 
-// Colours for values 0..3, as 0xRRGGBB.
-using ImportPalette = std::array<QRgb, 4>;
+// The picture's pixels at 16 bits a channel, whatever its format (palette,
+// grey, RGB(A), 1 to 16 bits a channel).
+PixelPicture PicturePixels(const QImage& image);
 
+// Tiles of a picture in memory; a null image is kNotAPicture.
 ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette = {});
 
-// "#0F380F,#306230,#8BAC0F,#9BBC0F" as a palette; nothing when it is not
-// four such colours.
-std::optional<ImportPalette> ParsePalette(const std::string& text);
+// The tiles of the PNG file at `path` (file name bytes), or why not: a file
+// that cannot be read (status), or a picture that is not taken (the import's
+// failure).
+struct PictureFileTiles {
+  Status status;
+  ImportResult import;
+  bool ok() const { return status.ok() && import.ok(); }
+  std::string message() const;  // the failure's message, ending in a full stop
+};
+PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std::optional<ImportPalette>& palette = {});
 
 }  // namespace unpacking

@@ -1,9 +1,9 @@
 #include "view/tile_renderer.h"
 
-#include <cassert>
+#include <QBuffer>
 #include <cstring>
 
-#include "engine/workspace.h"
+#include "engine/tiles.h"
 
 namespace unpacking {
 namespace {
@@ -13,54 +13,15 @@ void EnsureSize(QImage& image, int width, int height) {
     image = QImage(width, height, QImage::Format_ARGB32);
 }
 
-// The palette colours as QRgb, computed once.
-struct RgbPalettes {
-  std::array<QRgb, 12> rgb{};
-  constexpr RgbPalettes() {
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = PaletteRgb(TilePalettes[i]);
-  }
-};
-constexpr RgbPalettes kRgb;
+constexpr TileColours kArgb = ArgbTileColours();
 
 }  // namespace
 
-bool GridFitsScrollRange(std::int64_t cols, std::int64_t rows) {
-  return 16 * cols * (100 + rows) <= kOutAreaSize;
-}
-
-bool GridFitsArea(const TileGrid& g, std::int64_t areaSize) {
-  if (g.cols < 0 || g.rows < 0 || g.scrollOffset < 0) return false;
-  const std::int64_t tiles = g.tileCount >= 0 ? g.tileCount : std::int64_t{g.cols} * g.rows;
-  return g.scrollOffset + 16 * tiles <= areaSize;
-}
-
-void DrawTiles(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& g,
-               QImage& tileBitmap) {
-  assert(GridFitsArea(g, areaSize));
-  (void)areaSize;
-  EnsureSize(tileBitmap, g.cols * 8, g.rows * 8);
+void DrawTiles(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& g, QImage& tileBitmap) {
+  EnsureSize(tileBitmap, g.cols * kTileSide, g.rows * kTileSide);
   if (g.cols == 0 || g.rows == 0) return;
-  if (g.tileCount >= 0) tileBitmap.fill(Qt::transparent);
-
-  const std::int64_t tiles = g.tileCount >= 0 ? g.tileCount : std::int64_t{g.cols} * g.rows;
-  const std::int32_t firstTile = g.scrollOffset / 16;
-  const std::uint8_t* src = area + g.scrollOffset;
-  for (std::int64_t n = 0; n < tiles; ++n, src += 16) {
-    const int r = static_cast<int>(n / g.cols);
-    const int c = static_cast<int>(n % g.cols);
-    const std::int64_t t = firstTile + n;
-    const int p = t < g.selTile ? 1 : (t == g.selTile ? 2 : 0);
-    const QRgb* colours = &kRgb.rgb[4 * p];
-    for (int y = 0; y < 8; ++y) {
-      const unsigned hi = src[2 * y];
-      const unsigned lo = src[2 * y + 1];
-      auto* line = reinterpret_cast<QRgb*>(tileBitmap.scanLine(r * 8 + y)) + c * 8;
-      for (int x = 0; x < 8; ++x) {
-        const unsigned shift = 7 - x;
-        line[x] = colours[((hi >> shift) & 1) * 2 + ((lo >> shift) & 1)];
-      }
-    }
-  }
+  DrawTilePixels(area, areaSize, g, kArgb, reinterpret_cast<std::uint32_t*>(tileBitmap.bits()),
+                 tileBitmap.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t)));
 }
 
 void Enlarge(const QImage& src, int scale, QImage& dst) {
@@ -75,14 +36,21 @@ void Enlarge(const QImage& src, int scale, QImage& dst) {
   }
 }
 
-QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
-                         int scale) {
+QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, int scale) {
   QImage tiles;
   DrawTiles(area, areaSize, grid, tiles);
   if (scale == 1) return tiles;
   QImage zoom;
   Enlarge(tiles, scale, zoom);
   return zoom;
+}
+
+QByteArray PngBytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 }  // namespace unpacking

@@ -162,10 +162,10 @@ bool GroupTable::JudgeOne(std::int32_t p, float& evidence, std::int32_t& length)
     choices = most > 1 ? kRawGroupBits : 1.0f;
   } else {
     const std::uint8_t fill = rom_[p + 2];
-    const unsigned mask = (static_cast<unsigned>(m1) << 8) | m2;
+    const unsigned mask = GroupMask(m1, m2);
     int literalsLikeFill = 0, fills = 0;
     for (int k = 0; k < kTileBytes; ++k) {
-      const bool isFill = (mask >> (15 - k)) & 1;
+      const bool isFill = IsFill(mask, k);
       literalsLikeFill += !isFill && tile[static_cast<std::size_t>(k)] == fill;
       fills += tile[static_cast<std::size_t>(k)] == fill;
     }

@@ -70,8 +70,10 @@ void TakeLeadingBlankTiles(const std::uint8_t* rom, ScanCandidate& c, std::int32
   if (c.start % scan::kBankBytes == 0) return;
   std::int32_t start = c.start;
   int run = 0;
+  // A group whose every byte is the fill, white or black.
   const auto blankGroup = [rom](std::int32_t at) {
-    return rom[at] == 0xFF && rom[at + 1] == 0xFF && (rom[at + 2] == 0xFF || rom[at + 2] == 0x00);
+    const std::uint8_t fill = rom[at + 2];
+    return GroupMask(rom[at], rom[at + 1]) == kAllFill && (fill == 0xFF || fill == 0x00);
   };
   while (start - kMaskHeaderBytes >= notBefore && blankGroup(start - kMaskHeaderBytes) &&
          (run == 0 || rom[start - kMaskHeaderBytes + 2] == rom[start + 2]) &&

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "engine/scan/pixel_fit.h"
+#include "engine/tiles.h"
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
@@ -43,10 +44,10 @@ class TileModel {
   // often than their pixels alone would say.
   float TileBits(const std::uint8_t* tile) const {
     float bits = 0;
-    for (int k = 0; k < 16; ++k) bits += ByteBits(tile, k, tile[k]);
+    for (int k = 0; k < kTileBytes; ++k) bits += ByteBits(tile, k, tile[k]);
     bool blank = true, oneRow = true;
-    for (int k = 1; k < 16; ++k) blank &= tile[k] == tile[0];
-    for (int k = 2; k < 16; ++k) oneRow &= tile[k] == tile[k & 1];
+    for (int k = 1; k < kTileBytes; ++k) blank &= tile[k] == tile[0];
+    for (int k = kRowBytes; k < kTileBytes; ++k) oneRow &= tile[k] == tile[k % kRowBytes];
     if (blank) {
       const bool plain = tile[0] == 0x00 || tile[0] == 0xFF;
       return std::min(bits, kBlankTileBits + (plain ? kPlainBlankValueBits : kOtherBlankValueBits));
@@ -87,10 +88,11 @@ class TileModel {
   // The pixel model alone: each pixel given the one above it and the one to
   // its left (for the low plane, also its own high bit).
   float PixelBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
-    const int row = k >> 1;
-    const unsigned aboveHigh = row ? tile[2 * row - 2] : 0, aboveLow = row ? tile[2 * row - 1] : 0;
-    // The value above pixel x (bit 7 - x), or 4 in the first row.
-    const auto above = [&](int bit) { return row ? static_cast<int>(((aboveHigh >> bit) & 1) << 1 | ((aboveLow >> bit) & 1)) : 4; };
+    const int row = k / kRowBytes;
+    const std::uint8_t aboveHigh = row ? tile[kRowBytes * row - 2] : 0, aboveLow = row ? tile[kRowBytes * row - 1] : 0;
+    // The value above the pixel of bit `bit` (pixel 7 - bit), or 4 in the
+    // first row.
+    const auto above = [&](int bit) { return row ? RowPixel(aboveHigh, aboveLow, kTileSide - 1 - bit) : 4; };
     float bits = 0;
     if (!(k & 1)) {
       int left = 2;

@@ -1,4 +1,4 @@
-#include "view/label.h"
+#include "core/label.h"
 
 #include <cstdio>
 

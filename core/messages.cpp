@@ -1,5 +1,6 @@
-#include "view/messages.h"
+#include "core/messages.h"
 
+#include "core/label.h"
 #include "engine/workspace.h"
 
 namespace unpacking {
@@ -38,6 +39,11 @@ std::string Text(const Status& s) {
     case Failure::kStreamDoesNotFit:
       return "Новый поток (" + first + " байт) не помещается на место старого (" + second + " байт)";
     case Failure::kDoesNotDecodeBack: return "Новый ром не распаковывается обратно в те же тайлы";
+    case Failure::kMoreTilesThanFound:
+      return "Тайлов в новой картинке: " + first + ", а сканер находит по адресу " +
+             AddressText(static_cast<std::int32_t>(s.third)) + " в режиме " + std::to_string(s.fourth) + " только " +
+             second + "; размер старой картинки задаёт --old-tiles N";
+    case Failure::kPatchDoesNotApply: return "Патч не даёт обратно новый ром";
     case Failure::kPatchNotRecognized: return "Это не патч BPS и не патч IPS";
     case Failure::kPatchTruncated: return "Патч обрезан";
     case Failure::kPatchCorrupt: return "Патч повреждён: контрольная сумма или действие не сходится";
@@ -50,8 +56,57 @@ std::string Text(const Status& s) {
   return "";
 }
 
+std::string Position(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+std::string Text(const ImportFailure& f) {
+  using Kind = ImportFailure::Kind;
+  const std::string scale = std::to_string(f.scale);
+  switch (f.kind) {
+    case Kind::kNone: return "";
+    case Kind::kNotAPicture: return "Файл не прочитан как картинка PNG";
+    case Kind::kBadScale: return "Масштаб должен быть не меньше 1";
+    case Kind::kNotWholeTiles: {
+      const std::string cell = std::to_string(8 * f.scale);
+      return "Картинка не из целых тайлов: " + std::to_string(f.width) + " × " + std::to_string(f.height) +
+             " пикселей, а тайл при масштабе " + scale + " — " + cell + " × " + cell;
+    }
+    case Kind::kTransparent: return "Пиксель " + Position(f.x, f.y) + " прозрачен";
+    case Kind::kNotInPalette:
+      return "Цвета " + ColourText(f.colours.at(0)) + " пикселя " + Position(f.x, f.y) + " нет в палитре";
+    case Kind::kFifthColour: {
+      std::string found;
+      for (Pixel64 c : f.colours) found += (found.empty() ? "" : ", ") + ColourText(c);
+      return "В картинке больше четырёх цветов: пиксель " + Position(f.x, f.y) + " — пятый цвет; цвета: " + found;
+    }
+    case Kind::kNotUniform:
+      return "Пиксель " + Position(f.x, f.y) + " отличается от своего блока " + scale + " × " + scale;
+    case Kind::kNoTiles: return "В картинке нет ни одного тайла";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string Message(const Status& status) { return Text(status) + "."; }
+std::string Message(const ImportFailure& failure) { return Text(failure) + "."; }
+
+}  // namespace unpacking
+
+namespace unpacking {
+
+std::string InsertSizes(std::int32_t address, const InsertPlan& plan) {
+  return "старые данные " + std::to_string(plan.oldSize) + " байт (" + AddressText(address) + "-" +
+         AddressText(plan.oldEnd) + "), новый поток " + std::to_string(plan.newSize) + " байт, свободно " +
+         std::to_string(plan.freeBytes()) + " байт";
+}
+
+std::string ChecksumReport(bool recomputed) {
+  return recomputed ? "общая контрольная сумма заголовка пересчитана"
+                    : "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась";
+}
+
+std::string PatchReport(PatchFormat format, std::size_t bytes) {
+  return std::string("патч ") + (format == PatchFormat::kBps ? "BPS" : "IPS") + ": " + std::to_string(bytes) + " байт";
+}
 
 }  // namespace unpacking

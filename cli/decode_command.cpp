@@ -1,0 +1,125 @@
+// decode: one decode pass, as the window runs it; prints the label and
+// writes the bytes or the picture of the tiles.
+#include "cli/commands.h"
+#include "core/label.h"
+#include "core/session.h"
+#include "engine/address.h"
+#include "view/raw_path.h"
+#include "view/tile_renderer.h"
+
+namespace unpacking::cli {
+namespace {
+
+struct DecodeOptions {
+  QString rom;
+  Mode mode = Mode::kShortLZ;
+  std::int32_t address = 0;
+  std::int32_t selTile = -1;
+  std::optional<QString> output, png;
+  std::optional<int> tiles;  // in the picture; all of the pass without it
+  int columns = kPictureColumns;
+  int scale = kPictureScale;
+};
+
+std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 "
+      "и печатает метку адреса, как её показывает окно (h00002B или h00002B-h0000C0 "
+      "с выделением).");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
+  const QCommandLineOption mode("mode", "Режим распаковки: 1, 2 или 3.", "N");
+  const QCommandLineOption address("address", "Адрес начала: десятичный, 0x… или в виде метки (h00002B).",
+                                   "АДРЕС");
+  const QCommandLineOption selTile("sel-tile",
+                                   "Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.", "N");
+  const QCommandLineOption output(
+      "output",
+      "Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в "
+      "режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.",
+      "ФАЙЛ");
+  const QCommandLineOption png("png", "Записать тайлы прохода картинкой PNG, с палитрами окна.", "ФАЙЛ");
+  const QCommandLineOption pictureTiles("tiles", "Только первые N тайлов прохода в картинке (по умолчанию все).",
+                                        "N");
+  const QCommandLineOption columns("columns", "Тайлов в строке картинки (по умолчанию 16).", "C", "16");
+  const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).", "S", "2");
+  parser.addOptions({mode, address, selTile, output, png, pictureTiles, columns, scale});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage(kOneRom);
+  if (!parser.isSet(mode)) return ctx.Usage("Не задан режим (--mode).");
+  if (!parser.isSet(address)) return ctx.Usage(kNoAddress);
+  const std::optional<Mode> m = ParseMode(parser.value(mode));
+  if (!m) return ctx.Usage(kBadMode);
+  const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
+  if (!start) return ctx.Usage(AddressNotUnderstood(parser.value(address)));
+  o.rom = rest[0];
+  o.mode = *m;
+  o.address = *start;
+  if (parser.isSet(selTile)) {
+    constexpr int kLastTile = kOutAreaSize / kTileBytes - 1;
+    const std::optional<int> n = ParseInt(parser.value(selTile));
+    if (!n || *n < -1 || *n > kLastTile) return ctx.Usage(QString("Номер тайла должен быть от -1 до %1.").arg(kLastTile));
+    o.selTile = *n;
+  }
+  const std::optional<int> cols = ParseInt(parser.value(columns));
+  if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage("Число столбцов должно быть от 1 до 1024.");
+  o.columns = *cols;
+  const std::optional<int> zoom = ParseInt(parser.value(scale));
+  if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(kBadScale);
+  o.scale = *zoom;
+  if (parser.isSet(pictureTiles)) {
+    const int most = PassTiles(o.mode);
+    const std::optional<int> n = ParseInt(parser.value(pictureTiles));
+    if (!n || *n < 1 || *n > most) return ctx.Usage(QString("Число тайлов должно быть от 1 до %1.").arg(most));
+    o.tiles = *n;
+  }
+  if (parser.isSet(output)) o.output = parser.value(output);
+  if (parser.isSet(png)) o.png = parser.value(png);
+  for (const std::optional<QString>* written : {&o.output, &o.png})
+    if (*written && WritesOver(**written, o.rom)) return ctx.SameAsInput(o.rom);
+  if (o.output && o.png && WritesOver(*o.output, *o.png))
+    return ctx.Usage("Байты (--output) и картинка (--png) должны быть разными файлами.");
+  return std::nullopt;
+}
+
+int Run(const DecodeOptions& o, Context& ctx) {
+  Session session;
+  session.Open(PathBytes(o.rom));
+  if (Status status = session.Read(); !status.ok()) return ctx.Failed(status);
+  const std::int32_t last = std::max(session.RomSize() - 1, 0);
+  if (!session.SetAddress(o.address))
+    return ctx.Usage(QString("Адрес %1 вне рома (последний адрес %2).")
+                         .arg(QString::fromStdString(AddressText(o.address)), QString::fromStdString(AddressText(last))));
+  session.SetMode(o.mode);
+  if (o.selTile >= 0) session.MarkTo(o.selTile);
+  if (Status status = session.Pass(); !status.ok()) return ctx.Failed(status);
+  ctx.out << QString::fromStdString(session.Label()) << "\n";
+
+  OutputBatch batch;
+  if (o.output) {
+    const std::vector<std::uint8_t> marked = session.MarkedBytes();
+    const std::uint8_t* bytes = o.selTile >= 0 ? marked.data() : session.Output();
+    const std::size_t size = o.selTile >= 0 ? marked.size() : static_cast<std::size_t>(PassBytes(o.mode));
+    if (auto failed = ctx.Add(batch, *o.output, bytes, size)) return *failed;
+  }
+  if (o.png) {
+    const int count = o.tiles.value_or(PassTiles(o.mode));
+    const TileGrid grid{o.columns, (count + o.columns - 1) / o.columns, 0, o.selTile, count};
+    const QImage image = RenderTilePicture(session.Output(), kOutAreaSize, grid, o.scale);
+    if (auto failed = ctx.Add(batch, *o.png, PngBytes(image))) return *failed;
+  }
+  if (auto failed = ctx.Commit(batch)) return *failed;
+  return kExitOk;
+}
+
+}  // namespace
+
+int DecodeCommand(const QStringList& args, Context& ctx) {
+  DecodeOptions options;
+  if (auto done = Parse(args, ctx, options)) return *done;
+  return Run(options, ctx);
+}
+
+}  // namespace unpacking::cli

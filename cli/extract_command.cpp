@@ -1,0 +1,128 @@
+// extract: every picture the scanner stands by, as files in a folder with an
+// index and a page that shows them.
+#include <QFileInfo>
+
+#include "cli/commands.h"
+#include "cli/scanning.h"
+#include "core/candidates.h"
+#include "core/label.h"
+#include "engine/decode.h"
+#include "engine/files.h"
+#include "view/page_template.h"
+#include "view/raw_path.h"
+#include "view/tile_renderer.h"
+
+namespace unpacking::cli {
+namespace {
+
+struct ExtractOptions {
+  QString rom, folder;
+  ScanOptions scan;
+  bool force = false;
+};
+
+std::optional<int> Parse(const QStringList& args, Context& ctx, ExtractOptions& o) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Ищет в роме сжатую графику, как scan, и пишет в ПАПКУ по картинке PNG на кандидата "
+      "(hАДРЕС-mРЕЖИМ-ТАЙЛЫ.png, как decode --tiles ТАЙЛЫ --png), index.json со всеми полями "
+      "scan --json и именем файла, и index.html — страницу, что показывает все картинки и "
+      "сортирует их по адресу и по уверенности без сети. Пока терминал смотрит, на stderr идёт "
+      "полоса хода.");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
+  const QCommandLineOption output("output", "Папка для картинок; её не должно быть или она пуста.", "ПАПКА");
+  const QCommandLineOption mode("mode", "Искать в режиме N (1, 2 или 3); можно повторить. По умолчанию все три.",
+                                "N");
+  const QCommandLineOption minConfidence(
+      "min-confidence", "Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0.5 — те, за кого "
+                        "сканер ручается).",
+      "C", QString::number(kConfidentAbove));
+  const QCommandLineOption force("force", "Писать и в непустую папку (файлы с теми же именами заменяются).");
+  parser.addOptions({output, mode, minConfidence, force});
+  if (auto done = ParseCommand(parser, args, ctx, {"mode"})) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage(kOneRom);
+  if (!parser.isSet(output)) return ctx.Usage("Не задана папка (--output).");
+  o.scan.top = 0;
+  if (parser.isSet(mode)) {
+    const std::optional<std::vector<Mode>> modes = ParseModes(parser.values(mode));
+    if (!modes) return ctx.Usage(kBadMode);
+    o.scan.modes = *modes;
+  }
+  const std::optional<double> confidence = ParseConfidence(parser.value(minConfidence));
+  if (!confidence) return ctx.Usage(kBadConfidence);
+  o.scan.minConfidence = *confidence;
+  o.rom = rest[0];
+  o.folder = parser.value(output);
+  o.force = parser.isSet(force);
+  return std::nullopt;
+}
+
+// The page of extract: every picture with its address, mode, tiles, bytes
+// and confidence, sortable by address and by confidence, from the folder
+// alone (no network). Once the pictures have loaded, the body's
+// data-broken attribute counts those that did not.
+QString ExtractPage(const std::vector<ScanCandidate>& found, const QString& romName) {
+  const QString card = ResourceText(":/pages/extract_card.html");
+  QString cards;
+  for (const ScanCandidate& c : found) {
+    cards += FillTemplate(card, {{"start", QString::number(c.start)},
+                                 {"confidence", QString::number(c.confidence, 'f', 3)},
+                                 {"file", HtmlText(QString::fromStdString(CandidateFileName(c)))},
+                                 {"address", QString::fromStdString(AddressText(c.start))},
+                                 {"mode", QString::number(ModeNumber(c.mode))},
+                                 {"tiles", QString::number(c.tiles)},
+                                 {"bytes", QString::number(c.length())},
+                                 {"shown-confidence", QString::number(c.confidence, 'f', 2)}});
+  }
+  return FillTemplate(ResourceText(":/pages/extract_page.html"),
+                      {{"rom", HtmlText(romName)}, {"count", QString::number(found.size())}, {"cards", cards}});
+}
+
+int Run(const ExtractOptions& o, Context& ctx) {
+  FolderState state{};
+  if (Status status = InspectFolder(PathBytes(o.folder), state); !status.ok()) return ctx.Failed(status);
+  if (state == FolderState::kNotEmpty && !o.force)
+    return ctx.Refused("Папка " + ShownPath(o.folder) + " не пуста; писать в неё разрешает --force");
+
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(o.rom), *rom); !status.ok()) return ctx.Failed(status);
+  const std::vector<ScanCandidate> found = ScanWithProgress(*rom, o.scan, ctx);
+  // The ROM may lie in the folder under a name that extract writes.
+  QStringList names{"index.json", "index.html"};
+  for (const ScanCandidate& c : found) names << QString::fromStdString(CandidateFileName(c));
+  for (const QString& name : names)
+    if (WritesOver(o.folder + "/" + name, o.rom)) return ctx.SameAsInput(o.rom);
+
+  // Every file of the folder takes its place at the end, or none does (nor
+  // the folder, when extract made it).
+  OutputBatch batch;
+  if (Status status = batch.MakeFolder(PathBytes(o.folder)); !status.ok()) return ctx.Failed(status);
+  std::vector<QJsonObject> index;
+  for (const ScanCandidate& c : found) {
+    const QString file = QString::fromStdString(CandidateFileName(c));
+    Decode(rom->workspace, c.mode, c.start);
+    const TileGrid grid{kPictureColumns, (c.tiles + kPictureColumns - 1) / kPictureColumns, 0, -1, c.tiles};
+    const QImage image = RenderTilePicture(rom->workspace.OutArea(), kOutAreaSize, grid, kPictureScale);
+    if (auto failed = ctx.Add(batch, o.folder + "/" + file, PngBytes(image))) return *failed;
+    QJsonObject entry = CandidateJson(c);
+    entry["file"] = file;
+    index.push_back(entry);
+  }
+  if (auto failed = ctx.Add(batch, o.folder + "/index.json", CandidatesJson(index))) return *failed;
+  const QString page = ExtractPage(found, ShownPath(QFileInfo(o.rom).fileName()));
+  if (auto failed = ctx.Add(batch, o.folder + "/index.html", page.toUtf8())) return *failed;
+  if (auto failed = ctx.Commit(batch)) return *failed;
+  ctx.out << QString("%1 картинок в %2\n").arg(found.size()).arg(ShownPath(o.folder));
+  return kExitOk;
+}
+
+}  // namespace
+
+int ExtractCommand(const QStringList& args, Context& ctx) {
+  ExtractOptions options;
+  if (auto done = Parse(args, ctx, options)) return *done;
+  return Run(options, ctx);
+}
+
+}  // namespace unpacking::cli

@@ -1,0 +1,71 @@
+// import: a picture of tiles back into tile bytes.
+#include "cli/commands.h"
+#include "view/raw_path.h"
+#include "view/tile_import.h"
+
+namespace unpacking::cli {
+namespace {
+
+struct ImportOptions {
+  QString picture;
+  QString output;
+  int scale = kPictureScale;
+  std::optional<ImportPalette> palette;
+};
+
+std::optional<int> Parse(const QStringList& args, Context& ctx, ImportOptions& o) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое "
+      "число столбцов, S × S пикселей на пиксель тайла, не больше четырёх цветов. Картинка — PNG "
+      "с палитрой, серая или RGB(A), 1–16 бит на канал. Четыре оттенка обычной палитры значат своё "
+      "(чёрный 0, серый 1, светло-серый 2, белый 3); другие цвета идут по яркости, тёмные первыми, "
+      "или по --palette. Прозрачны могут быть только целые клетки после последнего тайла.");
+  parser.addPositionalArgument("КАРТИНКА", "Файл PNG, например записанный decode --png.");
+  const QCommandLineOption output("output", "Файл для байтов тайлов.", "ФАЙЛ");
+  const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).", "S", "2");
+  const QCommandLineOption palette(
+      "palette", "Цвета значений 0, 1, 2 и 3 по порядку: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Без него наши четыре "
+                 "серых значат то, что значат, а любые другие не больше четырёх цветов идут по яркости, тёмные "
+                 "первыми.",
+      "ЦВЕТА");
+  parser.addOptions({output, scale, palette});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage("Нужна ровно одна картинка.");
+  if (!parser.isSet(output)) return ctx.Usage(kNoOutput);
+  const std::optional<int> zoom = ParseInt(parser.value(scale));
+  if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(kBadScale);
+  if (parser.isSet(palette)) {
+    o.palette = ParsePalette(parser.value(palette).toStdString());
+    if (!o.palette) return ctx.Usage("Палитра — это четыре цвета #RRGGBB через запятую.");
+  }
+  if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
+  o.picture = rest[0];
+  o.output = parser.value(output);
+  o.scale = *zoom;
+  return std::nullopt;
+}
+
+int Run(const ImportOptions& o, Context& ctx) {
+  const PictureFileTiles read = ReadPictureTiles(PathBytes(o.picture), o.scale, o.palette);
+  if (!read.status.ok()) return ctx.Failed(read.status);
+  if (!read.import.ok()) {
+    ctx.err << QString::fromStdString(read.message()) << "\n";
+    return kExitFailed;
+  }
+  const std::vector<std::uint8_t>& bytes = read.import.bytes;
+  if (auto failed = ctx.Save(o.output, bytes.data(), bytes.size())) return *failed;
+  ctx.out << QString("%1 тайлов, %2 байт\n").arg(bytes.size() / kTileBytes).arg(bytes.size());
+  return kExitOk;
+}
+
+}  // namespace
+
+int ImportCommand(const QStringList& args, Context& ctx) {
+  ImportOptions options;
+  if (auto done = Parse(args, ctx, options)) return *done;
+  return Run(options, ctx);
+}
+
+}  // namespace unpacking::cli

@@ -1,0 +1,124 @@
+// insert: new tiles in place of an old picture, as a new ROM, a patch, or
+// both.
+#include <sys/stat.h>
+
+#include "cli/commands.h"
+#include "core/insert_flow.h"
+#include "core/label.h"
+#include "core/messages.h"
+#include "engine/address.h"
+#include "engine/files.h"
+#include "view/raw_path.h"
+
+namespace unpacking::cli {
+namespace {
+
+struct InsertOptions {
+  QString rom, tiles;
+  Mode mode = Mode::kShortLZ;
+  std::int32_t address = 0;
+  std::int32_t oldTiles = 0;  // 0: as many as the new picture
+  std::optional<QString> output, patch;
+  std::optional<PatchFormat> patchFormat;
+};
+
+std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      "Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ "
+      "на месте старых сжатых данных. Старые данные — это данные старой картинки: они "
+      "кончаются последним байтом потока, который проход прочёл, когда записал последний "
+      "байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без "
+      "него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем "
+      "сканер находит по адресу. Если новый поток длиннее старых данных, ничего не пишется. "
+      "Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. "
+      "Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось "
+      "свободно.");
+  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ); он не меняется.");
+  const QCommandLineOption mode("mode", "Режим: 1, 2 или 3.", "N");
+  const QCommandLineOption address("address", "Адрес старых сжатых данных: десятичный, 0x… или h00002B.", "АДРЕС");
+  const QCommandLineOption tiles("tiles", "Байты тайлов, целыми тайлами по 16 байт.", "ФАЙЛ");
+  const QCommandLineOption oldTiles("old-tiles", "Сколько тайлов в старой картинке (не меньше, чем в новой).", "N");
+  const QCommandLineOption output("output", "Файл нового рома; не тот же, что ROM.", "НОВЫЙ_РОМ");
+  const QCommandLineOption patch(
+      "patch", "Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или "
+               "рядом с ним, если задан и --output).",
+      "ПАТЧ");
+  parser.addOptions({mode, address, tiles, oldTiles, output, patch});
+  if (auto done = ParseCommand(parser, args, ctx)) return *done;
+  const QStringList rest = parser.positionalArguments();
+  if (rest.size() != 1) return ctx.Usage(kOneRom);
+  const std::optional<Mode> m = ParseMode(parser.value(mode));
+  if (!m) return ctx.Usage(kBadMode);
+  if (!parser.isSet(address)) return ctx.Usage(kNoAddress);
+  if (!parser.isSet(tiles)) return ctx.Usage("Не задан файл тайлов (--tiles).");
+  if (!parser.isSet(output) && !parser.isSet(patch))
+    return ctx.Usage("Не задан ни файл нового рома (--output), ни патч (--patch).");
+  const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
+  if (!start) return ctx.Usage(AddressNotUnderstood(parser.value(address)));
+  if (parser.isSet(patch)) {
+    o.patchFormat = PatchFormatOf(parser.value(patch));
+    if (!o.patchFormat) return ctx.Usage("Формат патча задаёт расширение файла: .bps или .ips.");
+    o.patch = parser.value(patch);
+  }
+  if (parser.isSet(oldTiles)) {
+    const std::optional<int> n = ParseInt(parser.value(oldTiles));
+    if (!n || *n < 1) return ctx.Usage("Число тайлов старой картинки должно быть 1 или больше.");
+    o.oldTiles = *n;
+  }
+  if (parser.isSet(output)) o.output = parser.value(output);
+  o.rom = rest[0];
+  o.tiles = parser.value(tiles);
+  o.mode = *m;
+  o.address = *start;
+  for (const std::optional<QString>* written : {&o.output, &o.patch}) {
+    if (!*written) continue;
+    if (WritesOver(**written, o.rom)) return ctx.Usage("Новый ром должен быть другим файлом, не " + ShownPath(o.rom) + ".");
+    if (WritesOver(**written, o.tiles)) return ctx.SameAsInput(o.tiles);
+  }
+  if (o.output && o.patch && WritesOver(*o.output, *o.patch))
+    return ctx.Usage("Новый ром и патч должны быть разными файлами.");
+  return std::nullopt;
+}
+
+int Run(const InsertOptions& o, Context& ctx) {
+  // The new ROM must be a file that can be read back: a device or pipe
+  // would take it unchecked.
+  if (o.output) {
+    struct stat st {};
+    if (stat(PathBytes(*o.output).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+      return ctx.Failed({Failure::kNotRegularFile});
+  }
+  auto rom = std::make_unique<Rom>();
+  if (Status status = LoadRom(PathBytes(o.rom), *rom); !status.ok()) return ctx.Failed(status);
+  if (o.address >= rom->size)
+    return ctx.Usage(QString("Адрес %1 вне рома (размер рома %2 байт).")
+                         .arg(QString::fromStdString(AddressText(o.address)))
+                         .arg(rom->size));
+  InsertRequest request{o.mode, o.address, {}, o.oldTiles, o.patchFormat};
+  if (auto failed = ctx.ReadCompressorInput(o.tiles, o.mode, request.tiles)) return *failed;
+  const InsertOutcome outcome = InsertTiles(*rom, request);
+  if (!outcome.ok()) return ctx.Failed(outcome.status);
+
+  // The new ROM and the patch take their places together, or neither does.
+  OutputBatch batch;
+  if (o.output)
+    if (auto failed = ctx.Add(batch, *o.output, outcome.plan.rom.data(), outcome.plan.rom.size())) return *failed;
+  if (o.patch)
+    if (auto failed = ctx.Add(batch, *o.patch, outcome.patch.data(), outcome.patch.size())) return *failed;
+  if (auto failed = ctx.Commit(batch)) return *failed;
+  ctx.out << QString::fromStdString(InsertSizes(o.address, outcome.plan)) << "\n";
+  ctx.out << QString::fromStdString(ChecksumReport(outcome.checksummed)) << "\n";
+  if (o.patchFormat) ctx.out << QString::fromStdString(PatchReport(*o.patchFormat, outcome.patch.size())) << "\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+int InsertCommand(const QStringList& args, Context& ctx) {
+  InsertOptions options;
+  if (auto done = Parse(args, ctx, options)) return *done;
+  return Run(options, ctx);
+}
+
+}  // namespace unpacking::cli

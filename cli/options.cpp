@@ -1,0 +1,142 @@
+#include "cli/options.h"
+
+#include "core/messages.h"
+#include "engine/files.h"
+#include "view/raw_path.h"
+
+namespace unpacking::cli {
+
+const char* const kUsage =
+    "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
+    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
+    "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
+    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]\n"
+    "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
+    "[--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
+    "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
+    "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
+    "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]";
+
+const char* const kOverview =
+    "Распаковка графики из рома Tarvassa без окна.\n"
+    "\n"
+    "Команды:\n"
+    "  decode   один проход распаковки с адреса; печатает метку адреса, как её\n"
+    "           показывает окно, и по желанию пишет байты или картинку тайлов\n"
+    "  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,\n"
+    "           какой допускает формат)\n"
+    "  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно\n"
+    "           в байты тайлов\n"
+    "  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых\n"
+    "           сжатых данных, если он там помещается\n"
+    "  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми\n"
+    "  extract  пишет всю найденную графику картинками в папку со страницей для браузера\n"
+    "  patch    накладывает на ром патч BPS или IPS\n"
+    "\n"
+    "Справка по команде: unpacking-cli КОМАНДА --help";
+
+int Context::Usage(const QString& why) {
+  if (!why.isEmpty()) err << why << "\n";
+  err << kUsage << "\n";
+  return kExitUsage;
+}
+
+int Context::SameAsInput(const QString& input) {
+  return Usage("Выходной файл должен быть другим файлом, не " + ShownPath(input) + ".");
+}
+
+int Context::Failed(const Status& status) {
+  err << QString::fromStdString(Message(status)) << "\n";
+  return kExitFailed;
+}
+
+int Context::Refused(const QString& text) {
+  err << text << ".\n";
+  return kExitFailed;
+}
+
+std::optional<int> Context::ReadCompressorInput(const QString& path, Mode mode, ByteVector& bytes) {
+  std::string file;
+  if (Status status = ReadWholeFile(PathBytes(path), file, kFlagLZInputLimit); !status.ok()) {
+    if (status.failure != Failure::kFileTooLarge) return Failed(status);
+    return Failed(CheckEncodeInput(static_cast<std::size_t>(status.second), mode));
+  }
+  bytes.assign(file.begin(), file.end());
+  return std::nullopt;
+}
+
+std::optional<int> Context::Add(OutputBatch& batch, const QString& path, const void* data, std::size_t size) {
+  if (Status status = batch.Add(PathBytes(path), data, size); !status.ok()) return Failed(status);
+  return std::nullopt;
+}
+
+std::optional<int> Context::Add(OutputBatch& batch, const QString& path, const QByteArray& bytes) {
+  return Add(batch, path, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::optional<int> Context::Commit(OutputBatch& batch) {
+  if (Status status = batch.Commit(); !status.ok()) return Failed(status);
+  return std::nullopt;
+}
+
+std::optional<int> Context::Save(const QString& path, const void* data, std::size_t size) {
+  if (Status status = SaveFileAtomically(PathBytes(path), data, size); !status.ok()) return Failed(status);
+  return std::nullopt;
+}
+
+std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx,
+                                const QStringList& repeatable) {
+  const QCommandLineOption help({"h", "help"}, "Показать эту справку.");
+  parser.addOption(help);
+  if (!parser.parse(args)) return ctx.Usage(parser.errorText());
+  if (parser.isSet(help)) {
+    ctx.out << parser.helpText();
+    return kExitOk;
+  }
+  const QStringList given = parser.optionNames();
+  for (const QString& name : given)
+    if (given.count(name) > 1 && !repeatable.contains(name))
+      return ctx.Usage("Параметр --" + name + " задан больше одного раза.");
+  return std::nullopt;
+}
+
+std::optional<Mode> ParseMode(const QString& text) {
+  if (text.size() != 1) return std::nullopt;
+  return ModeFromNumber(text[0].unicode() - '0');
+}
+
+std::optional<std::vector<Mode>> ParseModes(const QStringList& texts) {
+  std::vector<Mode> modes;
+  for (const QString& text : texts) {
+    const std::optional<Mode> m = ParseMode(text);
+    if (!m) return std::nullopt;
+    modes.push_back(*m);
+  }
+  return modes;
+}
+
+std::optional<int> ParseInt(const QString& text) {
+  bool ok = false;
+  const int value = text.toInt(&ok, 10);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseConfidence(const QString& text) {
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !(value >= 0 && value <= 1)) return std::nullopt;
+  return value;
+}
+
+std::optional<PatchFormat> PatchFormatOf(const QString& path) {
+  if (path.endsWith(".bps", Qt::CaseInsensitive)) return PatchFormat::kBps;
+  if (path.endsWith(".ips", Qt::CaseInsensitive)) return PatchFormat::kIps;
+  return std::nullopt;
+}
+
+bool WritesOver(const QString& output, const QString& input) { return SameFile(PathBytes(output), PathBytes(input)); }
+
+QString AddressNotUnderstood(const QString& text) { return "Адрес не понят: " + text; }
+
+}  // namespace unpacking::cli

@@ -1,0 +1,26 @@
+// The scan's candidates as front ends list them: which are shown and in
+// what order, and the name of each one's picture file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scan.h"
+
+namespace unpacking {
+
+enum class CandidateOrder { kBestFirst, kByAddress };
+
+struct CandidateFilter {
+  int mode = 0;          // 1..3, or 0 for every mode
+  bool all = false;      // also those the scanner does not stand by
+  CandidateOrder order = CandidateOrder::kBestFirst;
+};
+
+// The candidates shown under `filter`, from the scan's list (best first).
+std::vector<ScanCandidate> ShownCandidates(const std::vector<ScanCandidate>& candidates, const CandidateFilter& filter);
+
+// "h01A2F0-m2-256.png", as decode --tiles 256 --png would name it.
+std::string CandidateFileName(const ScanCandidate& c);
+
+}  // namespace unpacking

@@ -1,0 +1,40 @@
+// Putting a new picture back, as every front end does it: the new stream
+// over the old data, the header's global checksum, a patch on request, and
+// the checks that the new ROM and the patch give back what they should. The
+// front end writes the results (the command line to files, the window after
+// asking, the page as downloads); nothing here writes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/encode.h"
+#include "engine/format.h"
+#include "engine/insert.h"
+#include "engine/patch.h"
+#include "engine/rom.h"
+#include "engine/status.h"
+
+namespace unpacking {
+
+struct InsertRequest {
+  Mode mode = Mode::kShortLZ;
+  std::int32_t address = 0;
+  ByteVector tiles;  // whole tiles
+  // Tiles of the old picture (not fewer than the new one's). 0: as many as
+  // the new one, which the scanner's reading of the address must hold.
+  std::int32_t oldTiles = 0;
+  std::optional<PatchFormat> patch;
+};
+
+struct InsertOutcome {
+  Status status;
+  InsertPlan plan;           // the new ROM and the sizes of old and new data
+  bool checksummed = false;  // the header's global checksum was recomputed
+  ByteVector patch;          // when asked for
+  bool ok() const { return status.ok(); }
+};
+
+InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request);
+
+}  // namespace unpacking

@@ -1,0 +1,26 @@
+// Every message the program shows for a failure, in one place, for the
+// window's error box, the command line and the page alike. A message ends in a full
+// stop. The system's file errors keep the wording the program has always
+// shown ("File not found."); the others are Russian.
+#pragma once
+
+#include <string>
+
+#include "core/tile_import.h"
+#include "engine/insert.h"
+#include "engine/patch.h"
+#include "engine/status.h"
+
+namespace unpacking {
+
+std::string Message(const Status& status);
+std::string Message(const ImportFailure& failure);
+
+// What insert reports, without a full stop: "старые данные 1152 байт
+// (h000000-h00047F), новый поток 1152 байт, свободно 0 байт", whether the
+// header's global checksum was recomputed, "патч BPS: 23 байт".
+std::string InsertSizes(std::int32_t address, const InsertPlan& plan);
+std::string ChecksumReport(bool recomputed);
+std::string PatchReport(PatchFormat format, std::size_t bytes);
+
+}  // namespace unpacking

@@ -1,0 +1,112 @@
+// The session: the open ROM and everything a front end shows of it, with the
+// rules of every command that changes it. The window, the command line and
+// the page keep no state of their own beyond their widgets; they call these
+// and draw what the session holds.
+//
+// As the window has always done, every pass reads the ROM again (from its
+// file, or from the bytes the page was given) before decoding, and every
+// change of address, mode or mark is followed by a pass, which the caller
+// runs with Pass() once the change is complete (a gesture changes only the
+// label while it lasts).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/tile_pixels.h"
+#include "engine/decode.h"
+#include "engine/rom.h"
+#include "engine/scan.h"
+#include "engine/status.h"
+
+namespace unpacking {
+
+class Session {
+ public:
+  Session();
+
+  // --- The ROM ---------------------------------------------------------
+  // A ROM is open once it has a name, even when its last reading failed.
+  bool RomOpen() const { return !romName_.empty(); }
+  // The file's name as the system's bytes (or the name the page was given).
+  const std::string& RomName() const { return romName_; }
+  // Names the ROM file that every pass reads (the caller runs the pass).
+  void Open(const std::string& path);
+  // The ROM from memory (the page has no files): each pass copies it in.
+  // More than the ROM area holds is refused, and the session stays as it was.
+  Status OpenBytes(const std::string& name, std::vector<std::uint8_t> bytes);
+  // Reads the ROM again, without a pass.
+  Status Read();
+  // Reads the ROM again and decodes from the address in the mode, updating
+  // the mark's end. On a failed read nothing else changes.
+  Status Pass();
+  const Rom& rom() const { return *rom_; }
+  std::int32_t RomSize() const { return rom_->size; }
+  // The decoded output of the last pass (the whole output area).
+  const std::uint8_t* Output() const { return rom_->workspace.OutArea(); }
+
+  // --- Mode and address --------------------------------------------------
+  Mode mode() const { return mode_; }
+  void SetMode(Mode mode) { mode_ = mode; }
+  void NextMode();  // 1, 2, 3, 1, ...
+  std::int32_t address() const { return address_; }
+  // The step buttons: "+" stays below the last address, "-" above 0, "++"
+  // stops at the last address (0 for an empty ROM), "--" at 0.
+  void StepUp1();
+  void StepDown1();
+  void StepUp256();
+  void StepDown256();
+  // An address moved by a gesture: below 0 becomes 0, then past the last
+  // address becomes the last (0 for an empty ROM).
+  void SetAddressBounded(std::int64_t address);
+  // An address as typed; false (and nothing changes) when it lies outside
+  // the ROM.
+  bool SetAddress(std::int32_t address);
+
+  // --- The mark ----------------------------------------------------------
+  // Tiles 0..MarkTile() are marked; MarkEnd() is where their data ends in
+  // the ROM (-1 for none).
+  std::int32_t MarkTile() const { return markTile_; }
+  std::int32_t MarkEnd() const { return markEnd_; }
+  // Marks tiles 0..tile, the end to be found by the next pass.
+  void MarkTo(std::int32_t tile);
+  // Clears the mark (its end is kept, as it means nothing without one).
+  void ClearMark() { markTile_ = -1; }
+  const PassResult& LastPass() const { return lastPass_; }
+  // The address label: "h010000", or "h010000-h0101EB" with a mark.
+  std::string Label() const;
+
+  // --- Flows ---------------------------------------------------------------
+  // The bytes "Сохранить в файл" writes: the first (MarkTile() + 1) * 16
+  // bytes of the output. Empty without a mark (or one past the output area).
+  std::vector<std::uint8_t> MarkedBytes() const;
+  // Writes them to `path` and clears the mark; on failure the mark stays.
+  Status SaveMarked(const std::string& path);
+  // The tiles of a saved picture: the marked ones, or the whole pass; 0 when
+  // the mark lies past the pass.
+  std::int32_t PictureTileCount() const;
+  // The grid of such a picture: 16 tiles a row, whole tiles.
+  TileGrid PictureGrid() const;
+  // Goes to a candidate as the gallery does: its mode, its address and the
+  // mark on its last tile (the caller runs the pass).
+  void GoTo(const ScanCandidate& candidate);
+  // The nearest start after (or before) the address among `candidates` of
+  // the mode that the scanner stands by.
+  std::optional<std::int32_t> NearestConfident(const std::vector<ScanCandidate>& candidates, bool forward) const;
+
+ private:
+  std::unique_ptr<Rom> rom_;
+  std::string romName_;
+  std::function<Status(Rom&)> read_;  // reads the ROM again
+  Mode mode_ = Mode::kShortLZ;
+  std::int32_t address_ = 0;
+  std::int32_t markTile_ = -1;
+  std::int32_t markEnd_ = -1;
+  PassResult lastPass_;
+};
+
+}  // namespace unpacking

@@ -1,0 +1,46 @@
+#include "core/tile_pixels.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/tiles.h"
+#include "engine/workspace.h"
+
+namespace unpacking {
+
+bool GridFitsScrollRange(std::int64_t cols, std::int64_t rows) {
+  return kTileBytes * cols * (kScrollRows + rows) <= kOutAreaSize;
+}
+
+bool GridFitsArea(const TileGrid& g, std::int64_t areaSize) {
+  if (g.cols < 0 || g.rows < 0 || g.scrollOffset < 0) return false;
+  const std::int64_t tiles = g.tileCount >= 0 ? g.tileCount : std::int64_t{g.cols} * g.rows;
+  return g.scrollOffset + kTileBytes * tiles <= areaSize;
+}
+
+void DrawTilePixels(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& g, const TileColours& colours,
+                    std::uint32_t* pixels, std::int64_t stride) {
+  assert(GridFitsArea(g, areaSize));
+  (void)areaSize;
+  if (g.cols == 0 || g.rows == 0) return;
+  if (g.tileCount >= 0)
+    for (int y = 0; y < g.rows * kTileSide; ++y) std::fill_n(pixels + y * stride, g.cols * kTileSide, 0u);
+
+  const std::int64_t tiles = g.tileCount >= 0 ? g.tileCount : std::int64_t{g.cols} * g.rows;
+  const std::int32_t firstTile = g.scrollOffset / kTileBytes;
+  const std::uint8_t* src = area + g.scrollOffset;
+  for (std::int64_t n = 0; n < tiles; ++n, src += kTileBytes) {
+    const int r = static_cast<int>(n / g.cols);
+    const int c = static_cast<int>(n % g.cols);
+    const std::int64_t t = firstTile + n;
+    const int p = t < g.selTile ? 1 : (t == g.selTile ? 2 : 0);
+    const std::uint32_t* palette = &colours[static_cast<std::size_t>(4 * p)];
+    for (int y = 0; y < kTileSide; ++y) {
+      const std::uint8_t high = src[kRowBytes * y], low = src[kRowBytes * y + 1];
+      std::uint32_t* line = pixels + (std::int64_t{r} * kTileSide + y) * stride + c * kTileSide;
+      for (int x = 0; x < kTileSide; ++x) line[x] = palette[RowPixel(high, low, x)];
+    }
+  }
+}
+
+}  // namespace unpacking

@@ -1,0 +1,60 @@
+// Decoded bytes as the tile picture, without any image library: pixels as
+// 32-bit words in whatever channel order the caller's colours have (the
+// window's images take 0xAARRGGBB, a browser canvas takes bytes R, G, B, A).
+//
+// Tile n is area bytes 16n..16n+15 (engine/tiles.h). Tiles before the mark's
+// last are drawn in the marked palette, the mark's last in the end palette,
+// the rest in the normal one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace unpacking {
+
+// Three palettes of four colours, entry 4p + v, as 0x00BBGGRR values:
+// 0 normal (tiles after the mark, or all without one), 1 marked (tiles
+// before SelTile), 2 the end of the mark (tile SelTile).
+inline constexpr std::array<std::uint32_t, 12> TilePalettes = {
+    0x00000000, 0x00808080, 0x00C0C0C0, 0x00FFFFFF,
+    0x00FFEFDF, 0x00C0B0A0, 0x00807060, 0x00403020,
+    0x00FFCFBF, 0x00C09080, 0x00805040, 0x00401000,
+};
+using TileColours = std::array<std::uint32_t, TilePalettes.size()>;
+
+// The palettes as opaque 0xAARRGGBB words.
+constexpr std::uint32_t PaletteArgb(std::uint32_t bgr) {
+  return 0xFF000000u | ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+constexpr TileColours ArgbTileColours() {
+  TileColours colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = PaletteArgb(TilePalettes[i]);
+  return colours;
+}
+
+struct TileGrid {
+  int cols = 0;
+  int rows = 0;
+  std::int32_t scrollOffset = 0;  // area position of the first tile; a multiple of 16
+  std::int32_t selTile = -1;
+  int tileCount = -1;  // tiles to draw in reading order; -1 for the whole grid
+};
+
+// The scroll range of the tile view: rows scrolled from the first.
+inline constexpr int kScrollRows = 100;
+
+// True when a grid of cols x rows, scrolled by up to kScrollRows rows, reads
+// nothing past the output area: 16 * cols * (100 + rows) <= 4 MiB. The
+// window's resize grip keeps the grid within this bound.
+bool GridFitsScrollRange(std::int64_t cols, std::int64_t rows);
+
+// True when the grid reads nothing past the end of an area of `areaSize` bytes.
+bool GridFitsArea(const TileGrid& grid, std::int64_t areaSize);
+
+// Draws the grid at one pixel per tile pixel into `pixels`, cols*8 x rows*8
+// words, `stride` words a row. Cells past tileCount are set to 0
+// (transparent). The grid must fit the area (GridFitsArea).
+void DrawTilePixels(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
+                    const TileColours& colours, std::uint32_t* pixels, std::int64_t stride);
+
+}  // namespace unpacking

@@ -1,0 +1,150 @@
+#include "ui/gestures.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "core/label.h"
+#include "ui/tile_view.h"
+
+namespace unpacking {
+namespace {
+
+// A wheel notch in Qt's angle units, and the pause after which the wheel's
+// address is decoded.
+constexpr int kWheelNotch = 120;
+constexpr int kWheelSettleMs = 50;
+// The grip grows and shrinks the window in steps of one tile cell, and
+// shrinks it only while its outer size is above these, never below the
+// minimum.
+constexpr int kGripStep = TileView::kCellPixels;
+constexpr int kShrinkWidthAbove = 308;
+constexpr int kShrinkHeightAbove = 167;
+constexpr int kMinOuterWidth = 307;
+constexpr int kMinOuterHeight = 150;
+
+void BeginDrag(WindowState& state) {
+  state.DragActive = 1;
+  const QPoint p = QCursor::pos();
+  state.DragOrigin = {p.x(), p.y()};
+}
+
+void PointerBack(const WindowState& state) { QCursor::setPos(state.DragOrigin.X, state.DragOrigin.Y); }
+
+}  // namespace
+
+AddressGestures::AddressGestures(QWidget* window, StaticText* label, Session& session, WindowState& state)
+    : QObject(window), session_(session), state_(state), wheelTimer_(new QTimer(window)) {
+  wheelTimer_->setObjectName("Timer1");
+  wheelTimer_->setInterval(kWheelSettleMs);
+  connect(wheelTimer_, &QTimer::timeout, this, &AddressGestures::WheelSettled);
+  connect(label, &StaticText::MouseDown, this, &AddressGestures::LabelPressed);
+  connect(label, &StaticText::MouseMove, this, &AddressGestures::LabelDragged);
+  connect(label, &StaticText::MouseUp, this, &AddressGestures::LabelReleased);
+}
+
+void AddressGestures::LabelPressed() {
+  if (session_.RomOpen()) BeginDrag(state_);
+}
+
+// The address moves by the cube of the drag distance.
+void AddressGestures::LabelDragged() {
+  if (state_.DragActive != 1 || !session_.RomOpen()) return;
+  const std::int64_t d = QCursor::pos().y() - state_.DragOrigin.Y;
+  session_.SetAddressBounded(session_.address() + d * d * d);
+  emit moved();
+  PointerBack(state_);
+}
+
+void AddressGestures::LabelReleased() {
+  if (state_.DragActive != 1 || !session_.RomOpen()) return;
+  state_.DragActive = 0;
+  emit settled();
+}
+
+bool AddressGestures::Wheel(QWheelEvent* event) {
+  // Whole notches; finer movement adds up. While a button has the keyboard
+  // focus every notch reaches the handler twice, once through the button
+  // and once through the window, as the window has always behaved.
+  wheelRemainder_ += event->angleDelta().y();
+  const int calls = qobject_cast<QPushButton*>(QApplication::focusWidget()) ? 2 : 1;
+  while (wheelRemainder_ >= kWheelNotch || wheelRemainder_ <= -kWheelNotch) {
+    const bool down = wheelRemainder_ < 0;  // turned toward the user
+    wheelRemainder_ += down ? kWheelNotch : -kWheelNotch;
+    for (int k = 0; k < calls; ++k) Notch(down ? +1 : -1);
+  }
+  return true;
+}
+
+// Each notch moves the address by a step that grows while the wheel turns;
+// the pass runs once the wheel rests.
+void AddressGestures::Notch(int direction) {
+  if (!session_.RomOpen()) return;
+  wheelTimer_->stop();
+  wheelTimer_->start();
+  session_.SetAddressBounded(std::int64_t{session_.address()} + state_.WheelStep);
+  state_.WheelStep += direction;
+  emit moved();
+}
+
+void AddressGestures::WheelSettled() {
+  state_.WheelStep = 0;
+  wheelTimer_->stop();
+  emit settled();
+}
+
+ResizeGrip::ResizeGrip(QWidget* window, StaticText* grip, Session& session, WindowState& state,
+                       std::function<bool(int, int)> gridFits)
+    : QObject(window), window_(window), grip_(grip), session_(session), state_(state), gridFits_(std::move(gridFits)) {
+  connect(grip, &StaticText::MouseDown, this, &ResizeGrip::Pressed);
+  connect(grip, &StaticText::MouseMove, this, &ResizeGrip::Moved);
+  connect(grip, &StaticText::MouseUp, this, &ResizeGrip::Released);
+}
+
+void ResizeGrip::Pressed() {
+  if (!session_.RomOpen()) return;
+  state_.GrowWidth = 0;
+  state_.GrowHeight = 0;
+  BeginDrag(state_);
+}
+
+void ResizeGrip::Moved() {
+  WindowState& s = state_;
+  if (!session_.RomOpen() || s.DragActive != 1) return;
+  const QPoint p = QCursor::pos();
+  const QSize outer = window_->frameGeometry().size();
+  const QSize frame = outer - window_->size();
+  int w = outer.width(), h = outer.height();
+  if (p.y() > s.DragOrigin.Y + 1 && gridFits_(s.GrowWidth, s.GrowHeight + kGripStep)) {
+    h += kGripStep;
+    s.GrowHeight += kGripStep;
+    grip_->move(grip_->x(), grip_->y() + kGripStep);
+  }
+  if (p.y() < s.DragOrigin.Y - 1 && h > kShrinkHeightAbove && h - kGripStep >= kMinOuterHeight) {
+    h -= kGripStep;
+    s.GrowHeight -= kGripStep;
+    grip_->move(grip_->x(), grip_->y() - kGripStep);
+  }
+  if (p.x() > s.DragOrigin.X + 1 && gridFits_(s.GrowWidth + kGripStep, s.GrowHeight)) {
+    w += kGripStep;
+    s.GrowWidth += kGripStep;
+    grip_->move(grip_->x() + kGripStep, grip_->y());
+  }
+  if (p.x() < s.DragOrigin.X - 1 && w > kShrinkWidthAbove && w - kGripStep >= kMinOuterWidth) {
+    w -= kGripStep;
+    s.GrowWidth -= kGripStep;
+    grip_->move(grip_->x() - kGripStep, grip_->y());
+  }
+  if (w != outer.width() || h != outer.height()) window_->setFixedSize(w - frame.width(), h - frame.height());
+  PointerBack(s);
+}
+
+void ResizeGrip::Released() {
+  if (!session_.RomOpen() || state_.DragActive != 1) return;
+  state_.DragActive = 0;
+  emit released(state_.GrowWidth, state_.GrowHeight);
+}
+
+}  // namespace unpacking
