@@ -19,9 +19,9 @@
 #include "engine/files.h"
 #include "engine/scan.h"
 #include "ui/gallery_window.h"
-#include "tests/ground_truth.h"
-#include "tests/scan_measure.h"
-#include "tests/synthetic_rom.h"
+#include "groundtruth/ground_truth.h"
+#include "groundtruth/scan_measure.h"
+#include "groundtruth/synthetic_rom.h"
 #include "view/tile_renderer.h"
 
 namespace {
@@ -185,11 +185,11 @@ void BM_DemoArtwork(benchmark::State& st) {
     return;
   }
   Decode(rom->workspace, mode, (ModeNumber(mode) - 1) * 0x010000);
-  const Bytes tiles(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * 16);
+  const Bytes tiles(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * kTileBytes);
   std::size_t size = 0;
   for (auto _ : st) size = Encode(tiles, mode).stream.size();
   st.counters["optimal_bytes"] = static_cast<double>(size);
-  if (IsFlagLZ(mode)) st.counters["greedy_bytes"] = static_cast<double>(testing::GreedyEncodeFlagLZ(tiles, mode).size());
+  if (IsFlagLZ(mode)) st.counters["greedy_bytes"] = static_cast<double>(truth::GreedyEncodeFlagLZ(tiles, mode).size());
 }
 BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -205,8 +205,8 @@ void BM_Scan(benchmark::State& st) {
     recipe.seed = 101;
     return truth::MakeRom(recipe);
   }();
-  testing::ScanFigures figures;
-  for (auto _ : st) figures = testing::MeasureScan(rom);
+  truth::ScanFigures figures;
+  for (auto _ : st) figures = truth::MeasureScan(rom);
   st.counters["streams"] = figures.streams;
   st.counters["exact_top2N_pct"] = 100.0 * figures.exactInTop / figures.streams;
   st.counters["exact_any_rank_pct"] = 100.0 * figures.exactAnyRank / figures.streams;

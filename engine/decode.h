@@ -9,7 +9,7 @@
 //
 // The mark's end (the label's second address) follows the rules of the tile
 // view: with tiles 0..markTile marked, in modes 1 and 2 it is where the data
-// of output bytes 0..L ends (L = (markTile + 1) * 16, so it also counts the
+// of output bytes 0..L ends (L = (markTile + 1) * kTileBytes, so it also counts the
 // first byte of the next tile; for a literal the position before it, for a
 // copied byte the last byte of its token), and in mode 3 the last stream
 // byte read once output bytes 0..L-1 are written. A pass that does not reach

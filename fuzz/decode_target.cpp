@@ -81,7 +81,7 @@ int FuzzDecode(const std::uint8_t* data, std::size_t size) {
     w.CurrentAddress = len == 0 ? 0 : static_cast<std::int32_t>(address % static_cast<std::uint32_t>(len));
   }
   // -1 up to the largest tile the window can mark.
-  w.SelTile = static_cast<std::int32_t>(sel % static_cast<std::uint32_t>(kOutAreaSize / 16 + 1)) - 1;
+  w.SelTile = static_cast<std::int32_t>(sel % static_cast<std::uint32_t>(kOutAreaSize / kTileBytes + 1)) - 1;
   Pass(ws, w, mode);
   if (flags & kSecondPass) Pass(ws, w, kAllModes[(flags + 1) % 3]);
   return 0;

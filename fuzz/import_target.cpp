@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "fuzz/targets.h"
+#include "engine/format.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
 
@@ -77,9 +78,9 @@ int FuzzImport(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(imported.bytes.empty());
     return 0;
   }
-  FUZZ_CHECK(imported.bytes.size() % 16 == 0);
+  FUZZ_CHECK(imported.bytes.size() % kTileBytes == 0);
   if (imported.bytes.empty()) return 0;
-  const int count = static_cast<int>(imported.bytes.size() / 16);
+  const int count = static_cast<int>(imported.bytes.size() / kTileBytes);
   const int cols = image.width() / (8 * scale);
   const TileGrid grid{cols, (count + cols - 1) / cols, 0, -1, count};
   const QImage again = RenderTilePicture(imported.bytes.data(), static_cast<std::int64_t>(imported.bytes.size()),
@@ -98,7 +99,7 @@ Seeds ImportSeeds() {
     image.save(&buffer, "PNG");
     seeds.push_back(std::string(1, static_cast<char>(kRawPng | (scale - 1))) + bytes.toStdString());
   };
-  std::vector<std::uint8_t> tiles(16 * 6);
+  std::vector<std::uint8_t> tiles(kTileBytes * 6);
   for (std::size_t i = 0; i < tiles.size(); ++i) tiles[i] = static_cast<std::uint8_t>(i * 37);
   for (int scale : {1, 2}) {
     png(RenderTilePicture(tiles.data(), static_cast<std::int64_t>(tiles.size()), {4, 2, 0, -1, 6}, scale), scale);

@@ -34,8 +34,8 @@ int FuzzInsert(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(plan.rom.empty());
     return 0;
   }
-  FUZZ_CHECK(!tiles.empty() && tiles.size() % 16 == 0);
-  FUZZ_CHECK(oldTiles == 0 || static_cast<std::size_t>(oldTiles) * 16 >= tiles.size());
+  FUZZ_CHECK(!tiles.empty() && tiles.size() % kTileBytes == 0);
+  FUZZ_CHECK(oldTiles == 0 || static_cast<std::size_t>(oldTiles) * kTileBytes >= tiles.size());
   FUZZ_CHECK(plan.rom.size() == romBytes);
   FUZZ_CHECK(plan.newSize >= 1 && plan.newSize <= plan.oldSize);
   FUZZ_CHECK(plan.oldEnd == address + plan.oldSize - 1 && plan.oldEnd < state->size);

@@ -24,7 +24,7 @@
 #include "engine/tiles.h"
 #include "engine/gb_header.h"
 #include "engine/patch.h"
-#include "tests/synthetic_rom.h"
+#include "groundtruth/synthetic_rom.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -457,7 +457,7 @@ TEST_F(CliTest, FailedWritesKeepTheEarlierFile) {
 
 TEST_F(CliTest, ScanPrintsCandidatesAsTextAndJson) {
   testing::Bytes rom(0x1000, 0x00);
-  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), Mode::kLongLZ).stream;
+  const ByteVector stream = Encode(truth::SyntheticArt(64, 22), Mode::kLongLZ).stream;
   rom.insert(rom.end(), stream.begin(), stream.end());
   rom.resize(rom.size() + 0x1000, 0x00);
   testing::WriteFile(dir.File("scan.gbc"), rom);

@@ -246,11 +246,39 @@ TEST(ModeTest, NumbersAreTheUsersOnes) {
   for (Mode mode : kAllModes) EXPECT_EQ(ModeFromNumber(ModeNumber(mode)), mode);
 }
 
+// Addresses the window never produces are taken modulo the workspace's size:
+// the pass reads only workspace bytes (a stream that runs past its end goes
+// on at its start), writes only the bytes of one pass to the output area,
+// and returns a result within a pass's bounds.
 TEST_F(DecodeTest, WildStartAddressesStayInsideTheWorkspace) {
-  // Addresses the window never produces still read only workspace bytes.
-  for (std::int32_t at : {-1, INT32_MIN, kWorkspaceSize - 3, INT32_MAX})
-    for (int mode = 1; mode <= 3; ++mode) Pass(mode, at);
-  SUCCEED();
+  // A raw mask group whose first three bytes are the workspace's last.
+  const Bytes group = Hex("00 00 10 11 12 13 14 15 16 17 18 19 1A 1B 1C 1D 1E 1F");
+  std::copy(group.begin(), group.begin() + 3, ws + kWorkspaceSize - 3);
+  std::copy(group.begin() + 3, group.end(), ws);
+  const Bytes romArea(ws, ws + kRomAreaSize);
+  const struct {
+    std::int32_t at, wrapped;
+  } cases[] = {{-1, kWorkspaceSize - 1}, {INT32_MIN, 0}, {kWorkspaceSize - 3, kWorkspaceSize - 3},
+               {INT32_MAX, kWorkspaceSize - 1}};
+  for (const auto& c : cases)
+    for (int mode = 1; mode <= 3; ++mode) {
+      Pass(mode, c.at);
+      const std::int32_t produced = PassBytes(*ModeFromNumber(mode));
+      EXPECT_EQ(s.pass.written, produced) << c.at << " mode " << mode;
+      // Without a mark, output byte 0 still records where its data ends.
+      EXPECT_GE(s.pass.markEnd, c.wrapped - 1);
+      EXPECT_LE(s.pass.markEnd, s.pass.streamEnd);
+      // No token takes more than 3 bytes and a flag bit for one output byte.
+      EXPECT_GE(s.pass.streamEnd, c.wrapped);
+      EXPECT_LT(s.pass.streamEnd - c.wrapped, std::int64_t{produced} * 4) << c.at << " mode " << mode;
+      EXPECT_TRUE(std::equal(romArea.begin(), romArea.end(), ws)) << "the ROM area was written";
+      EXPECT_TRUE(std::all_of(workspace->OutArea() + kFlagLZPassBytes, ws + kWorkspaceSize - 3,
+                              [](std::uint8_t b) { return b == 0; }))
+          << "written past one pass";
+    }
+  Pass(3, kWorkspaceSize - 3);
+  EXPECT_EQ(Out(16), Bytes(group.begin() + 2, group.end())) << "the stream goes on at the workspace's start";
+  EXPECT_EQ(s.pass.streamEnd - (kWorkspaceSize - 3), 16000 / 16 * 18 - 1);
 }
 
 // The decode pass keeps its own loop; the token walkers (format.h), which

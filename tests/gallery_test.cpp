@@ -118,3 +118,59 @@ TEST_F(GalleryTest, InsertWithoutAMarkExplains) {
 
 }  // namespace
 }  // namespace unpacking
+
+namespace unpacking {
+namespace {
+
+// On a ROM with hundreds of candidates of every size, every cell of the
+// gallery shows its whole caption below its thumbnail: the three lines fit
+// the cell, whatever the size of the first thumbnail, and are drawn.
+TEST(GalleryCaptionTest, EveryCellShowsItsWholeCaption) {
+  auto rom = std::make_shared<const std::vector<std::uint8_t>>(testing::RandomBytes(0x80000, 5));
+  std::vector<ScanCandidate> candidates;
+  for (int i = 0; i < 400; ++i) {
+    const int tiles = i % 3 == 0 ? 1 + i % 17 : 16 + (i * 37) % 1000;
+    candidates.push_back({kAllModes[i % 3], i * 0x400, tiles, i * 0x400 + 100 + i, 100.0 + i, 0.99 - i * 0.001});
+  }
+  GalleryWindow gallery;
+  gallery.resize(900, 700);
+  gallery.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
+  gallery.SetCandidates(rom, candidates);
+  QListView* list = gallery.List();
+  ASSERT_EQ(list->model()->rowCount(), static_cast<int>(candidates.size()));
+  const QSize cell = list->visualRect(list->model()->index(0, 0)).size();
+  const QFontMetrics metrics(list->font());
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    const QRect rect = list->visualRect(index);
+    ASSERT_EQ(rect.size(), cell) << row;
+    const QString caption = index.data(Qt::DisplayRole).toString();
+    const QRect text = GalleryDelegate::CaptionRect(rect, metrics);
+    EXPECT_TRUE(rect.contains(text)) << row;
+    const QRect needed = metrics.boundingRect(text, Qt::AlignHCenter | Qt::TextWordWrap, caption);
+    EXPECT_TRUE(text.contains(needed)) << row << " " << caption.toStdString();
+    EXPECT_GE(GalleryDelegate::ThumbnailRect(rect).top(), rect.top()) << row;
+    EXPECT_LE(GalleryDelegate::ThumbnailRect(rect).bottom(), text.top()) << row;
+  }
+  // Drawn: each visible cell has text in its caption area, pixels unlike
+  // the cell's background.
+  QApplication::processEvents();
+  const QImage shot = list->viewport()->grab().toImage();
+  int checked = 0;
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    if (!list->viewport()->rect().contains(rect)) continue;
+    const QRect text = GalleryDelegate::CaptionRect(rect, metrics);
+    const QRgb background = shot.pixel(text.topLeft());
+    int ink = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x) ink += std::abs(qGray(shot.pixel(x, y)) - qGray(background)) > 80;
+    EXPECT_GT(ink, 20) << "caption of row " << row << " not drawn";
+    ++checked;
+  }
+  EXPECT_GE(checked, 6);
+}
+
+}  // namespace
+}  // namespace unpacking

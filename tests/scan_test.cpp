@@ -10,7 +10,7 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
-#include "tests/synthetic_rom.h"
+#include "groundtruth/synthetic_rom.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -19,7 +19,7 @@ namespace {
 // Zero filler with a mode 2 stream of 64 tiles at 0x1000.
 ByteVector StreamInZeros(std::int32_t* end) {
   ByteVector rom(0x1000, 0x00);
-  const ByteVector stream = Encode(testing::SyntheticArt(64, 22), Mode::kLongLZ).stream;
+  const ByteVector stream = Encode(truth::SyntheticArt(64, 22), Mode::kLongLZ).stream;
   rom.insert(rom.end(), stream.begin(), stream.end());
   *end = static_cast<std::int32_t>(rom.size()) - 1;
   rom.resize(rom.size() + 0x1000, 0x00);
@@ -42,19 +42,19 @@ TEST(ScanTest, FindsAStreamAtItsFirstByte) {
 // its shapes fell.
 TEST(ScanTest, SyntheticPicturesAreNeverBlank) {
   for (std::uint32_t seed = 0; seed < 3000; ++seed) {
-    const ByteVector art = testing::SyntheticArt(16, seed);
+    const ByteVector art = truth::SyntheticArt(16, seed);
     std::vector<ByteVector> drawn;
     for (std::size_t t = 0; t < art.size(); t += 16) {
       const ByteVector tile(art.begin() + static_cast<std::ptrdiff_t>(t), art.begin() + static_cast<std::ptrdiff_t>(t + 16));
       if (std::count(tile.begin(), tile.end(), tile[0]) == 16) continue;
       if (std::find(drawn.begin(), drawn.end(), tile) == drawn.end()) drawn.push_back(tile);
     }
-    ASSERT_GE(drawn.size(), static_cast<std::size_t>(testing::kDrawnTiles)) << "seed " << seed;
+    ASSERT_GE(drawn.size(), static_cast<std::size_t>(truth::kDrawnTiles)) << "seed " << seed;
   }
 }
 
 TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
-  const testing::SyntheticRom rom = testing::MakeSyntheticRom(1 << 17, 8192, 3);
+  const truth::SyntheticRom rom = truth::MakeSyntheticRom(1 << 17, 8192, 3);
   const auto size = static_cast<std::int32_t>(rom.bytes.size());
   ScanOptions options;
   options.top = 0;
@@ -80,7 +80,7 @@ TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
 }
 
 TEST(ScanTest, ProgressCancelAndEdges) {
-  const testing::SyntheticRom rom = testing::MakeSyntheticRom(1 << 16, 8192, 4);
+  const truth::SyntheticRom rom = truth::MakeSyntheticRom(1 << 16, 8192, 4);
   const auto size = static_cast<std::int32_t>(rom.bytes.size());
   ScanOptions options;
   double last = 0;

@@ -1,4 +1,4 @@
-// The scanner on ground-truth ROMs (tests/ground_truth.h): every compressor
+// The scanner on ground-truth ROMs (groundtruth/ground_truth.h): every compressor
 // style and art kind, back-to-back streams, the start and the end of a
 // picture, and a floor under its figures on a ROM it was not tuned on.
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
-#include "tests/ground_truth.h"
-#include "tests/scan_measure.h"
+#include "groundtruth/ground_truth.h"
+#include "groundtruth/scan_measure.h"
 
 namespace unpacking {
 namespace {
@@ -119,7 +119,7 @@ TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {
   recipe.streams = 32;
   recipe.seed = 77;
   const truth::Rom rom = truth::MakeRom(recipe);
-  const testing::ScanFigures f = testing::MeasureScan(rom);
+  const truth::ScanFigures f = truth::MeasureScan(rom);
   EXPECT_GE(f.exactInTop * 10, f.streams * 6) << f.Summary();
   EXPECT_LE(f.falseInTop, f.streams) << f.Summary();
 }

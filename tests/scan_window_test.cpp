@@ -8,7 +8,7 @@
 #include <new>
 
 #include "engine/encode.h"
-#include "tests/synthetic_rom.h"
+#include "groundtruth/synthetic_rom.h"
 #include "tests/window_fixture.h"
 #include "core/label.h"
 
@@ -21,7 +21,7 @@ class ScanWindowTest : public WindowTest {
   QString StreamsRom() {
     testing::Bytes rom(0x5000, 0x00);
     for (std::int32_t at : {0x1000, 0x3000}) {
-      const ByteVector stream = Encode(testing::SyntheticArt(64, static_cast<std::uint32_t>(at)), Mode::kLongLZ).stream;
+      const ByteVector stream = Encode(truth::SyntheticArt(64, static_cast<std::uint32_t>(at)), Mode::kLongLZ).stream;
       std::copy(stream.begin(), stream.end(), rom.begin() + at);
     }
     testing::WriteFile(dir.File("streams.gbc"), rom);

@@ -23,8 +23,8 @@
 #include "engine/scan/background.h"
 #include "engine/scan/reading.h"
 #include "engine/scan/tile_model.h"
-#include "tests/ground_truth.h"
-#include "tests/scan_measure.h"
+#include "groundtruth/ground_truth.h"
+#include "groundtruth/scan_measure.h"
 
 using namespace unpacking;
 
@@ -90,7 +90,7 @@ void ShowMisses(const truth::Rom& rom) {
 
 int Eval(const std::vector<std::uint32_t>& seeds) {
   const bool verbose = std::getenv("SCAN_EVAL_MISSES") != nullptr;
-  testing::ScanFigures all;
+  truth::ScanFigures all;
   for (std::uint32_t seed : seeds) {
     truth::RomRecipe recipe;
     recipe.seed = seed;
@@ -101,7 +101,7 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
       recipe.styles = {static_cast<truth::Style>(std::atoi(style))};
     }
     const truth::Rom rom = truth::MakeRom(recipe);
-    const testing::ScanFigures f = testing::MeasureScan(rom);
+    const truth::ScanFigures f = truth::MeasureScan(rom);
     if (verbose) ShowMisses(rom);
     std::printf("seed %u: %s\n", seed, f.Summary().c_str());
     all.Add(f);
@@ -164,7 +164,7 @@ int Art(const std::vector<std::uint32_t>& seeds) {
     std::map<std::string, long> hits;
     for (std::uint32_t seed : seeds) {
       const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), 256, seed);
-      for (std::size_t t = 0; t + 16 <= art.size(); t += 16) {
+      for (std::size_t t = 0; t + kTileBytes <= art.size(); t += kTileBytes) {
         const std::uint8_t* tile = art.data() + t;
         bits += model.TileBits(tile);
         bytes += 16;
@@ -189,9 +189,9 @@ int Art(const std::vector<std::uint32_t>& seeds) {
         blank += same;
         oneRow += rows && !same;
         bool recent = false;
-        for (std::size_t back = 1; back <= 4 && back * 16 <= t; ++back)
-          recent |= std::equal(art.begin() + static_cast<long>(t), art.begin() + static_cast<long>(t + 16),
-                               art.begin() + static_cast<long>(t - back * 16));
+        for (std::size_t back = 1; back <= 4 && back * kTileBytes <= t; ++back)
+          recent |= std::equal(art.begin() + static_cast<long>(t), art.begin() + static_cast<long>(t + kTileBytes),
+                               art.begin() + static_cast<long>(t - back * kTileBytes));
         repeated += recent && !same;
       }
     }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QListView>
+#include <QPainter>
 #include <QProgressBar>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -18,8 +19,14 @@
 namespace unpacking {
 namespace {
 
-constexpr QSize kCellSize{kThumbnailColumns * 8 + 16, kThumbnailTiles / kThumbnailColumns * 8 + 64};
 constexpr int kProgressSteps = 1000;
+// The thumbnail's largest size, and the space around and between the parts
+// of a cell.
+constexpr QSize kThumbnailBox{kThumbnailColumns * 8, kThumbnailTiles / kThumbnailColumns * 8};
+constexpr int kMargin = 4;
+constexpr int kCaptionLines = 3;
+// The widest caption line a candidate can have.
+constexpr const char* kWidestLine = "1000 тайлов, 16384 байт";
 
 }  // namespace
 
@@ -56,6 +63,49 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
+QSize GalleryDelegate::CellSize(const QFontMetrics& metrics) {
+  const int width = std::max(kThumbnailBox.width(), metrics.horizontalAdvance(kWidestLine)) + 4 * kMargin;
+  const int height = kMargin + kThumbnailBox.height() + kMargin + kCaptionLines * metrics.lineSpacing() + 2 * kMargin;
+  return {width, height};
+}
+
+QRect GalleryDelegate::ThumbnailRect(const QRect& cell) {
+  return {cell.left() + (cell.width() - kThumbnailBox.width()) / 2, cell.top() + kMargin, kThumbnailBox.width(),
+          kThumbnailBox.height()};
+}
+
+QRect GalleryDelegate::CaptionRect(const QRect& cell, const QFontMetrics& metrics) {
+  const int top = ThumbnailRect(cell).bottom() + 1 + kMargin;
+  return {cell.left() + kMargin, top, cell.width() - 2 * kMargin, kCaptionLines * metrics.lineSpacing() + kMargin};
+}
+
+void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  // The selection lies behind the whole cell (the style would highlight
+  // only the text and icon it lays out itself).
+  const bool selected = opt.state & QStyle::State_Selected;
+  const QPalette::ColorGroup group = opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+  if (selected) painter->fillRect(opt.rect, opt.palette.brush(group, QPalette::Highlight));
+  const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
+  const QRect box = ThumbnailRect(opt.rect);
+  if (!thumbnail.isNull()) {
+    const QSize size = thumbnail.size().boundedTo(box.size());
+    painter->drawImage(QRect(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(), size.height()),
+                       thumbnail);
+  }
+  painter->save();
+  painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(opt.font);
+  painter->drawText(CaptionRect(opt.rect, QFontMetrics(opt.font)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                    index.data(Qt::DisplayRole).toString());
+  painter->restore();
+}
+
+QSize GalleryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return CellSize(QFontMetrics(option.font));
+}
+
 GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("Gallery");
   setWindowTitle("Найденная графика");
@@ -83,8 +133,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   list_->setResizeMode(QListView::Adjust);
   list_->setMovement(QListView::Static);
   list_->setUniformItemSizes(true);
-  list_->setGridSize(kCellSize);
-  list_->setIconSize({kThumbnailColumns * 8, kThumbnailTiles / kThumbnailColumns * 8});
+  list_->setItemDelegate(new GalleryDelegate(list_));
+  list_->setGridSize(GalleryDelegate::CellSize(list_->fontMetrics()));
+  list_->setIconSize(kThumbnailBox);
   list_->setWordWrap(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   model_ = new CandidateModel(this);
@@ -103,7 +154,8 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   scanRow->addWidget(stopOrRestart_);
   layout->addLayout(scanRow);
   layout->addWidget(list_);
-  resize(kCellSize.width() * 5 + 40, kCellSize.height() * 3 + 80);
+  const QSize cell = GalleryDelegate::CellSize(list_->fontMetrics());
+  resize(cell.width() * 5 + 40, cell.height() * 3 + 80);
 
   connect(stopOrRestart_, &QPushButton::clicked, this, [this] {
     if (scanning_)

@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QCache>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -40,6 +41,23 @@ class CandidateModel : public QAbstractListModel {
   std::shared_ptr<const std::vector<std::uint8_t>> rom_;
   std::unique_ptr<Workspace> workspace_;  // thumbnails are decoded here
   mutable QCache<int, QImage> thumbnails_{512};
+};
+
+// Draws a cell: the thumbnail in a box of its largest size at the top, the
+// caption's three lines below it, in a cell that holds both whatever the
+// thumbnail's size.
+class GalleryDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  // Every cell's size, for a font.
+  static QSize CellSize(const QFontMetrics& metrics);
+  // Where a cell draws its thumbnail and its caption.
+  static QRect ThumbnailRect(const QRect& cell);
+  static QRect CaptionRect(const QRect& cell, const QFontMetrics& metrics);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 class GalleryWindow : public QWidget {

@@ -2,7 +2,7 @@
 // came from.
 //
 // "Fitted" values were measured on art and ROMs made by the ground-truth
-// generator (tests/ground_truth.h) with the tuning seeds 1 to 3 only; the
+// generator (groundtruth/ground_truth.h) with the tuning seeds 1 to 3 only; the
 // figures reported for the scanner come from other seeds (bench/ and
 // tools/scan_eval). "Chosen" values are priors set by reasoning about the
 // formats, not fitted.

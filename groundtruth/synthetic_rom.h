@@ -7,7 +7,7 @@
 
 #include "engine/encode.h"
 
-namespace unpacking::testing {
+namespace unpacking::truth {
 
 // A plain greedy parse of the flag-bit LZ format (longest match, nearest on
 // a tie, a reference only where it is shorter than its literals): streams
@@ -47,4 +47,4 @@ struct SyntheticRom {
 // in all three modes, from our compressors and from the greedy parse.
 SyntheticRom MakeSyntheticRom(std::int32_t size, std::int32_t spacing, std::uint32_t seed);
 
-}  // namespace unpacking::testing
+}  // namespace unpacking::truth

@@ -1,11 +1,11 @@
-#include "tests/scan_measure.h"
+#include "groundtruth/scan_measure.h"
 
 #include <chrono>
 #include <cstdio>
 
 #include "engine/scan.h"
 
-namespace unpacking::testing {
+namespace unpacking::truth {
 namespace {
 
 std::string SizeClass(int tiles) {
@@ -100,4 +100,4 @@ ScanFigures MeasureScan(const truth::Rom& rom) {
   return f;
 }
 
-}  // namespace unpacking::testing
+}  // namespace unpacking::truth

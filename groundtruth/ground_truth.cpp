@@ -1,4 +1,4 @@
-#include "tests/ground_truth.h"
+#include "groundtruth/ground_truth.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -41,7 +41,7 @@ struct Pixels {
 std::vector<ByteVector> TilesOf(const Pixels& p) {
   const ByteVector bytes = PixelsToTiles(p.v, p.w / 8, p.h / 8);
   std::vector<ByteVector> tiles;
-  for (std::size_t t = 0; t < bytes.size(); t += 16) tiles.emplace_back(bytes.begin() + static_cast<long>(t), bytes.begin() + static_cast<long>(t) + 16);
+  for (std::size_t t = 0; t < bytes.size(); t += kTileBytes) tiles.emplace_back(bytes.begin() + static_cast<long>(t), bytes.begin() + static_cast<long>(t) + kTileBytes);
   return tiles;
 }
 
@@ -593,7 +593,7 @@ Rom MakeRom(const RomRecipe& recipe) {
         case 5: Palettes(out, len, rng); break;
         default: {  // uncompressed tiles
           const ByteVector raw = MakeArt(arts[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(arts.size()) - 1))],
-                                         std::max(1, len / 16), rng());
+                                         std::max(1, len / kTileBytes), rng());
           out.insert(out.end(), raw.begin(), raw.end());
         }
       }

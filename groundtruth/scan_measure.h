@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "tests/ground_truth.h"
+#include "groundtruth/ground_truth.h"
 
-namespace unpacking::testing {
+namespace unpacking::truth {
 
 struct Tally {
   int streams = 0;
@@ -38,4 +38,4 @@ struct ScanFigures {
 
 ScanFigures MeasureScan(const truth::Rom& rom);
 
-}  // namespace unpacking::testing
+}  // namespace unpacking::truth

@@ -1,4 +1,4 @@
-#include "tests/synthetic_rom.h"
+#include "groundtruth/synthetic_rom.h"
 
 #include <algorithm>
 #include <random>
@@ -6,7 +6,7 @@
 
 #include "engine/tiles.h"
 
-namespace unpacking::testing {
+namespace unpacking::truth {
 
 ByteVector GreedyEncodeFlagLZ(const ByteVector& in, Mode mode) {
   const int window = FormOf(mode).window;
@@ -16,18 +16,18 @@ ByteVector GreedyEncodeFlagLZ(const ByteVector& in, Mode mode) {
   std::size_t flagAt = 0;
   int tokens = 0;
   for (int i = 0; i < n;) {
-    if (tokens % 8 == 0) {
+    if (tokens % kTokensPerFlagByte == 0) {
       flagAt = out.size();
       out.push_back(0);
     }
     int best = 0, bestD = 0;
     for (int d = 1; d <= std::min(window, i); ++d) {
       int len = 0;
-      while (len < 256 && i + len < n && in[i + len] == in[i + len - d]) ++len;
+      while (len < kLongestCount && i + len < n && in[i + len] == in[i + len - d]) ++len;
       if (len > best) best = len, bestD = d;
     }
     if (best >= shortest) {
-      out[flagAt] |= static_cast<std::uint8_t>(0x80 >> (tokens % 8));
+      out[flagAt] |= FlagBit(tokens % kTokensPerFlagByte);
       AppendReference(out, mode, bestD, best);
       i += best;
     } else {
@@ -145,8 +145,8 @@ namespace {
 // Distinct tiles that are not of one byte value, up to `enough`.
 int DrawnTiles(const ByteVector& bytes, int enough) {
   std::vector<ByteVector> drawn;
-  for (std::size_t t = 0; t + 16 <= bytes.size() && static_cast<int>(drawn.size()) < enough; t += 16) {
-    const ByteVector tile(bytes.begin() + static_cast<std::ptrdiff_t>(t), bytes.begin() + static_cast<std::ptrdiff_t>(t + 16));
+  for (std::size_t t = 0; t + kTileBytes <= bytes.size() && static_cast<int>(drawn.size()) < enough; t += kTileBytes) {
+    const ByteVector tile(bytes.begin() + static_cast<std::ptrdiff_t>(t), bytes.begin() + static_cast<std::ptrdiff_t>(t + kTileBytes));
     if (std::all_of(tile.begin(), tile.end(), [&](std::uint8_t b) { return b == tile[0]; })) continue;
     if (std::find(drawn.begin(), drawn.end(), tile) == drawn.end()) drawn.push_back(tile);
   }
@@ -172,7 +172,7 @@ ByteVector SyntheticArt(int tiles, std::uint32_t seed, ArtKind kind) {
       default: Pattern(c, rng); Glyphs(c, rng, static_cast<std::uint8_t>(Uniform(rng, 0, 3))); break;
     }
     bytes = PixelsToTiles(c.px, wt, ht);
-    bytes.resize(static_cast<std::size_t>(tiles) * 16);
+    bytes.resize(static_cast<std::size_t>(tiles) * kTileBytes);
   } while (DrawnTiles(bytes, kDrawnTiles) < std::min(tiles, kDrawnTiles));
   return bytes;
 }
@@ -191,7 +191,7 @@ SyntheticRom MakeSyntheticRom(std::int32_t size, std::int32_t spacing, std::uint
       const int kind = Uniform(rng, 0, 5);
       rom.filler.push_back({static_cast<std::int32_t>(out.size()), static_cast<Filler>(kind)});
       switch (kind) {
-        case 0: part = SyntheticArt(len / 16, rng()); break;  // uncompressed tiles
+        case 0: part = SyntheticArt(len / kTileBytes, rng()); break;  // uncompressed tiles
         case 1: part = CodeLike(len, rng); break;
         case 2: part = Text(len, rng); break;
         case 3: part.assign(static_cast<std::size_t>(len), 0x00); break;
@@ -216,4 +216,4 @@ SyntheticRom MakeSyntheticRom(std::int32_t size, std::int32_t spacing, std::uint
   return rom;
 }
 
-}  // namespace unpacking::testing
+}  // namespace unpacking::truth
