@@ -116,10 +116,6 @@ int Run(const DecodeOptions& o, Context& ctx) {
 
 }  // namespace
 
-int DecodeCommand(const QStringList& args, Context& ctx) {
-  DecodeOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int DecodeCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

@@ -119,10 +119,6 @@ int Run(const ExtractOptions& o, Context& ctx) {
 
 }  // namespace
 
-int ExtractCommand(const QStringList& args, Context& ctx) {
-  ExtractOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int ExtractCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

@@ -62,10 +62,6 @@ int Run(const ImportOptions& o, Context& ctx) {
 
 }  // namespace
 
-int ImportCommand(const QStringList& args, Context& ctx) {
-  ImportOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int ImportCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

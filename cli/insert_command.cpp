@@ -115,10 +115,6 @@ int Run(const InsertOptions& o, Context& ctx) {
 
 }  // namespace
 
-int InsertCommand(const QStringList& args, Context& ctx) {
-  InsertOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int InsertCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

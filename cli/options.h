@@ -66,6 +66,17 @@ struct Context {
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx,
                                 const QStringList& repeatable = {});
 
+// A command: parses `args` into its options (or ends there: help, wrong
+// usage), then runs on them.
+template <class Options>
+int ParseAndRun(const QStringList& args, Context& ctx,
+                std::optional<int> (*parse)(const QStringList&, Context&, Options&),
+                int (*run)(const Options&, Context&)) {
+  Options options;
+  if (auto done = parse(args, ctx, options)) return *done;
+  return run(options, ctx);
+}
+
 // The mode as typed: 1, 2 or 3.
 std::optional<Mode> ParseMode(const QString& text);
 // The modes of repeated --mode options; nothing when one is not 1, 2 or 3.

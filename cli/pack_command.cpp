@@ -43,10 +43,6 @@ int Run(const PackOptions& o, Context& ctx) {
 
 }  // namespace
 
-int PackCommand(const QStringList& args, Context& ctx) {
-  PackOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int PackCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

@@ -50,10 +50,6 @@ int Run(const PatchOptions& o, Context& ctx) {
 
 }  // namespace
 
-int PatchCommand(const QStringList& args, Context& ctx) {
-  PatchOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int PatchCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

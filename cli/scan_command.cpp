@@ -73,10 +73,6 @@ int Run(const ScanCommandOptions& o, Context& ctx) {
 
 }  // namespace
 
-int ScanCommand(const QStringList& args, Context& ctx) {
-  ScanCommandOptions options;
-  if (auto done = Parse(args, ctx, options)) return *done;
-  return Run(options, ctx);
-}
+int ScanCommand(const QStringList& args, Context& ctx) { return ParseAndRun(args, ctx, Parse, Run); }
 
 }  // namespace unpacking::cli

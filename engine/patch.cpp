@@ -25,19 +25,6 @@ constexpr std::uint64_t kLargestTarget = 64u << 20;
 
 enum BpsAction { kSourceRead = 0, kTargetRead = 1, kSourceCopy = 2, kTargetCopy = 3 };
 
-void PutNumber(ByteVector& out, std::uint64_t n) {
-  for (;;) {
-    const std::uint8_t x = n & 0x7F;
-    n >>= 7;
-    if (n == 0) {
-      out.push_back(0x80 | x);
-      return;
-    }
-    out.push_back(x);
-    --n;
-  }
-}
-
 void PutLe32(ByteVector& out, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
@@ -112,16 +99,16 @@ std::uint32_t Le32At(const ByteVector& b, std::size_t at) {
 
 PatchResult MakeBps(const ByteVector& source, const ByteVector& target) {
   ByteVector out(kBpsMagic, kBpsMagic + 4);
-  PutNumber(out, source.size());
-  PutNumber(out, target.size());
-  PutNumber(out, 0);  // no metadata
+  AppendBpsNumber(out, source.size());
+  AppendBpsNumber(out, target.size());
+  AppendBpsNumber(out, 0);  // no metadata
   const std::size_t n = target.size();
   const auto same = [&](std::size_t i) { return i < source.size() && source[i] == target[i]; };
   for (std::size_t i = 0; i < n;) {
     std::size_t j = i;
     if (same(i)) {
       while (j < n && same(j)) ++j;
-      PutNumber(out, ((j - i - 1) << 2) | kSourceRead);
+      AppendBpsNumber(out, ((j - i - 1) << 2) | kSourceRead);
     } else {
       // Changed bytes, with short unchanged gaps taken along.
       while (j < n) {
@@ -134,7 +121,7 @@ PatchResult MakeBps(const ByteVector& source, const ByteVector& target) {
         if (gap - j >= kBpsGapWorthAReadOf || gap == n) break;
         j = gap;
       }
-      PutNumber(out, ((j - i - 1) << 2) | kTargetRead);
+      AppendBpsNumber(out, ((j - i - 1) << 2) | kTargetRead);
       out.insert(out.end(), target.begin() + static_cast<long>(i), target.begin() + static_cast<long>(j));
     }
     i = j;
@@ -310,6 +297,19 @@ ApplyResult ApplyIps(const ByteVector& source, const ByteVector& patch) {
 }
 
 }  // namespace
+
+void AppendBpsNumber(ByteVector& out, std::uint64_t n) {
+  for (;;) {
+    const std::uint8_t x = n & 0x7F;
+    n >>= 7;
+    if (n == 0) {
+      out.push_back(0x80 | x);
+      return;
+    }
+    out.push_back(x);
+    --n;
+  }
+}
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
   static const auto kTable = [] {

@@ -23,6 +23,10 @@ enum class PatchFormat { kBps, kIps };
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size);
 
+// Appends `n` as a BPS number: seven bits a byte, lowest first, the last
+// byte's top bit set, each further byte standing for one more.
+void AppendBpsNumber(ByteVector& out, std::uint64_t n);
+
 // The patch that turns `source` into `target`. IPS keeps the source's size
 // and cannot say a target is shorter: a target of another size, or a change
 // at or past 16 MiB, is refused (kPatchCannotSay).

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "cli/cli.h"
+#include "tests/cli_run.h"
 #include "engine/patch.h"
 #include "tests/test_support.h"
 
@@ -22,20 +22,6 @@ namespace {
 
 using testing::Bytes;
 using testing::TempDir;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun Cli(const QStringList& args) {
-  QString out, err;
-  QTextStream outStream(&out), errStream(&err);
-  const int status = RunCli(QStringList{"unpacking-cli"} + args, outStream, errStream);
-  outStream.flush();
-  errStream.flush();
-  return {status, out.toStdString(), err.toStdString()};
-}
 
 testing::ProcessRun Process(const std::vector<std::string>& args, const testing::ProcessOptions& options) {
   return testing::RunProcess(UNPACKING_CLI_PATH, args, options);

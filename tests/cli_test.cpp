@@ -18,7 +18,7 @@
 #include <map>
 #include <tuple>
 
-#include "cli/cli.h"
+#include "tests/cli_run.h"
 #include "engine/address.h"
 #include "engine/encode.h"
 #include "engine/tiles.h"
@@ -33,20 +33,6 @@ namespace {
 using testing::Bytes;
 using testing::Hex;
 using testing::TempDir;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun Cli(const QStringList& args) {
-  QString out, err;
-  QTextStream outStream(&out), errStream(&err);
-  const int status = RunCli(QStringList{"unpacking-cli"} + args, outStream, errStream);
-  outStream.flush();
-  errStream.flush();
-  return {status, out.toStdString(), err.toStdString()};
-}
 
 class CliTest : public ::testing::Test {
  protected:

@@ -121,18 +121,7 @@ TEST(PatchTest, DamagedBpsIsRefused) {
 ByteVector Bps(const ByteVector& source, std::uint64_t sourceSize, std::uint64_t targetSize,
                const ByteVector& metadata, const std::vector<std::uint64_t>& actions, std::size_t metadataStated = SIZE_MAX) {
   ByteVector out = Text("BPS1");
-  const auto number = [&out](std::uint64_t n) {
-    for (;;) {
-      const std::uint8_t x = n & 0x7F;
-      n >>= 7;
-      if (n == 0) {
-        out.push_back(0x80 | x);
-        return;
-      }
-      out.push_back(x);
-      --n;
-    }
-  };
+  const auto number = [&out](std::uint64_t n) { AppendBpsNumber(out, n); };
   number(sourceSize);
   number(targetSize);
   number(metadataStated == SIZE_MAX ? metadata.size() : metadataStated);
