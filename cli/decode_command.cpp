@@ -2,6 +2,7 @@
 // writes the bytes or the picture of the tiles.
 #include "cli/commands.h"
 #include "core/label.h"
+#include "core/messages.h"
 #include "core/session.h"
 #include "engine/address.h"
 #include "view/raw_path.h"
@@ -90,8 +91,7 @@ int Run(const DecodeOptions& o, Context& ctx) {
   if (Status status = session.Read(); !status.ok()) return ctx.Failed(status);
   const std::int32_t last = std::max(session.RomSize() - 1, 0);
   if (!session.SetAddress(o.address))
-    return ctx.Usage(QString("Адрес %1 вне рома (последний адрес %2).")
-                         .arg(QString::fromStdString(AddressText(o.address)), QString::fromStdString(AddressText(last))));
+    return ctx.Usage(QString::fromStdString(AddressOutsideRom(o.address, last)) + ".");
   session.SetMode(o.mode);
   if (o.selTile >= 0) session.MarkTo(o.selTile);
   if (Status status = session.Pass(); !status.ok()) return ctx.Failed(status);

@@ -137,6 +137,8 @@ std::optional<PatchFormat> PatchFormatOf(const QString& path) {
 
 bool WritesOver(const QString& output, const QString& input) { return SameFile(PathBytes(output), PathBytes(input)); }
 
-QString AddressNotUnderstood(const QString& text) { return "Адрес не понят: " + text; }
+QString AddressNotUnderstood(const QString& text) {
+  return QString::fromStdString(unpacking::AddressNotUnderstood(text.toStdString()));
+}
 
 }  // namespace unpacking::cli

@@ -1,6 +1,7 @@
 #include "core/candidates.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/label.h"
 
@@ -18,6 +19,19 @@ std::vector<ScanCandidate> ShownCandidates(const std::vector<ScanCandidate>& can
       return a.start != b.start ? a.start < b.start : ModeNumber(a.mode) < ModeNumber(b.mode);
     });
   return shown;
+}
+
+TileGrid ThumbnailGrid(const ScanCandidate& c) {
+  const int tiles = std::clamp(c.tiles, 1, kThumbnailTiles);
+  const int cols = std::min(tiles, kThumbnailColumns);
+  return {cols, (tiles + cols - 1) / cols, 0, -1, tiles};
+}
+
+std::string CandidateCaption(const ScanCandidate& c) {
+  char confidence[16];
+  std::snprintf(confidence, sizeof confidence, "%.2f", c.confidence);
+  return AddressText(c.start) + "  режим " + std::to_string(ModeNumber(c.mode)) + "\n" + std::to_string(c.tiles) +
+         " тайлов, " + std::to_string(c.length()) + " байт\nуверенность " + confidence;
 }
 
 std::string CandidateFileName(const ScanCandidate& c) {

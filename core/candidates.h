@@ -5,9 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/tile_pixels.h"
 #include "engine/scan.h"
 
 namespace unpacking {
+
+// The tiles a thumbnail shows at most, and in how many columns.
+inline constexpr int kThumbnailTiles = 256;
+inline constexpr int kThumbnailColumns = 16;
+// A candidate's thumbnail: its first tiles (at most kThumbnailTiles), at
+// most kThumbnailColumns a row.
+TileGrid ThumbnailGrid(const ScanCandidate& c);
 
 enum class CandidateOrder { kBestFirst, kByAddress };
 
@@ -19,6 +27,9 @@ struct CandidateFilter {
 
 // The candidates shown under `filter`, from the scan's list (best first).
 std::vector<ScanCandidate> ShownCandidates(const std::vector<ScanCandidate>& candidates, const CandidateFilter& filter);
+
+// "h01A2F0  режим 2\n256 тайлов, 1234 байт\nуверенность 0.87"
+std::string CandidateCaption(const ScanCandidate& c);
 
 // "h01A2F0-m2-256.png", as decode --tiles 256 --png would name it.
 std::string CandidateFileName(const ScanCandidate& c);

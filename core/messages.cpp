@@ -94,6 +94,14 @@ std::string Message(const ImportFailure& failure) { return Text(failure) + "."; 
 
 namespace unpacking {
 
+std::string AddressNotUnderstood(const std::string& text) { return "Адрес не понят: " + text; }
+
+std::string AddressOutsideRom(std::int32_t address, std::int32_t last) {
+  return "Адрес " + AddressText(address) + " вне рома (последний адрес " + AddressText(last) + ")";
+}
+
+std::string MarkFirst() { return "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных."; }
+
 std::string InsertSizes(std::int32_t address, const InsertPlan& plan) {
   return "старые данные " + std::to_string(plan.oldSize) + " байт (" + AddressText(address) + "-" +
          AddressText(plan.oldEnd) + "), новый поток " + std::to_string(plan.newSize) + " байт, свободно " +

@@ -16,6 +16,13 @@ namespace unpacking {
 std::string Message(const Status& status);
 std::string Message(const ImportFailure& failure);
 
+// An address typed that is none of the forms, or that lies outside the ROM
+// (`last`: its last address); no full stop.
+std::string AddressNotUnderstood(const std::string& text);
+std::string AddressOutsideRom(std::int32_t address, std::int32_t last);
+// Putting a picture back needs the old one's tiles marked.
+std::string MarkFirst();
+
 // What insert reports, without a full stop: "старые данные 1152 байт
 // (h000000-h00047F), новый поток 1152 байт, свободно 0 байт", whether the
 // header's global checksum was recomputed, "патч BPS: 23 байт".

@@ -77,6 +77,13 @@ bool Session::SetAddress(std::int32_t address) {
   return true;
 }
 
+void Session::DragBy(std::int64_t distance) { SetAddressBounded(address_ + distance * distance * distance); }
+
+void Session::WheelNotch(int direction) {
+  SetAddressBounded(std::int64_t{address_} + wheelStep_);
+  wheelStep_ += direction;
+}
+
 void Session::MarkTo(std::int32_t tile) {
   markTile_ = tile;
   markEnd_ = -1;

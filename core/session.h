@@ -66,6 +66,14 @@ class Session {
   // An address as typed; false (and nothing changes) when it lies outside
   // the ROM.
   bool SetAddress(std::int32_t address);
+  // The gestures' rules. A drag of the label by `distance` pixels moves the
+  // address by the distance's cube. Each wheel notch moves it by a step that
+  // grows while the wheel turns (0, then 1, 2, ... toward the user, -1, -2,
+  // ... away), until the wheel rests.
+  void DragBy(std::int64_t distance);
+  void WheelNotch(int direction);  // +1 toward the user, -1 away
+  void WheelRested() { wheelStep_ = 0; }
+  std::int32_t WheelStep() const { return wheelStep_; }
 
   // --- The mark ----------------------------------------------------------
   // Tiles 0..MarkTile() are marked; MarkEnd() is where their data ends in
@@ -104,6 +112,7 @@ class Session {
   std::function<Status(Rom&)> read_;  // reads the ROM again
   Mode mode_ = Mode::kShortLZ;
   std::int32_t address_ = 0;
+  std::int32_t wheelStep_ = 0;  // the address step of the next wheel notch
   std::int32_t markTile_ = -1;
   std::int32_t markEnd_ = -1;
   PassResult lastPass_;

@@ -76,6 +76,7 @@ int PaletteValue(const ImportPalette& palette, Colour c) {
 }
 
 ImportResult Refused(ImportFailure failure) { return {{}, std::move(failure)}; }
+ImportResult Refused(ImportFailure::Kind kind, int x = 0, int y = 0) { return Refused(ImportFailure(kind, x, y)); }
 
 }  // namespace
 
@@ -116,10 +117,15 @@ std::optional<ImportPalette> ParsePalette(const std::string& text) {
 
 ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette) {
   using Kind = ImportFailure::Kind;
-  if (scale < 1) return Refused({Kind::kBadScale});
+  if (scale < 1) return Refused(Kind::kBadScale);
   const int cell = kTileSide * scale;
-  if (picture.width <= 0 || picture.height <= 0 || picture.width % cell != 0 || picture.height % cell != 0)
-    return Refused({Kind::kNotWholeTiles, 0, 0, picture.width, picture.height, scale, {}});
+  if (picture.width <= 0 || picture.height <= 0 || picture.width % cell != 0 || picture.height % cell != 0) {
+    ImportFailure failure(Kind::kNotWholeTiles);
+    failure.width = picture.width;
+    failure.height = picture.height;
+    failure.scale = scale;
+    return Refused(failure);
+  }
   const int cols = picture.width / cell;
   const int rows = picture.height / cell;
 
@@ -131,7 +137,7 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
   };
   int tiles = cols * rows;
   while (tiles > 0 && cellIsEmpty((tiles - 1) % cols, (tiles - 1) / cols)) --tiles;
-  if (tiles == 0) return Refused({Kind::kNoTiles});
+  if (tiles == 0) return Refused(Kind::kNoTiles);
 
   // The colours, in the order the tiles are read; none may be transparent.
   std::vector<Colour> colours;
@@ -139,12 +145,15 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
     for (int y = (t / cols) * cell; y < (t / cols + 1) * cell; ++y)
       for (int x = (t % cols) * cell; x < (t % cols + 1) * cell; ++x) {
         const Pixel64 p = picture.at(x, y);
-        if (Alpha(p) != kOpaque) return Refused({Kind::kTransparent, x, y, 0, 0, 0, {}});
+        if (Alpha(p) != kOpaque) return Refused(Kind::kTransparent, x, y);
         const Colour colour = ColourOf(p);
         if (std::find(colours.begin(), colours.end(), colour) != colours.end()) continue;
         colours.push_back(colour);
-        if (palette && PaletteValue(*palette, colour) < 0) return Refused({Kind::kNotInPalette, x, y, 0, 0, 0, {colour}});
-        if (colours.size() > kShades) return Refused({Kind::kFifthColour, x, y, 0, 0, 0, colours});
+        if ((palette && PaletteValue(*palette, colour) < 0) || colours.size() > kShades) {
+          ImportFailure failure(colours.size() > kShades ? Kind::kFifthColour : Kind::kNotInPalette, x, y);
+          failure.colours = colours.size() > kShades ? colours : std::vector<Pixel64>{colour};
+          return Refused(failure);
+        }
       }
   std::map<Colour, int> value;
   if (palette)
@@ -163,7 +172,11 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
         const Pixel64 first = picture.at(x0, y0);
         for (int y = y0; y < y0 + scale; ++y)
           for (int x = x0; x < x0 + scale; ++x)
-            if (picture.at(x, y) != first) return Refused({Kind::kNotUniform, x, y, 0, 0, scale, {}});
+            if (picture.at(x, y) != first) {
+              ImportFailure failure(Kind::kNotUniform, x, y);
+              failure.scale = scale;
+              return Refused(failure);
+            }
         values[static_cast<std::size_t>(py * kTileSide + px)] = static_cast<std::uint8_t>(value[ColourOf(first)]);
       }
     const std::vector<std::uint8_t> tile = PixelsToTiles(values, 1, 1);

@@ -53,6 +53,9 @@ struct ImportFailure {
     kNotUniform,       // x, y, scale: a pixel differs from its block
     kNoTiles,          // nothing but empty cells
   };
+  ImportFailure() = default;
+  explicit ImportFailure(Kind k, int atX = 0, int atY = 0) : kind(k), x(atX), y(atY) {}
+
   Kind kind = Kind::kNone;
   int x = 0, y = 0;
   int width = 0, height = 0, scale = 0;

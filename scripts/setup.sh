@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core xvfb xdotool imagemagick x11-utils chromium
-          desktop-file-utils)
+          desktop-file-utils emscripten)
 
 install_missing() {
   local missing=()
@@ -28,4 +28,21 @@ build() {
   shift
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -- -j"$(nproc)"
+}
+
+# build_web: the web edition into build-web/ (scripts/web says more).
+build_web() {
+  install_missing emscripten
+  # emscripten's JavaScript optimizer finds its modules here on Debian.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S "$ROOT/web" -B "$ROOT/build-web-obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DSITE_DIR="$ROOT/build-web" >/dev/null
+  cmake --build "$ROOT/build-web-obj" -- -j"$(nproc)"
+}
+
+# The browser tests' packages (puppeteer-core, from the lockfile). Node.js
+# comes with emscripten; npm only where the machine's Node.js has none.
+install_web_test_packages() {
+  command -v npm >/dev/null || install_missing npm
+  (cd "$ROOT/web/tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 }

@@ -157,7 +157,7 @@ TEST_F(NavigationTest, WheelBurstsCountedInCalls) {
               QString("h%1").arg(c.to, 6, 16, QChar('0')).toUpper().replace("H", "h"));
     Rest();
     EXPECT_EQ(window->PassCount(), passes + 1) << "one decode after the rest";
-    EXPECT_EQ(s().WheelStep, 0);
+    EXPECT_EQ(session().WheelStep(), 0);
     EXPECT_FALSE(Control<QTimer>("Timer1")->isActive());
   }
   EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->value(), 0) << "the wheel never scrolls";

@@ -49,7 +49,7 @@ int CandidateModel::rowCount(const QModelIndex& parent) const {
 QVariant CandidateModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const ScanCandidate& c = shown_[static_cast<std::size_t>(index.row())];
-  if (role == Qt::DisplayRole) return CandidateCaption(c);
+  if (role == Qt::DisplayRole) return QString::fromStdString(CandidateCaption(c));
   if (role == Qt::ToolTipRole) return QString::fromStdString(CandidateFileName(c));
   if (role == Qt::DecorationRole) {
     // Drawn when the view first shows the cell, then kept.

@@ -49,11 +49,9 @@ void AddressGestures::LabelPressed() {
   if (session_.RomOpen()) BeginDrag(state_);
 }
 
-// The address moves by the cube of the drag distance.
 void AddressGestures::LabelDragged() {
   if (state_.DragActive != 1 || !session_.RomOpen()) return;
-  const std::int64_t d = QCursor::pos().y() - state_.DragOrigin.Y;
-  session_.SetAddressBounded(session_.address() + d * d * d);
+  session_.DragBy(QCursor::pos().y() - state_.DragOrigin.Y);
   emit moved();
   PointerBack(state_);
 }
@@ -84,13 +82,12 @@ void AddressGestures::Notch(int direction) {
   if (!session_.RomOpen()) return;
   wheelTimer_->stop();
   wheelTimer_->start();
-  session_.SetAddressBounded(std::int64_t{session_.address()} + state_.WheelStep);
-  state_.WheelStep += direction;
+  session_.WheelNotch(direction);
   emit moved();
 }
 
 void AddressGestures::WheelSettled() {
-  state_.WheelStep = 0;
+  session_.WheelRested();
   wheelTimer_->stop();
   emit settled();
 }

@@ -393,7 +393,7 @@ void TUnPacking::SavePicture() {
 void TUnPacking::InsertPicture() {
   if (!RomOpen()) return;
   if (session_.MarkTile() < 0) {
-    ShowError("Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.");
+    ShowError(Text(MarkFirst()));
     return;
   }
   if (!pictureOpenDialog_->Execute()) return;

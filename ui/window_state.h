@@ -14,7 +14,6 @@ struct ScreenPoint {
 };
 
 struct WindowState {
-  std::int32_t WheelStep = 0;   // the address step of the next wheel notch
   std::uint8_t DragActive = 0;  // shared by the resize grip and the label drag
   ScreenPoint DragOrigin;
   std::int32_t GrowWidth = 0;   // the grip's growth so far

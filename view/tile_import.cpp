@@ -18,7 +18,7 @@ PixelPicture PicturePixels(const QImage& source) {
 }
 
 ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette) {
-  if (image.isNull()) return {{}, {ImportFailure::Kind::kNotAPicture}};
+  if (image.isNull()) return {{}, ImportFailure(ImportFailure::Kind::kNotAPicture)};
   return ImportTiles(PicturePixels(image), scale, palette);
 }
 

@@ -1,0 +1,29 @@
+# The sources of the engine and the core, plain C++ without Qt, listed once
+# for the native build (CMakeLists.txt) and the web edition
+# (web/CMakeLists.txt). Paths are relative to the project's root.
+set(UNPACKING_ENGINE_SOURCES
+  engine/address.cpp
+  engine/decode.cpp
+  engine/encode.cpp
+  engine/fd.cpp
+  engine/files.cpp
+  engine/gb_header.cpp
+  engine/insert.cpp
+  engine/output_batch.cpp
+  engine/patch.cpp
+  engine/scan/background.cpp
+  engine/scan/reading.cpp
+  engine/scan/scan.cpp
+  engine/scan/segment.cpp
+  engine/status.cpp
+  engine/tiles.cpp
+)
+set(UNPACKING_CORE_SOURCES
+  core/candidates.cpp
+  core/insert_flow.cpp
+  core/label.cpp
+  core/messages.cpp
+  core/session.cpp
+  core/tile_import.cpp
+  core/tile_pixels.cpp
+)

@@ -1,0 +1,151 @@
+'use strict';
+// The gallery: the scan in a worker of its own (made from a blob, so that it
+// runs from a page opened from disk too), its progress, and the candidates
+// as thumbnails with their captions. What is shown and in what order is the
+// core's (web_shown); a click goes to the candidate.
+
+// The worker's script: it makes its own module, scans the ROM it is sent
+// and sends back the candidates, with progress on the way.
+function scanWorkerMain() {
+  self.onmessage = async (event) => {
+    try {
+      const core = await UnpackingCore.create({ onScanProgress: (done) => self.postMessage({ progress: done }) });
+      self.postMessage({ found: core.scan(new Uint8Array(event.data.rom)) });
+    } catch (error) {
+      self.postMessage({ failed: String(error) });
+    }
+  };
+}
+
+class Gallery {
+  // `core`: the page's core; `goTo(i)`: go to shown candidate i.
+  constructor(core, goTo) {
+    this.core = core;
+    this.goTo = goTo;
+    this.worker = null;
+    this.found = null;  // the candidates of the last finished scan
+    this.$ = (id) => document.getElementById(id);
+    this.observer = new IntersectionObserver((entries) => {
+      for (const entry of entries)
+        if (entry.isIntersecting) {
+          this.drawThumbnail(entry.target);
+          this.observer.unobserve(entry.target);
+        }
+    });
+    for (const id of ['gallery-all', 'gallery-order', 'gallery-mode']) this.$(id).addEventListener('change', () => this.refill());
+    this.$('scan-stop-or-restart').addEventListener('click', () => {
+      if (this.worker) this.stop(Texts.tr('Поиск графики остановлен.'));
+      else if (this.rom) this.scan(this.rom);
+    });
+    this.$('gallery-close').addEventListener('click', () => (this.$('gallery').hidden = true));
+  }
+
+  show() {
+    this.$('gallery').hidden = false;
+    this.$('gallery').scrollIntoView({ block: 'nearest' });
+  }
+
+  // Scans `rom` (a Uint8Array) anew; a scan under way is dropped.
+  scan(rom) {
+    this.stopWorker();
+    this.rom = rom;
+    this.found = null;
+    this.core.setCandidates([]);
+    this.refill();
+    this.setScanning(true);
+    const source = `var _scriptDir = undefined;\nvar createUnpackingModule = ${createUnpackingModule.toString()};\n` +
+                   `${UnpackingCore.toString()}\n(${scanWorkerMain.toString()})();\n`;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const worker = new Worker(url);
+    URL.revokeObjectURL(url);
+    this.worker = worker;
+    worker.onmessage = (event) => {
+      if (worker !== this.worker) return;
+      const message = event.data;
+      if (message.progress !== undefined) {
+        this.$('scan-progress').value = Math.round(message.progress * 1000);
+      } else if (message.found) {
+        this.stopWorker();
+        this.found = message.found;
+        this.core.setCandidates(this.found);
+        this.setScanning(false);
+        this.$('scan-stop-or-restart').hidden = true;
+        this.refill();
+        document.body.dataset.scanned = String(this.found.length);
+      } else if (message.failed) {
+        this.stop(Texts.tr('Поиск графики не удался.'));
+      }
+    };
+    // Out of memory, or any other end the worker did not report.
+    worker.onerror = () => this.stop(Texts.tr('Поиск графики остановлен: не хватило памяти.'));
+    worker.postMessage({ rom: rom.slice().buffer });
+  }
+
+  stopWorker() {
+    if (this.worker) this.worker.terminate();
+    this.worker = null;
+  }
+
+  stop(why) {
+    this.stopWorker();
+    this.setScanning(false);
+    this.$('gallery-status').textContent = why;
+    this.$('scan-stop-or-restart').textContent = Texts.tr('Искать снова');
+    this.$('scan-stop-or-restart').hidden = false;
+  }
+
+  setScanning(scanning) {
+    this.$('scan-progress').hidden = !scanning;
+    this.$('scan-progress').value = 0;
+    this.$('gallery-status').textContent = '';
+    const button = this.$('scan-stop-or-restart');
+    button.hidden = !scanning;
+    button.textContent = Texts.tr('Остановить поиск');
+  }
+
+  // Candidates of the last finished scan, under the gallery's choices.
+  candidates() { return this.found; }
+
+  refill() {
+    const list = this.$('gallery-list');
+    list.replaceChildren();
+    if (!this.found) return;
+    const shown = this.core.shown(Number(this.$('gallery-mode').value), this.$('gallery-all').checked,
+                                  this.$('gallery-order').value === '1');
+    this.shown = shown;
+    for (const c of shown) {
+      const cell = document.createElement('div');
+      cell.className = 'cell';
+      cell.role = 'listitem';
+      cell.tabIndex = 0;
+      cell.dataset.index = String(c.index);
+      cell.dataset.start = String(c.start);
+      cell.dataset.mode = String(c.mode);
+      cell.dataset.tiles = String(c.tiles);
+      cell.title = c.file;
+      const box = document.createElement('div');
+      box.className = 'thumbnail';
+      const caption = document.createElement('div');
+      caption.className = 'caption';
+      caption.textContent = c.caption;
+      cell.append(box, caption);
+      const go = () => this.goTo(c.index);
+      cell.addEventListener('click', go);
+      cell.addEventListener('keydown', (event) => {
+        if (event.key === 'Enter') go();
+      });
+      list.append(cell);
+      this.observer.observe(cell);
+    }
+  }
+
+  // A cell's thumbnail, drawn when it first comes into view.
+  drawThumbnail(cell) {
+    const picture = this.core.thumbnail(Number(cell.dataset.index));
+    const canvas = document.createElement('canvas');
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    canvas.getContext('2d').putImageData(new ImageData(picture.data, picture.width, picture.height), 0, 0);
+    cell.querySelector('.thumbnail').append(canvas);
+  }
+}

@@ -1,0 +1,227 @@
+// The web edition in Debian's Chromium, driven as a person would: every
+// download is what unpacking-cli writes for the same request, the label and
+// the tiles are the window's, the gallery finds the demo's pictures, bad
+// input gives the window's message and changes nothing, and no request
+// leaves the page. Screenshots of what the page looks like go to
+// UNPACKING_SCREENSHOTS.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  answer, canvasPixels, clickTile, demoRom, downloaded, goTo, launch, message, openPage, openRom, pngPixels,
+  runCli, screenshots, serveSite, site, tempDir, text,
+} from './support.mjs';
+
+const pageUrl = `file://${path.join(site, 'index.html')}`;
+// The demo's pictures: mode, address.
+const kPictures = [[1, 'h000000'], [2, 'h010000'], [3, 'h020000']];
+
+let browser, work;
+
+// The demo ROM with a valid header checksum, so that inserting fixes the
+// global checksum as the command line does.
+function romWithHeader() {
+  const rom = fs.readFileSync(demoRom);
+  let sum = 0;
+  for (let i = 0x134; i <= 0x14c; ++i) sum = (sum - rom[i] - 1) & 0xff;
+  rom[0x14d] = sum;
+  const file = path.join(work, 'game.gbc');
+  fs.writeFileSync(file, rom);
+  return file;
+}
+
+function shoot(page, name) {
+  fs.mkdirSync(screenshots, { recursive: true });
+  return page.screenshot({ path: path.join(screenshots, `${name}.png`), fullPage: true });
+}
+
+// Only the page's own files, its data: WebAssembly and its blob: worker.
+function assertNothingLeft(seen, origin) {
+  for (const url of seen.requests)
+    assert.ok(url.startsWith('data:') || url.startsWith('blob:') || url.startsWith(origin), `request to ${url.slice(0, 80)}`);
+  assert.deepEqual(seen.errors, []);
+}
+
+before(async () => {
+  browser = await launch();
+  work = tempDir();
+});
+after(async () => {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+describe('the page opened from disk', () => {
+  test('the label and the tiles are the window\'s, with and without a mark', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    for (const [mode, address] of kPictures) {
+      await goTo(page, mode, address);
+      for (const mark of [null, 53]) {
+        if (mark !== null) await clickTile(page, mark);
+        const png = path.join(work, `view-${mode}-${mark}.png`);
+        const args = ['decode', demoRom, '--mode', String(mode), '--address', address, '--tiles', '256', '--png', png];
+        if (mark !== null) args.push('--sel-tile', String(mark));
+        const expected = runCli(args);
+        assert.equal(await text(page, 'label'), expected.out.trim(), `label of mode ${mode}, mark ${mark}`);
+        const canvas = await canvasPixels(page);
+        const want = await pngPixels(page, fs.readFileSync(png));
+        assert.equal(canvas.width, want.width);
+        assert.deepEqual(canvas.data, want.data, `tiles of mode ${mode}, mark ${mark}`);
+      }
+      await page.click('#clear-mark');
+    }
+    await goTo(page, 2, 'h010000');
+    await clickTile(page, 40);
+    await shoot(page, 'window-mode2-marked');
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('every download is what unpacking-cli writes for the same request', async () => {
+    const downloads = tempDir();
+    const rom = romWithHeader();
+    const { page, seen } = await openPage(browser, pageUrl, downloads);
+    await openRom(page, rom);
+
+    // The whole pass, then the marked tiles.
+    await goTo(page, 2, 'h010000');
+    await page.click('#save-tiles');
+    const pass = await downloaded(downloads, 'game-h010000-m2.gbc');
+    runCli(['decode', rom, '--mode', '2', '--address', 'h010000', '--output', path.join(work, 'pass.bin')]);
+    assert.deepEqual(pass, fs.readFileSync(path.join(work, 'pass.bin')));
+    await clickTile(page, 100);
+    await page.click('#save-tiles');
+    const marked = await downloaded(downloads, 'game-h010000.gbc');
+    runCli(['decode', rom, '--mode', '2', '--address', 'h010000', '--sel-tile', '100', '--output', path.join(work, 'marked.bin')]);
+    assert.deepEqual(marked, fs.readFileSync(path.join(work, 'marked.bin')));
+
+    // The picture of the marked tiles, at one pixel a tile pixel.
+    await page.click('#save-picture');
+    const picture = await downloaded(downloads, 'h010000-m2-101.png');
+    runCli(['decode', rom, '--mode', '2', '--address', 'h010000', '--tiles', '101', '--scale', '1', '--png',
+            path.join(work, 'picture.png')]);
+    assert.deepEqual(await pngPixels(page, picture), await pngPixels(page, fs.readFileSync(path.join(work, 'picture.png'))));
+
+    // A picture put back in place of the alphabet's 256 tiles: the new ROM
+    // and both patches.
+    const alphabet = path.join(work, 'alphabet.png');
+    runCli(['decode', rom, '--mode', '3', '--address', 'h020000', '--tiles', '256', '--scale', '1', '--png', alphabet]);
+    runCli(['import', alphabet, '--scale', '1', '--output', path.join(work, 'alphabet.bin')]);
+    const expected = runCli(['insert', rom, '--mode', '3', '--address', 'h020000', '--tiles', path.join(work, 'alphabet.bin'),
+                             '--old-tiles', '256', '--output', path.join(work, 'new.gbc'), '--patch', path.join(work, 'new.bps')]);
+    assert.equal(expected.status, 0, expected.err);
+    runCli(['insert', rom, '--mode', '3', '--address', 'h020000', '--tiles', path.join(work, 'alphabet.bin'),
+            '--old-tiles', '256', '--patch', path.join(work, 'new.ips')]);
+    await goTo(page, 3, 'h020000');
+    await clickTile(page, 255);
+    for (const [format, extension] of [['1', 'bps'], ['2', 'ips']]) {
+      for (const name of ['game-new.gbc', `game.${extension}`]) fs.rmSync(path.join(downloads, name), { force: true });
+      await page.select('#patch-format', format);
+      await page.click('#insert-picture');
+      await (await page.$('#picture-file')).uploadFile(alphabet);
+      const asked = await answer(page, true);
+      assert.equal(asked, `${expected.out.split('\n')[0]}. Записать новый ром?`);
+      await answer(page, false);  // not opened
+      assert.deepEqual(await downloaded(downloads, 'game-new.gbc'), fs.readFileSync(path.join(work, 'new.gbc')));
+      assert.deepEqual(await downloaded(downloads, `game.${extension}`), fs.readFileSync(path.join(work, `new.${extension}`)));
+    }
+    assert.equal(await text(page, 'label'), 'h020000-h02062B');
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+    fs.rmSync(downloads, { recursive: true, force: true });
+  });
+
+  test('the gallery lists the demo\'s three pictures, and a click goes to one', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    await page.click('#gallery-button');
+    await page.waitForFunction(() => document.body.dataset.scanned, { timeout: 60000 });
+    const cells = await page.$$eval('.cell', (all) => all.map((c) => [Number(c.dataset.mode), Number(c.dataset.start), Number(c.dataset.tiles)]));
+    assert.deepEqual(cells.slice().sort((a, b) => a[1] - b[1]), [[1, 0, 256], [2, 0x10000, 256], [3, 0x20000, 256]]);
+    await page.waitForFunction(() => document.querySelectorAll('.cell canvas').length === 3);
+    await shoot(page, 'gallery');
+    await page.click('.cell[data-mode="3"]');
+    assert.equal(await text(page, 'mode'), '3');
+    assert.equal(await text(page, 'label'), 'h020000-h02062B');
+    // F3 from the start goes to the mode's next picture the scanner stands by.
+    await goTo(page, 2, '0');
+    await page.focus('#mode');
+    await page.keyboard.press('Escape');  // the mark goes
+    await page.keyboard.press('F3');
+    assert.equal(await text(page, 'label'), 'h010000');
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('bad input gives the window\'s message and changes nothing', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    await goTo(page, 1, 'h000000');
+    const before = [await text(page, 'label'), await canvasPixels(page)];
+
+    // Too large to be a ROM.
+    const large = path.join(work, 'large.gbc');
+    fs.writeFileSync(large, Buffer.alloc(5 << 20));
+    await (await page.$('#rom-file')).uploadFile(large);
+    assert.equal(await message(page), 'Файл больше 4 МиБ (4194304 байт) и не помещается в область рома.');
+    // A file gone before it is read.
+    const gone = path.join(work, 'gone.gbc');
+    fs.writeFileSync(gone, Buffer.alloc(16));
+    await page.evaluate(() => (document.getElementById('rom-file').value = ''));
+    await page.evaluate(() => {
+      const input = document.getElementById('rom-file');
+      input.addEventListener('change', (event) => event.stopImmediatePropagation(), { capture: true, once: true });
+    });
+    await (await page.$('#rom-file')).uploadFile(gone);
+    fs.rmSync(gone);
+    await page.evaluate(() => document.getElementById('rom-file').dispatchEvent(new Event('change')));
+    assert.equal(await message(page), 'File not found.');
+    // An address outside the ROM, and one not understood: the command
+    // line's words.
+    await goTo(page, 1, 'h7FFFFF');
+    assert.equal(await message(page), `${runCli(['decode', demoRom, '--mode', '1', '--address', 'h7FFFFF']).err.split('\n')[0]}`);
+    await goTo(page, 1, 'zz');
+    assert.equal(await message(page), 'Адрес не понят: zz');
+
+    // A picture of five colours: the marked tiles drawn in their palettes.
+    const five = path.join(work, 'five.png');
+    runCli(['decode', demoRom, '--mode', '1', '--address', '0', '--sel-tile', '100', '--tiles', '256', '--scale', '1', '--png', five]);
+    const expected = runCli(['import', five, '--scale', '1', '--output', path.join(work, 'five.bin')]);
+    await clickTile(page, 10);
+    await page.click('#insert-picture');
+    await (await page.$('#picture-file')).uploadFile(five);
+    assert.equal(await message(page), expected.err.trim());
+    // Not a picture at all.
+    await page.click('#insert-picture');
+    await (await page.$('#picture-file')).uploadFile(demoRom);
+    assert.equal(await message(page), 'Файл не прочитан как картинка PNG.');
+    await shoot(page, 'message');
+
+    await page.click('#clear-mark');
+    assert.deepEqual([await text(page, 'label'), await canvasPixels(page)], before);
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+});
+
+describe('the page from a web server', () => {
+  test('works the same, and asks the server for its own files alone', async () => {
+    const server = await serveSite();
+    const origin = `http://127.0.0.1:${server.address().port}/`;
+    try {
+      const { page, seen } = await openPage(browser, `${origin}index.html`);
+      await openRom(page, demoRom);
+      await goTo(page, 2, 'h010000');
+      assert.equal(await text(page, 'label'), 'h010000');
+      await page.click('#gallery-button');
+      await page.waitForFunction(() => document.body.dataset.scanned === '3', { timeout: 60000 });
+      assertNothingLeft(seen, origin);
+      await page.close();
+    } finally {
+      server.close();
+    }
+  });
+});

@@ -1,0 +1,148 @@
+// What the page's tests share: Debian's Chromium driven by puppeteer-core,
+// the page opened from disk or from a server of the test's own, every
+// request the page makes, its downloads, and unpacking-cli for the answers
+// the page must match.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const site = process.env.UNPACKING_SITE;
+export const cli = process.env.UNPACKING_CLI;
+export const demoRom = process.env.UNPACKING_DEMO_ROM;
+export const screenshots = process.env.UNPACKING_SCREENSHOTS || path.join(os.tmpdir(), 'unpacking-web-screenshots');
+if (!site || !cli || !demoRom) throw new Error('UNPACKING_SITE, UNPACKING_CLI and UNPACKING_DEMO_ROM must be set');
+
+export function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'unpacking-web-'));
+}
+
+// unpacking-cli's answer: its standard output, or its error and status.
+export function runCli(args) {
+  try {
+    return { status: 0, out: execFileSync(cli, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }) };
+  } catch (error) {
+    return { status: error.status, out: String(error.stdout), err: String(error.stderr) };
+  }
+}
+
+export async function launch() {
+  return puppeteer.launch({
+    executablePath: process.env.UNPACKING_BROWSER || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=1'],
+  });
+}
+
+// A static server of the site on a port of its own, for the page served
+// over http.
+export function serveSite() {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
+  const server = http.createServer((request, response) => {
+    const name = path.join(site, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    if (!name.startsWith(site) || !fs.existsSync(name) || fs.statSync(name).isDirectory()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
+    response.end(fs.readFileSync(name));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Opens the page at `url` in a new tab that saves downloads into
+// `downloads` and keeps every request it makes and every error it reports.
+export async function openPage(browser, url, downloads) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 900 });
+  const seen = { requests: [], errors: [] };
+  page.on('request', (request) => seen.requests.push(request.url()));
+  page.on('pageerror', (error) => seen.errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') seen.errors.push(message.text());
+  });
+  page.on('workercreated', (worker) => {
+    worker.on('console', (message) => {
+      if (message.type() === 'error') seen.errors.push(`worker: ${message.text()}`);
+    });
+  });
+  if (downloads) {
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  }
+  const started = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 15000 });
+  seen.readyMs = Date.now() - started;
+  return { page, seen };
+}
+
+// Waits until `name` lies complete in `folder`, and returns its bytes.
+export async function downloaded(folder, name, timeoutMs = 10000) {
+  const file = path.join(folder, name);
+  for (const end = Date.now() + timeoutMs; Date.now() < end; await new Promise((r) => setTimeout(r, 50)))
+    if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)) return fs.readFileSync(file);
+  throw new Error(`no download ${name} in ${folder}: ${fs.readdirSync(folder).join(', ')}`);
+}
+
+// A PNG's pixels, as the browser decodes it, for comparing pictures.
+export async function pngPixels(page, bytes) {
+  return page.evaluate(async (base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    return { width: bitmap.width, height: bitmap.height,
+             data: Array.from(context.getImageData(0, 0, bitmap.width, bitmap.height).data) };
+  }, Buffer.from(bytes).toString('base64'));
+}
+
+// The tile canvas's own pixels.
+export async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('tiles');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    return { width: canvas.width, height: canvas.height, data: Array.from(data) };
+  });
+}
+
+export const text = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
+
+// Sets the page to `mode` with its mode button and to `address` through the
+// address field, as a user would.
+export async function goTo(page, mode, address) {
+  while (Number(await text(page, 'mode')) !== mode) await page.click('#mode');
+  await page.$eval('#address', (field) => (field.value = ''));
+  await page.type('#address', address);
+  await page.keyboard.press('Enter');
+}
+
+// A click on tile `tile` of the unscrolled 16-column view at 2x.
+export async function clickTile(page, tile) {
+  const box = await (await page.$('#tiles')).boundingBox();
+  await page.mouse.click(box.x + (tile % 16) * 16 + 8, box.y + Math.floor(tile / 16) * 16 + 8);
+}
+
+export async function openRom(page, file) {
+  await (await page.$('#rom-file')).uploadFile(file);
+  await page.waitForFunction((name) => document.getElementById('rom-name').textContent === name, {}, path.basename(file));
+}
+
+export async function message(page) {
+  await page.waitForSelector('#message:not([hidden])');
+  const shown = await text(page, 'message-text');
+  await page.click('#message-ok');
+  return shown;
+}
+
+export async function answer(page, yes) {
+  await page.waitForSelector('#question:not([hidden])');
+  const asked = await text(page, 'question-text');
+  await page.click(yes ? '#question-yes' : '#question-no');
+  return asked;
+}
