@@ -5,14 +5,18 @@
 //   scan-eval eval SEED...               recall and false candidates on ROMs of those seeds
 //   scan-eval fit SEED...                the confidence curves from ROMs of those seeds
 //   scan-eval art SEED...                how the picture model prices the art kinds
+//   scan-eval rom SEED FILE              writes the ROM of a seed, and lists its streams
+//   scan-eval time ROM THREADS           seconds of a whole scan, the median of three
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -293,6 +297,28 @@ int FalseOnes(const std::vector<std::uint32_t>& seeds) {
   return 0;
 }
 
+// The median of three whole scans of the ROM in `path` on `threads`
+// threads, in seconds.
+int Time(const char* path, int threads) {
+  auto rom = std::make_unique<Rom>();
+  if (!LoadRom(path, *rom).ok()) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    return 1;
+  }
+  ScanOptions options;
+  options.top = 0;
+  options.threads = threads;
+  std::vector<double> seconds;
+  for (int run = 0; run < 3; ++run) {
+    const auto begin = std::chrono::steady_clock::now();
+    Scan(rom->bytes(), rom->size, options);
+    seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  std::printf("%.3f\n", seconds[1]);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,8 +340,11 @@ int main(int argc, char** argv) {
                   truth::ArtName(s.art), truth::PlacementName(s.placement));
     return 0;
   }
+  if (argc == 4 && !std::strcmp(argv[1], "time")) return Time(argv[2], std::atoi(argv[3]));
   if (argc >= 3 && !std::strcmp(argv[1], "fit-pixels")) return FitPixels(Seeds(argc, argv, 2));
   if (argc >= 3 && !std::strcmp(argv[1], "fit-tokens")) return FitTokens(Seeds(argc, argv, 2));
-  std::fprintf(stderr, "usage: scan-eval profile ROM MODE ADDRESS | eval SEED... | fit SEED... | art SEED...\n");
+  std::fprintf(stderr,
+               "usage: scan-eval profile ROM MODE ADDRESS | eval SEED... | fit SEED... | art SEED... | "
+               "rom SEED FILE | time ROM THREADS\n");
   return 2;
 }

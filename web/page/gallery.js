@@ -56,6 +56,7 @@ class Gallery {
     const source = `var _scriptDir = undefined;\nvar createUnpackingModule = ${createUnpackingModule.toString()};\n` +
                    `${UnpackingCore.toString()}\n(${scanWorkerMain.toString()})();\n`;
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const started = performance.now();
     const worker = new Worker(url);
     URL.revokeObjectURL(url);
     this.worker = worker;
@@ -72,6 +73,7 @@ class Gallery {
         this.$('scan-stop-or-restart').hidden = true;
         this.refill();
         document.body.dataset.scanned = String(this.found.length);
+        document.body.dataset.scanMs = String(Math.round(performance.now() - started));
       } else if (message.failed) {
         this.stop(Texts.tr('Поиск графики не удался.'));
       }

@@ -356,5 +356,6 @@
   Texts.apply(document);
 
   render();
+  document.body.dataset.readyMs = String(Math.round(performance.now()));
   document.body.dataset.ready = '1';
 })();

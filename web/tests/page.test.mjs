@@ -197,8 +197,9 @@ describe('the page opened from disk', () => {
     // Not a picture at all.
     await page.click('#insert-picture');
     await (await page.$('#picture-file')).uploadFile(demoRom);
-    assert.equal(await message(page), 'Файл не прочитан как картинка PNG.');
+    await page.waitForSelector('#message:not([hidden])');
     await shoot(page, 'message');
+    assert.equal(await message(page), 'Файл не прочитан как картинка PNG.');
 
     await page.click('#clear-mark');
     assert.deepEqual([await text(page, 'label'), await canvasPixels(page)], before);
