@@ -19,6 +19,7 @@
 #include "engine/files.h"
 #include "engine/scan.h"
 #include "ui/gallery_window.h"
+#include "groundtruth/crafted_input.h"
 #include "groundtruth/ground_truth.h"
 #include "groundtruth/scan_measure.h"
 #include "groundtruth/synthetic_rom.h"
@@ -217,47 +218,14 @@ void BM_Scan(benchmark::State& st) {
 }
 BENCHMARK(BM_Scan)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
-// Inputs that could make the scanner slow, each 4 MiB, timed against random
-// bytes scanned in the same run: counter vs_random is the time over random
-// bytes' time.
-Bytes AdversarialRom(int kind) {
-  std::mt19937 rng(static_cast<std::uint32_t>(kind) + 1);
-  Bytes rom;
-  rom.reserve(4 << 20);
-  switch (kind) {
-    case 0:  // random bytes
-      while (rom.size() < (4u << 20)) rom.push_back(static_cast<std::uint8_t>(rng()));
-      break;
-    case 1:  // repeated mask-group-like bytes: every address starts a plausible group
-      while (rom.size() < (4u << 20)) {
-        static const std::uint8_t kFirst[] = {0xFF, 0xFE, 0xEF, 0xF7}, kSecond[] = {0xFF, 0x7F, 0xFB}, kLiteral[] = {0xFF, 0x3C, 0x7E};
-        const std::uint8_t m1 = kFirst[rng() % 4], m2 = kSecond[rng() % 3];
-        rom.insert(rom.end(), {m1, m2, 0x00});
-        for (int k = 0; k < 16 - BitsSet(m1) - BitsSet(m2); ++k) rom.push_back(kLiteral[rng() % 3]);
-      }
-      break;
-    case 2: {  // one stream copied over and over
-      const Bytes stream = Encode(truth::MakeArt(truth::Art::kFont, 256, 3), Mode::kShortLZ).stream;
-      while (rom.size() < (4u << 20)) rom.insert(rom.end(), stream.begin(), stream.end());
-      break;
-    }
-    case 3:  // zeros
-      rom.assign(4u << 20, 0x00);
-      break;
-    default: {  // uncompressed tiles
-      while (rom.size() < (4u << 20)) {
-        const Bytes art = truth::MakeArt(truth::Art::kMap, 256, static_cast<std::uint32_t>(rng()));
-        rom.insert(rom.end(), art.begin(), art.end());
-      }
-    }
-  }
-  rom.resize(4u << 20);
-  return rom;
-}
-
+// Inputs that could make the scanner slow (groundtruth/crafted_input.h), each
+// 4 MiB, timed against random bytes scanned in the same run: counter
+// vs_random is the time over random bytes' time.
 void BM_ScanInput(benchmark::State& st) {
   static double randomSeconds = 0;
-  const Bytes rom = AdversarialRom(static_cast<int>(st.range(0)));
+  const auto kind = static_cast<truth::Crafted>(st.range(0));
+  const Bytes rom = truth::CraftedInput(kind, 4u << 20);
+  st.SetLabel(truth::CraftedName(kind));
   double seconds = 0;
   for (auto _ : st) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -268,8 +236,12 @@ void BM_ScanInput(benchmark::State& st) {
   if (st.range(0) == 0) randomSeconds = seconds;
   if (randomSeconds > 0) st.counters["vs_random"] = seconds / randomSeconds;
 }
-// 0 random (the floor), 1 mask-group-like bytes, 2 a repeated stream, 3 zeros, 4 uncompressed tiles.
-BENCHMARK(BM_ScanInput)->DenseRange(0, 4)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// Random bytes (the floor) first.
+BENCHMARK(BM_ScanInput)
+    ->DenseRange(0, static_cast<int>(truth::Crafted::kCraftedCount) - 1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 

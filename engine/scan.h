@@ -57,6 +57,9 @@ struct ScanOptions {
   std::function<void(double)> progress;
   // When set and true, the scan stops early and returns what it has.
   const std::atomic<bool>* cancel = nullptr;
+  // Also the candidates so unlikely that they are never listed (for fitting
+  // the confidence).
+  bool listAll = false;
 };
 
 // The candidates, most confident first (then by address).

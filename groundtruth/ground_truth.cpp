@@ -265,13 +265,15 @@ const char* ArtName(Art art) {
 }
 
 const char* StyleName(Style style) {
-  static const char* kNames[] = {"optimal",    "greedy-nearest", "greedy-farthest", "lazy",       "short-form-only",
-                                 "long-form-only", "fill-frequent", "fill-paper",   "fill-first"};
+  static const char* kNames[] = {"optimal",       "greedy-nearest", "greedy-farthest", "lazy",
+                                 "short-form-only", "long-form-only", "short-copies",   "near-window",
+                                 "fill-frequent", "fill-paper",     "fill-first",     "fill-last",
+                                 "fill-zero",     "fill-ones"};
   return kNames[static_cast<int>(style)];
 }
 
 const char* PlacementName(Placement placement) {
-  static const char* kNames[] = {"inside-bank", "bank-start", "back-to-back"};
+  static const char* kNames[] = {"inside-bank", "bank-start", "back-to-back", "after-padding"};
   return kNames[static_cast<int>(placement)];
 }
 
@@ -348,11 +350,13 @@ ByteVector CompressFlagLZ(const ByteVector& in, Mode mode, Style style) {
   FlagLZWriter w(mode);
   const int n = static_cast<int>(in.size());
   const bool farthest = style == Style::kGreedyFarthest;
+  const int window = style == Style::kNearWindow ? (mode == Mode::kLongLZ ? 64 : 8) : form.window;
   for (int i = 0; i < n;) {
-    Match m = LongestMatch(in, i, form.window, farthest);
+    Match m = LongestMatch(in, i, window, farthest);
     if (style == Style::kShortFormOnly) m.length = std::min(m.length, form.shortLast);
+    if (style == Style::kShortCopies) m.length = std::min(m.length, form.shortFirst + 1);
     if (style == Style::kLazy && m.length >= form.shortFirst && i + 1 < n &&
-        LongestMatch(in, i + 1, form.window, false).length > m.length + 1) {
+        LongestMatch(in, i + 1, window, false).length > m.length + 1) {
       w.Literal(in[static_cast<std::size_t>(i)]);
       ++i;
       continue;
@@ -384,6 +388,10 @@ ByteVector CompressMaskGroups(const ByteVector& in, Style style) {
       fill = paper;
     } else if (style == Style::kFillFirstByte) {
       fill = in[g];
+    } else if (style == Style::kFillLastByte) {
+      fill = in[g + kTileBytes - 1];
+    } else if (style == Style::kFillZero || style == Style::kFillOnes) {
+      fill = style == Style::kFillZero ? 0x00 : 0xFF;
     } else {
       fill = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
       if (counts[fill] <= 1) {  // nothing repeats: a raw group
@@ -489,17 +497,94 @@ void Text(ByteVector& out, int size, Rng& rng) {
   out.resize(end);
 }
 
-// Music and sequence data: notes with lengths, commands with parameters.
+// Music and sound sequences: phrases of notes (a note and its length),
+// rests and commands (a byte and its parameter), most repeated two to four
+// times as unrolled loops, a few with a changed note between repeats.
 void Music(ByteVector& out, int size, Rng& rng) {
+  static const int kScale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
+  const std::size_t end = out.size() + static_cast<std::size_t>(size);
+  const int key = Uniform(rng, 0x10, 0x40);
+  while (out.size() < end) {
+    ByteVector phrase;
+    for (int e = Uniform(rng, 2, 16); e > 0; --e) {
+      const int kind = Uniform(rng, 0, 9);
+      if (kind < 7) {
+        Put(phrase, static_cast<std::uint8_t>(key + Pick(rng, kScale)));
+        Put(phrase, static_cast<std::uint8_t>(Pick(rng, {1, 2, 3, 4, 6, 8, 12, 16, 24, 32})));
+      } else if (kind < 8) {
+        Put(phrase, 0x60);  // a rest
+        Put(phrase, static_cast<std::uint8_t>(Pick(rng, {2, 4, 8, 16})));
+      } else {
+        Put(phrase, static_cast<std::uint8_t>(Uniform(rng, 0xE0, 0xFF)));
+        Put(phrase, static_cast<std::uint8_t>(Uniform(rng, 0, 15)));
+      }
+    }
+    const int repeats = Chance(rng, 0.6) ? Uniform(rng, 2, 4) : 1;
+    for (int r = 0; r < repeats; ++r) {
+      out.insert(out.end(), phrase.begin(), phrase.end());
+      if (Chance(rng, 0.2)) phrase[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(phrase.size()) / 2 - 1)) * 2] ^= 1;
+    }
+  }
+  out.resize(end);
+}
+
+// Event scripts: commands from a small set, each with its arguments (flags,
+// text pointers, coordinates, waits), the same few idioms again and again.
+void Script(ByteVector& out, int size, Rng& rng) {
   const std::size_t end = out.size() + static_cast<std::size_t>(size);
   while (out.size() < end) {
-    if (Chance(rng, 0.75)) {
-      Put(out, static_cast<std::uint8_t>(Uniform(rng, 0x00, 0x5F)));  // a note
-      Put(out, static_cast<std::uint8_t>(Pick(rng, {1, 2, 4, 6, 8, 12, 16, 24, 32})));
-    } else {
-      Put(out, static_cast<std::uint8_t>(Uniform(rng, 0xE0, 0xFF)));  // a command
-      Put(out, static_cast<std::uint8_t>(Uniform(rng, 0, 15)));
+    switch (Uniform(rng, 0, 7)) {
+      case 0:  // show text
+        Put(out, 0x0F);
+        PutWord(out, Uniform(rng, 0x4000, 0x7FFF));
+        break;
+      case 1:  // set or test a flag, then jump
+        Put(out, static_cast<std::uint8_t>(Pick(rng, {0x10, 0x11, 0x12})));
+        Put(out, static_cast<std::uint8_t>(Uniform(rng, 0, 0xFF)));
+        if (Chance(rng, 0.5)) {
+          Put(out, 0x05);
+          PutWord(out, Uniform(rng, 0x4000, 0x7FFF));
+        }
+        break;
+      case 2:  // move a character
+        Put(out, 0x20);
+        Put(out, static_cast<std::uint8_t>(Uniform(rng, 0, 15)));
+        for (int steps = Uniform(rng, 1, 6); steps > 0; --steps) Put(out, static_cast<std::uint8_t>(Uniform(rng, 0, 3)));
+        Put(out, 0xFF);
+        break;
+      case 3:  // wait
+        Put(out, 0x03);
+        Put(out, static_cast<std::uint8_t>(Pick(rng, {8, 16, 30, 60})));
+        break;
+      case 4:  // face the player, play a sound
+        Put(out, 0x21);
+        Put(out, 0x30);
+        Put(out, static_cast<std::uint8_t>(Uniform(rng, 0, 40)));
+        break;
+      default:  // end
+        Put(out, 0x00);
     }
+  }
+  out.resize(end);
+}
+
+// Tables of records of one size: an id that counts up, small numbers, a
+// pointer, neighbouring records alike.
+void Records(ByteVector& out, int size, Rng& rng) {
+  const int record = Pick(rng, {4, 6, 8, 10, 12, 16});
+  ByteVector row(static_cast<std::size_t>(record));
+  for (auto& b : row) b = static_cast<std::uint8_t>(Uniform(rng, 0, 40));
+  const std::size_t end = out.size() + static_cast<std::size_t>(size);
+  for (int id = 0; out.size() < end; ++id) {
+    row[0] = static_cast<std::uint8_t>(id);
+    for (std::size_t k = 1; k < row.size(); ++k)
+      if (Chance(rng, 0.3)) row[k] = static_cast<std::uint8_t>(std::clamp(row[k] + Uniform(rng, -3, 3), 0, 255));
+    if (record >= 8) {
+      const int pointer = 0x4000 + id * Uniform(rng, 8, 40) % 0x3FFF;
+      row[row.size() - 2] = static_cast<std::uint8_t>(pointer & 0xFF);
+      row[row.size() - 1] = static_cast<std::uint8_t>(pointer >> 8);
+    }
+    out.insert(out.end(), row.begin(), row.end());
   }
   out.resize(end);
 }
@@ -527,6 +612,15 @@ void Palettes(ByteVector& out, int size, Rng& rng) {
 }
 
 }  // namespace
+
+const char* Rom::KindAt(std::int32_t at) const {
+  for (const Stream& s : streams)
+    if (at >= s.start && at <= s.end) return "stream";
+  const auto after = std::upper_bound(regions.begin(), regions.end(), at,
+                                      [](std::int32_t a, const Region& r) { return a < r.start; });
+  if (after == regions.begin() || at >= std::prev(after)->end) return "padding";
+  return std::prev(after)->kind;
+}
 
 Rom MakeRom(const RomRecipe& recipe) {
   Rng rng(recipe.seed);
@@ -557,7 +651,14 @@ Rom MakeRom(const RomRecipe& recipe) {
     // Sizes from 16 to 1,024 tiles, small ones as often as large ones.
     int tiles = static_cast<int>(std::lround(std::exp2(std::uniform_real_distribution<double>(4, 10)(rng))));
     tiles = std::min(tiles, PassTiles(mode));
-    const ByteVector stream = Compress(MakeArt(art, tiles, rng()), mode, style);
+    ByteVector picture = MakeArt(art, tiles, rng());
+    // Sheets often begin with a blank tile or end with a few, in the paper's
+    // shade.
+    const std::uint8_t paper = Chance(rng, 0.5) ? 0x00 : 0xFF;
+    if (Chance(rng, 0.25)) std::fill_n(picture.begin(), kTileBytes, paper);
+    if (Chance(rng, 0.25))
+      std::fill(picture.end() - kTileBytes * std::min(tiles - 1, Uniform(rng, 1, 8)), picture.end(), paper);
+    const ByteVector stream = Compress(picture, mode, style);
     const std::int32_t bankEnd = (static_cast<std::int32_t>(out.size()) / kBank + 1) * kBank;
     if (static_cast<std::int32_t>(out.size() + stream.size()) > bankEnd - 16) return false;
     rom.streams.push_back({mode, static_cast<std::int32_t>(out.size()),
@@ -583,14 +684,30 @@ Rom MakeRom(const RomRecipe& recipe) {
         }
         continue;
       }
+      if (owed >= 1 && Chance(rng, 0.15)) {
+        // Padding that aligns the stream after it to 16 or 256 bytes.
+        const std::int32_t align = Chance(rng, 0.7) ? 16 : 256;
+        const std::int32_t padded = (static_cast<std::int32_t>(out.size()) + Uniform(rng, 1, 64) + align - 1) / align * align;
+        if (padded < fillTo - 64) {
+          out.resize(static_cast<std::size_t>(padded), Chance(rng, 0.7) ? 0xFF : 0x00);
+          if (addStream(Placement::kAfterPadding)) owed -= 1;
+          continue;
+        }
+      }
       const int len = std::min(Uniform(rng, 64, 3000), fillTo - static_cast<int>(out.size()));
-      switch (Uniform(rng, 0, 6)) {
+      static const char* kKinds[] = {"code", "pointers", "text", "music", "tilemap", "palettes", "tiles", "music", "script", "records"};
+      const int kind = Uniform(rng, 0, 9);
+      rom.regions.push_back({static_cast<std::int32_t>(out.size()), static_cast<std::int32_t>(out.size()) + len, kKinds[kind]});
+      switch (kind) {
         case 0: Code(out, len, rng); break;
         case 1: Pointers(out, len, rng); break;
         case 2: Text(out, len, rng); break;
-        case 3: Music(out, len, rng); break;
+        case 3:
+        case 7: Music(out, len, rng); break;
         case 4: Tilemap(out, len, rng); break;
         case 5: Palettes(out, len, rng); break;
+        case 8: Script(out, len, rng); break;
+        case 9: Records(out, len, rng); break;
         default: {  // uncompressed tiles
           const ByteVector raw = MakeArt(arts[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(arts.size()) - 1))],
                                          std::max(1, len / kTileBytes), rng());

@@ -26,10 +26,15 @@ enum class Style : std::uint8_t {
   kLazy,            // a literal first when the next byte starts a longer match
   kShortFormOnly,   // never the count byte: long matches split
   kLongFormOnly,    // always the count byte
+  kShortCopies,     // greedy, but no copy longer than the shortest count plus one
+  kNearWindow,      // greedy within a small window (8 bytes in mode 1, 64 in mode 2)
   // Mode 3 fill choices.
   kFillMostFrequent,  // the group's most frequent byte; raw groups where nothing repeats
   kFillPaper,         // the picture's most frequent byte, even where another is more frequent in the group
   kFillFirstByte,     // the group's first byte; never raw groups
+  kFillLastByte,      // the group's last byte
+  kFillZero,          // always 00; a tile without it is a raw group
+  kFillOnes,          // always FF; a tile without it is a raw group
   kStyleCount,
 };
 const char* StyleName(Style style);
@@ -52,9 +57,10 @@ ByteVector MakeArt(Art art, int tiles, std::uint32_t seed);
 ByteVector Compress(const ByteVector& tiles, Mode mode, Style style);
 
 enum class Placement : std::uint8_t {
-  kInsideBank,  // amid filler
-  kBankStart,   // at the first byte of a 16 KiB bank
-  kBackToBack,  // right after another stream
+  kInsideBank,    // amid filler
+  kBankStart,     // at the first byte of a 16 KiB bank
+  kBackToBack,    // right after another stream
+  kAfterPadding,  // after 00 or FF padding that aligns it to 16 or 256 bytes
   kPlacementCount,
 };
 const char* PlacementName(Placement placement);
@@ -69,15 +75,27 @@ struct Stream {
   Placement placement;
 };
 
+// A stretch of filler and what it is ("code", "music", "padding", ...).
+struct Region {
+  std::int32_t start, end;  // end: one past the last byte
+  const char* kind;
+};
+
 struct Rom {
   ByteVector bytes;
   std::vector<Stream> streams;  // in address order
+  std::vector<Region> regions;  // the filler, in address order
+  // What the byte at `at` is part of: "stream", or its filler's kind.
+  const char* KindAt(std::int32_t at) const;
 };
 
 // A ROM of `size` bytes (a multiple of 16 KiB) in banks: code, pointer
-// tables, text, music data, tilemaps, palettes, uncompressed tiles, padding
-// at bank ends and empty banks, with about `streams` compressed graphics of
-// 16 to 1,024 tiles placed inside banks, at bank starts and back to back.
+// tables, text, event scripts, music and sound sequences (phrases repeated
+// as unrolled loops), tables of records, tilemaps, palettes, uncompressed
+// tiles, padding at bank ends and empty banks, with about `streams`
+// compressed graphics of 16 to 1,024 tiles placed inside banks, at bank
+// starts, after aligning padding and back to back. Some pictures begin or
+// end with blank tiles.
 // `arts` and `styles` limit the kinds used (empty: all).
 struct RomRecipe {
   std::int32_t size = 4 << 20;

@@ -36,6 +36,8 @@ void ScanFigures::Add(const ScanFigures& o) {
   Merge(byArt, o.byArt);
   Merge(bySize, o.bySize);
   Merge(byPlacement, o.byPlacement);
+  Merge(byMode, o.byMode);
+  for (const auto& [kind, n] : o.falseByKind) falseByKind[kind] += n;
 }
 
 std::string ScanFigures::Summary() const {
@@ -50,7 +52,7 @@ std::string ScanFigures::Summary() const {
 
 std::string ScanFigures::ByKind() const {
   std::string text;
-  for (const auto* group : {&byStyle, &byArt, &bySize, &byPlacement}) {
+  for (const auto* group : {&byMode, &byStyle, &byArt, &bySize, &byPlacement}) {
     for (const auto& [k, v] : *group) {
       char line[120];
       std::snprintf(line, sizeof line, "  %-16s %4d/%4d  %5.1f %%\n", k.c_str(), v.found, v.streams, v.Percent());
@@ -58,7 +60,9 @@ std::string ScanFigures::ByKind() const {
     }
     text += "\n";
   }
-  return text;
+  text += "  false in the top 2N by where they start:";
+  for (const auto& [kind, n] : falseByKind) text += " " + kind + " " + std::to_string(n);
+  return text + "\n";
 }
 
 ScanFigures MeasureScan(const truth::Rom& rom) {
@@ -81,7 +85,11 @@ ScanFigures MeasureScan(const truth::Rom& rom) {
       rank[it->second] = i;
       f.tilesExact += c.tiles == it->second->tiles;
     }
-    if (i < top && !real) ++f.falseInTop;
+    if (i < top && !real) {
+      ++f.falseInTop;
+      const char* kind = rom.KindAt(c.start);
+      ++f.falseByKind[std::string(kind) == "stream" ? "inside a stream" : kind];
+    }
     if (c.confidence >= kConfidentAbove) {
       ++f.confident;
       f.confidentFalse += !real;
@@ -96,6 +104,7 @@ ScanFigures MeasureScan(const truth::Rom& rom) {
     f.byArt[truth::ArtName(s.art)].Add(inTop);
     f.bySize[SizeClass(s.tiles)].Add(inTop);
     f.byPlacement[truth::PlacementName(s.placement)].Add(inTop);
+    f.byMode["mode " + std::to_string(ModeNumber(s.mode))].Add(inTop);
   }
   return f;
 }

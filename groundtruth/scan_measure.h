@@ -29,7 +29,8 @@ struct ScanFigures {
   int tilesExact = 0;    // of those found, with the stream's own tile count
   int confidentFalse = 0, confident = 0;  // candidates at or above kConfidentAbove
   double seconds = 0;
-  std::map<std::string, Tally> byStyle, byArt, bySize, byPlacement;
+  std::map<std::string, Tally> byStyle, byArt, bySize, byPlacement, byMode;
+  std::map<std::string, int> falseByKind;  // false candidates in the top 2N, by where they start
 
   void Add(const ScanFigures& other);
   std::string Summary() const;

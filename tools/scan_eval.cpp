@@ -9,6 +9,7 @@
 //   scan-eval time ROM THREADS           seconds of a whole scan, the median of three
 #include <QGuiApplication>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "engine/tiles.h"
 #include "engine/scan.h"
 #include "engine/scan/background.h"
+#include "engine/scan/confidence.h"
 #include "engine/scan/reading.h"
 #include "engine/scan/tile_model.h"
 #include "groundtruth/ground_truth.h"
@@ -45,6 +47,7 @@ Scanned ScanSeed(std::uint32_t seed) {
   Scanned s{truth::MakeRom(recipe), {}};
   ScanOptions options;
   options.top = 0;
+  options.listAll = true;
   s.found = Scan(s.rom.bytes.data(), static_cast<std::int32_t>(s.rom.bytes.size()), options);
   return s;
 }
@@ -81,7 +84,13 @@ void ShowMisses(const truth::Rom& rom) {
   const std::vector<ScanCandidate> found = Scan(rom.bytes.data(), static_cast<std::int32_t>(rom.bytes.size()), options);
   for (const truth::Stream& s : rom.streams) {
     bool hit = false;
-    for (const ScanCandidate& c : found) hit |= c.mode == s.mode && c.start == s.start;
+    for (const ScanCandidate& c : found)
+      if (c.mode == s.mode && c.start == s.start) {
+        hit = true;
+        if (c.tiles != s.tiles)
+          std::printf("extent m%d %06X-%06X %4d tiles %-15s %-8s: found %d tiles to %06X\n", ModeNumber(s.mode), s.start,
+                      s.end, s.tiles, truth::StyleName(s.style), truth::ArtName(s.art), c.tiles, c.end);
+      }
     if (hit) continue;
     std::printf("miss m%d %06X-%06X %4d tiles %-15s %-8s %-12s:", ModeNumber(s.mode), s.start, s.end, s.tiles,
                 truth::StyleName(s.style), truth::ArtName(s.art), truth::PlacementName(s.placement));
@@ -98,10 +107,10 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
   for (std::uint32_t seed : seeds) {
     truth::RomRecipe recipe;
     recipe.seed = seed;
-    // SCAN_EVAL_SMALL=STYLE: the 256 KiB ROMs of one style that the tests use.
+    // SCAN_EVAL_SMALL=STYLE: the 1 MiB ROMs of one style that the tests use.
     if (const char* style = std::getenv("SCAN_EVAL_SMALL")) {
-      recipe.size = 1 << 18;
-      recipe.streams = 8;
+      recipe.size = 1 << 20;
+      recipe.streams = 16;
       recipe.styles = {static_cast<truth::Style>(std::atoi(style))};
     }
     const truth::Rom rom = truth::MakeRom(recipe);
@@ -115,47 +124,68 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
 }
 
 int Fit(const std::vector<std::uint32_t>& seeds) {
-  // Per mode: (log2 evidence, real) pairs, then a logistic fit by Newton's method.
-  std::vector<std::pair<double, int>> points[3];
+  // Per mode: (features, real) pairs, then a logistic fit by Newton's
+  // method over the features scan::ConfidenceFeatures gives.
+  struct Point {
+    std::array<double, scan::kConfidenceFeatures> x;
+    int real;
+  };
+  std::vector<Point> points[3];
   for (std::uint32_t seed : seeds) {
     const Scanned scanned = ScanSeed(seed);
     const truth::Rom& rom = scanned.rom;
     for (const ScanCandidate& c : scanned.found) {
       bool real = false;
       for (const truth::Stream& s : rom.streams) real |= s.mode == c.mode && s.start == c.start;
-      points[ModeNumber(c.mode) - 1].push_back({std::log2(std::max(c.evidence, 1.0)), real});
+      points[ModeNumber(c.mode) - 1].push_back({scan::ConfidenceFeatures(c.evidence, c.length()), real});
     }
   }
+  constexpr int n = scan::kConfidenceFeatures;
   for (int m = 0; m < 3; ++m) {
-    // Real and false candidates by evidence, in bins of a power of two.
-    std::map<int, std::pair<int, int>> bins;
-    for (auto [x, y] : points[m]) (y ? bins[static_cast<int>(x)].first : bins[static_cast<int>(x)].second)++;
-    std::printf("mode %d by log2(evidence):", m + 1);
-    for (const auto& [bin, counts] : bins) std::printf(" %d:%d/%d", bin, counts.first, counts.first + counts.second);
-    std::printf("\n");
-    // A logistic curve by Newton's method, with a light ridge on the slope.
-    double a = 0, b = 0;
-    for (int iter = 0; iter < 100; ++iter) {
-      double ga = -0.01 * a, gb = 0, haa = 0.01, hab = 0, hbb = 1e-6;
-      for (auto [x, y] : points[m]) {
-        const double p = 1 / (1 + std::exp(-(a * x + b)));
-        ga += (y - p) * x;
-        gb += y - p;
-        const double w = p * (1 - p);
-        haa += w * x * x;
-        hab += w * x;
-        hbb += w;
+    std::array<double, n> w{};
+    for (int iter = 0; iter < 200; ++iter) {
+      // Gradient and Hessian, with a light ridge so that a nearly separable
+      // set does not throw it off.
+      std::array<double, n> g{};
+      std::array<std::array<double, n>, n> h{};
+      for (int a = 0; a < n; ++a) {
+        g[static_cast<std::size_t>(a)] = -0.01 * w[static_cast<std::size_t>(a)];
+        h[static_cast<std::size_t>(a)][static_cast<std::size_t>(a)] = 0.01;
       }
-      const double det = haa * hbb - hab * hab;
-      // Damped, so that a nearly separable set does not throw it off.
-      const double da = std::clamp((hbb * ga - hab * gb) / det, -1.0, 1.0);
-      const double db = std::clamp((haa * gb - hab * ga) / det, -5.0, 5.0);
-      a += da;
-      b += db;
+      for (const Point& pt : points[m]) {
+        double z = 0;
+        for (int a = 0; a < n; ++a) z += w[static_cast<std::size_t>(a)] * pt.x[static_cast<std::size_t>(a)];
+        const double p = 1 / (1 + std::exp(-z)), q = p * (1 - p);
+        for (int a = 0; a < n; ++a) {
+          g[static_cast<std::size_t>(a)] += (pt.real - p) * pt.x[static_cast<std::size_t>(a)];
+          for (int b = 0; b < n; ++b)
+            h[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] += q * pt.x[static_cast<std::size_t>(a)] * pt.x[static_cast<std::size_t>(b)];
+        }
+      }
+      // Solve h d = g by Gaussian elimination, damped.
+      std::array<std::array<double, n + 1>, n> e{};
+      for (int a = 0; a < n; ++a) {
+        for (int b = 0; b < n; ++b) e[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = h[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+        e[static_cast<std::size_t>(a)][n] = g[static_cast<std::size_t>(a)];
+      }
+      for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+          const double f = e[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] / e[static_cast<std::size_t>(a)][static_cast<std::size_t>(a)];
+          for (int c = a; c <= n; ++c) e[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] -= f * e[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
+        }
+      std::array<double, n> d{};
+      for (int a = n - 1; a >= 0; --a) {
+        double v = e[static_cast<std::size_t>(a)][n];
+        for (int b = a + 1; b < n; ++b) v -= e[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] * d[static_cast<std::size_t>(b)];
+        d[static_cast<std::size_t>(a)] = v / e[static_cast<std::size_t>(a)][static_cast<std::size_t>(a)];
+      }
+      for (int a = 0; a < n; ++a) w[static_cast<std::size_t>(a)] += std::clamp(d[static_cast<std::size_t>(a)], -2.0, 2.0);
     }
     int real = 0;
-    for (auto [x, y] : points[m]) real += y;
-    std::printf("mode %d: %zu candidates, %d real: slope %.3f offset %.3f\n", m + 1, points[m].size(), real, a, b);
+    for (const Point& pt : points[m]) real += pt.real;
+    std::printf("mode %d: %zu candidates, %d real: {", m + 1, points[m].size(), real);
+    for (int a = 0; a < n; ++a) std::printf("%s%.3f", a ? ", " : "", w[static_cast<std::size_t>(a)]);
+    std::printf("}\n");
   }
   return 0;
 }
@@ -287,8 +317,8 @@ int FalseOnes(const std::vector<std::uint32_t>& seeds) {
       for (const truth::Stream& s : rom.streams)
         if (c.start >= s.start && c.start <= s.end) inside = &s;
       if (inside && inside->start == c.start && inside->mode == c.mode) continue;
-      std::printf("m%d %06X-%06X %4d tiles %7.1f bits %s:", ModeNumber(c.mode), c.start, c.end, c.tiles, c.evidence,
-                  inside ? "inside a stream" : "filler");
+      std::printf("m%d %06X-%06X %4d tiles %7.1f bits %.2f %s:", ModeNumber(c.mode), c.start, c.end, c.tiles, c.evidence,
+                  c.confidence, inside ? "inside a stream" : rom.KindAt(c.start));
       for (int k = 0; k < 24; ++k) std::printf(" %02X", rom.bytes[static_cast<std::size_t>(c.start + k)]);
       std::printf("\n");
       if (++shown == 40) break;

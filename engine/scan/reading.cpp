@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "engine/scan/fast_math.h"
+#include "engine/scan/segment.h"
 #include "engine/scan/stream_model.h"
 #include "engine/scan/tile_model.h"
 #include "engine/scan/tuning.h"
@@ -13,6 +16,23 @@ namespace unpacking::scan {
 namespace {
 
 constexpr float kNone = -std::numeric_limits<float>::infinity();
+// Two costs this far apart: the dearer adds less than 2^-24 to a mixture.
+constexpr double kFarBits = 24.0;
+
+// The bits of a token or group said by the stream's own model (`own`) or
+// as the background says its bytes (`background`), a mixture of the two: a
+// stretch the picture model prices badly (hard art, tiles written out again
+// that the background's matches foresee) costs the reading at most a few
+// bits a token, and never gains it any.
+double Either(double own, double background) {
+  constexpr float kOwn = static_cast<float>(kOwnModelShare), kBackground = static_cast<float>(1 - kOwnModelShare);
+  // Far apart, the dearer one adds nothing that counts.
+  if (own + kFarBits < background) return own - FastLog2(kOwn);
+  if (background + kFarBits < own) return background - FastLog2(kBackground);
+  const double least = std::min(own, background);
+  return least - FastLog2(kOwn * FastExp2(static_cast<float>(least - own)) +
+                          kBackground * FastExp2(static_cast<float>(least - background)));
+}
 
 // Keeps an end when it adds to the reading's length score over the last one
 // kept (see EndOption); a later tile of the same token (the same end) only
@@ -31,7 +51,12 @@ void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::in
 }  // namespace
 
 FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background)
-    : rom_(rom), size_(size), background_(background), out_(kFlagLZPassBytes), literalBits_(kFlagLZPassBytes / kTileBytes) {}
+    : rom_(rom),
+      size_(size),
+      background_(background),
+      out_(kFlagLZPassBytes),
+      literalBits_(kFlagLZPassBytes / kTileBytes),
+      history_(std::make_unique<TileHistory>()) {}
 
 bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings) {
   const TileModel& tiles = TileModel::Get();
@@ -46,9 +71,15 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   const auto at = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
   std::uint8_t* out = out_.data();
   double streamBits = 0;
+  // The stream bits and the first byte after the last tile finished.
+  double tileMark = 0;
+  std::int32_t tileFrom = start;
+  // Bytes of repeated references, which the margin leaves out: a run is
+  // no uncertain byte.
+  std::int64_t repeatedBytes = 0;
   const auto evidenceTo = [&](std::int64_t last) {
     return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
-                              kMarginBitsPerByte * static_cast<double>(last - start + 1));
+                              kMarginBitsPerByte * static_cast<double>(last - start + 1 - repeatedBytes));
   };
   std::int32_t produced = 0, nextTile = kTileBytes;
   // The tiles' literal bits are left at 0 for the next start, however this
@@ -62,12 +93,27 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   } clear{literalBits_, produced};
   float best = kNone;
   bool judgedEarly = false, dominated = false;
+  const float allowance = StartAllowance(rom_, start);
+  TileHistory& history = *history_;
+  history.Clear();
   Reference previous{0, 0, 0};
+  int repeats = 0;  // times in a row the reference was the one before it
+  // The flag bits, learned along the reading from the prior's share, by
+  // whether the token before was a reference.
+  const float share = kReferenceShare[mode == Mode::kLongLZ];
+  std::array<std::array<float, 2>, 2> flagCounts{{{kFlagPriorWeight * (1 - share), kFlagPriorWeight * share},
+                                                  {kFlagPriorWeight * (1 - share), kFlagPriorWeight * share}}};
+  bool afterReference = false;
   if (meetings && meetings->Dominated(start, FlagState(0, 0), 0.0f)) return false;
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
     // Hard facts: past the ROM, or a reference before the output's start.
     if ((token.flagAt >= 0 && token.flagAt >= size) || token.last >= size || token.distance > produced) return false;
-    streamBits += prior.FlagBits(mode, token.reference);
+    {
+      std::array<float, 2>& counts = flagCounts[afterReference];
+      streamBits += -FastLog2(counts[token.reference] / (counts[0] + counts[1]));
+      counts[token.reference] += 1;
+      afterReference = token.reference;
+    }
     if (!token.reference) {
       const std::uint8_t b = rom[token.first];
       const int k = produced % kTileBytes;
@@ -79,38 +125,64 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     } else {
       const Reference ref{token.distance, token.count, token.length};
       // The same reference as the last one (a run split into short copies,
-      // a pattern repeated) is far likelier than any other.
+      // a pattern repeated) grows surer the more often it came in a row.
       const bool again = ref.distance == previous.distance && ref.count == previous.count && ref.length == previous.length;
-      streamBits += again ? kRepeatedReferenceBits : prior.ReferenceBits(mode, ref);
+      const double sure = (repeats + kRepeatPrior) / (repeats + 1.0 + kRepeatPrior);
+      streamBits += again ? -FastLog2(static_cast<float>(sure))
+                          : -FastLog2(static_cast<float>(1 - sure)) + prior.ReferenceBits(mode, ref);
+      repeats = again ? repeats + 1 : 0;
+      if (again) repeatedBytes += token.last - token.first + 1;
       previous = ref;
       const std::int32_t n = std::min(ref.count, kFlagLZPassBytes - produced);
-      for (std::int32_t i = 0; i < n; ++i) out[produced + i] = out[produced + i - ref.distance];
+      // A copy from `distance` back repeats its first `distance` bytes:
+      // copied a run at a time, each run twice as long as the last.
+      for (std::int32_t done = 0; done < n;) {
+        const std::int32_t run = std::min(n - done, ref.distance + done);
+        std::memcpy(out + produced + done, out + produced - ref.distance, static_cast<std::size_t>(run));
+        done += run;
+      }
       produced += n;
     }
     if (!judgedEarly && token.last + 1 - start >= kEarlyBytes) {
       judgedEarly = true;
-      if (evidenceTo(token.last) < kEarlyFloor) {
+      if (evidenceTo(token.last) < kEarlyFloor - allowance) {
         reading.ends.clear();
         return false;
       }
     }
     if (produced >= nextTile) {
-      // A tile that repeats one of the picture's last tiles costs what a
+      // A tile that repeats one the picture drew before costs what a
       // repeat costs, not what its literals cost one by one: mode 1 cannot
       // reach back past two tiles, so animation frames and repeated map
       // tiles are written out again.
       for (std::int32_t t = nextTile / kTileBytes - 1; t < produced / kTileBytes; ++t) {
         const std::uint8_t* tile = out + t * kTileBytes;
-        for (std::int32_t back = 1; back <= kRecentTiles && back <= t; ++back)
-          if (std::equal(tile, tile + kTileBytes, tile - back * kTileBytes)) {
-            streamBits -= std::max(0.0f, literalBits_[static_cast<std::size_t>(t)] - kRecentTileBits);
-            break;
-          }
+        // (A tile of copies alone costs nothing a repeat could save.)
+        if (const float literal = literalBits_[static_cast<std::size_t>(t)]; literal > 0) {
+          const float repeat = history.RepeatBits(tile);
+          if (repeat >= 0) streamBits -= std::max(0.0f, literal - repeat);
+        }
+        history.Add(tile);
       }
+      // The tokens since the last tile the reading finished, said by the
+      // stream's model or as the background says their bytes.
+      streamBits = tileMark + Either(streamBits - tileMark, background_.Bits(tileFrom, static_cast<std::int32_t>(token.last)));
+      tileMark = streamBits;
+      tileFrom = static_cast<std::int32_t>(token.last) + 1;
       const float evidence = evidenceTo(token.last);
-      AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last), evidence);
+      // A stream ends where its last token writes the last byte of a tile,
+      // and the flag bits left in its last flag byte are padding.
+      if (produced % kTileBytes == 0)
+        AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last),
+               evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter));
       best = std::max(best, evidence);
-      if (evidence < best - kDropBits) return false;
+      if (evidence < best - (best < kMinEvidence ? kWeakDropBits : kDropBits)) return false;
+      // Given up when it has shown next to nothing by its first bytes and
+      // keeps falling, as a mode 3 reading is.
+      if (best < kEarlyShownBits && token.last + 1 - start >= kEarlyBytes && evidence < kEarlyFloor - allowance) {
+        reading.ends.clear();
+        return false;
+      }
       nextTile = (produced / kTileBytes + 1) * kTileBytes;
     }
     if (produced >= kFlagLZPassBytes) return false;
@@ -130,143 +202,245 @@ GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Backgro
       size_(size),
       background_(background),
       evidence_(static_cast<std::size_t>(size), kNone),
-      length_(static_cast<std::size_t>(size), 0) {}
+      tileBits_(static_cast<std::size_t>(size), 0.0f),
+      length_(static_cast<std::size_t>(size), 0),
+      ruleCost_(static_cast<std::size_t>(size)) {}
 
 void GroupTable::DecodeTile(std::int32_t p, std::uint8_t* tile) const {
   const std::uint8_t* rom = rom_;
   ExpandMaskGroup([rom](std::int64_t at) { return rom[at]; }, ReadMaskGroup([rom](std::int64_t at) { return rom[at]; }, p), tile);
 }
 
-bool GroupTable::JudgeOne(std::int32_t p, float& evidence, std::int32_t& length) const {
+namespace {
+
+// A cost in quarter bits, as the table keeps it.
+std::uint8_t Quarters(float bits) { return static_cast<std::uint8_t>(std::clamp(bits * 4.0f + 0.5f, 0.0f, 255.0f)); }
+float Bits(std::uint8_t quarters) { return static_cast<float>(quarters) / 4.0f; }
+
+// What a group costs under each rule that can be judged from the group
+// alone: the choice of its fill (ties cost their number's logarithm), and
+// a breach of the rule (a raw group where the rule fills, a fill the rule
+// would not choose, a literal equal to the fill) kGroupBreachBits each.
+std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, std::uint8_t fill, unsigned mask) {
+  // How often each byte value stands in the tile.
+  std::array<std::uint8_t, 256> count;
+  for (int k = 0; k < kTileBytes; ++k) count[tile[k]] = 0;
+  int most = 0, distinct = 0, mostCount = 0;
+  for (int k = 0; k < kTileBytes; ++k) {
+    distinct += count[tile[k]] == 0;
+    most = std::max(most, static_cast<int>(++count[tile[k]]));
+  }
+  // The distinct values that stand `most` times.
+  for (int k = 0; k < kTileBytes; ++k)
+    if (count[tile[k]] == most) {
+      ++mostCount;
+      count[tile[k]] = 0;  // counted once
+    }
+  std::array<float, kGroupRules> cost{};
+  if (raw) {
+    // A raw group: where no byte repeats, any rule may write one (a fill
+    // group would be no shorter), and it is one choice of two.
+    const float choice = most == 1 ? 1.0f : kGroupBreachBits;
+    cost.fill(choice);
+    return cost;
+  }
+  int fills = 0, literalsLikeFill = 0;
+  for (int k = 0; k < kTileBytes; ++k) {
+    fills += tile[k] == fill;
+    literalsLikeFill += tile[k] == fill && !IsFill(mask, k);
+  }
+  // Set by the masks: every byte equal to the fill is masked. A literal
+  // equal to the fill breaks every rule; the masks come out of the tile.
+  const float masked = literalsLikeFill > 0 ? kGroupBreachBits : 0.0f;
+  const float breach = masked + kGroupBreachBits;
+  const bool both = most == 1;  // a raw group would have done as well
+  const float choice = both ? 1.0f : 0.0f;
+  cost[kMostFrequentFill] = (fills == most ? masked + FastLog2(static_cast<float>(mostCount)) : breach) + choice;
+  cost[kFirstByteFill] = (tile[0] == fill ? masked : breach) + choice;
+  cost[kLastByteFill] = (tile[kTileBytes - 1] == fill ? masked : breach) + choice;
+  cost[kAnyFill] = FastLog2(static_cast<float>(distinct)) + masked + choice;
+  return cost;
+}
+
+// The bits of a stream's groups under a mixture of the rules, given what
+// they cost under each (the rules' prior is even).
+double Mixture(const std::array<double, kFillRules>& bits) {
+  const double least = *std::min_element(bits.begin(), bits.end());
+  double sum = 0;
+  for (double b : bits)
+    if (b - least < kFarBits) sum += FastExp2(static_cast<float>(least - b));
+  return least - FastLog2(static_cast<float>(sum / static_cast<double>(kFillRules)));
+}
+
+// The bits of choosing the constant fill byte.
+float ConstantBits(std::uint8_t c) {
+  return c == 0x00 || c == 0xFF ? kConstantPlainBits : kConstantOtherBits;
+}
+
+}  // namespace
+
+bool GroupTable::JudgeOne(std::int32_t p) {
   if (p + 1 >= size_) return false;
   const std::uint8_t m1 = rom_[p], m2 = rom_[p + 1];
-  length = MaskGroupLength(m1, m2);  // the group's fields are read once it is known to fit
+  const std::int32_t length = MaskGroupLength(m1, m2);  // the group's fields are read once it is known to fit
   if (static_cast<std::int64_t>(p) + length > size_) return false;
   std::array<std::uint8_t, kTileBytes> tile;
   DecodeTile(p, tile.data());
-  // How often each byte of the tile occurs in it, without a table of 256.
-  std::array<int, kTileBytes> same{};
-  int most = 0, distinct = 0;
-  for (int k = 0; k < kTileBytes; ++k) {
-    int before = 0;
-    for (int j = 0; j < kTileBytes; ++j) {
-      same[static_cast<std::size_t>(k)] += tile[static_cast<std::size_t>(j)] == tile[static_cast<std::size_t>(k)];
-      before += j < k && tile[static_cast<std::size_t>(j)] == tile[static_cast<std::size_t>(k)];
-    }
-    most = std::max(most, same[static_cast<std::size_t>(k)]);
-    distinct += before == 0;
-  }
-  float choices = 0;
-  if (m1 == 0 && m2 == 0) {
-    // A compressor writes a raw group only when nothing repeats.
-    choices = most > 1 ? kRawGroupBits : 1.0f;
-  } else {
-    const std::uint8_t fill = rom_[p + 2];
-    const unsigned mask = GroupMask(m1, m2);
-    int literalsLikeFill = 0, fills = 0;
-    for (int k = 0; k < kTileBytes; ++k) {
-      const bool isFill = IsFill(mask, k);
-      literalsLikeFill += !isFill && tile[static_cast<std::size_t>(k)] == fill;
-      fills += tile[static_cast<std::size_t>(k)] == fill;
-    }
-    choices = StreamModel::Get().FillBits(fills == most, tile[0] == fill, distinct) +
-              kLiteralEqualToFillBits * literalsLikeFill;
-  }
-  const float streamBits = TileModel::Get().TileBits(tile.data()) + choices;
-  evidence = static_cast<float>(background_.Bits(p, p + length - 1)) - streamBits - kMarginBitsPerByte * length;
+  const bool raw = m1 == 0 && m2 == 0;
+  const std::array<float, kGroupRules> costs = RuleCosts(tile.data(), raw, raw ? 0 : rom_[p + 2], GroupMask(m1, m2));
+  const auto at = static_cast<std::size_t>(p);
+  for (int r = 0; r < kGroupRules; ++r) ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(costs[static_cast<std::size_t>(r)]);
+  tileBits_[at] = TileModel::Get().TileBits(tile.data());
+  evidence_[at] = static_cast<float>(background_.Bits(p, p + length - 1)) - tileBits_[at] -
+                  kMarginBitsPerByte * static_cast<float>(length);
+  length_[at] = static_cast<std::uint16_t>(length);
   return true;
 }
 
 void GroupTable::Judge(std::int32_t from, std::int32_t to) {
-  for (std::int32_t p = from; p < to; ++p) {
-    float evidence = kNone;
-    std::int32_t length = 0;
-    if (JudgeOne(p, evidence, length)) {
-      evidence_[static_cast<std::size_t>(p)] = evidence;
-      length_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(length);
-    }
-  }
+  for (std::int32_t p = from; p < to; ++p) JudgeOne(p);
 }
 
-Reading GroupTable::Follow(std::int32_t start) const {
-  Reading reading{Mode::kMaskGroups, start, {}};
-  float sum = 0, best = kNone;
+// A group boundary's state for Meetings: groups carry no state of their own.
+constexpr std::uint16_t kGroupBoundary = 1;
+
+void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated, TileHistory& history,
+                        Reading& reading) const {
+  reading.mode = Mode::kMaskGroups;
+  reading.start = start;
+  reading.ends.clear();
+  if (meetings && meetings->Dominated(start, kGroupBoundary, 0.0f)) {
+    *dominated = true;
+    return;
+  }
+  const float allowance = StartAllowance(rom_, start);
+  // Most starts are garbage, and show it within a few groups: a first look
+  // with the groups' costs under their cheapest rules (as good as any
+  // reading of them can be, short of a repeated tile, which only a run of
+  // one group can be this early) drops them before the full reading.
+  {
+    double optimistic = 0;
+    bool shown = false;  // the full reading would have kept an end
+    std::int32_t q = start, previous = 0;
+    while (q < size_ && q - start < kEarlyBytes && !shown) {
+      const auto at = static_cast<std::size_t>(q);
+      if (evidence_[at] == kNone) break;
+      const std::int32_t length = length_[at];
+      if (previous == length && std::equal(rom_ + q, rom_ + q + length, rom_ + q - length)) break;
+      // Its own cost, or its bytes as a repeat, whichever is cheaper.
+      const double own = evidence_[at] - Bits(*std::min_element(ruleCost_[at].begin(), ruleCost_[at].end()));
+      const double repeat = -kMarginBitsPerByte * static_cast<double>(length) + FastLog2(static_cast<float>(1 - kOwnModelShare));
+      optimistic += std::max(own, repeat);
+      // A first group this bad is no stream's first group.
+      if (q == start && optimistic < kFirstGroupFloor - allowance) return;
+      shown = optimistic >= kEarlyShownBits;
+      previous = length;
+      q += length;
+    }
+    if (!shown && q - start >= kEarlyBytes && optimistic < kEarlyFloor - allowance) return;
+  }
+  double base = 0;  // background less tiles and margin, over the groups so far
+  std::array<double, kFillRules> rules{};
+  // The constant rule: its byte, once a fill group names it; until then,
+  // the raw groups' bytes are ruled out.
+  int constant = -1;
+  std::array<bool, 256> absent;
+  absent.fill(true);
+  bool constantBroken = false;
+  float best = kNone;
   std::int32_t p = start;
-  // The last tiles of the reading: a tile that repeats one of them is cheap,
-  // as pictures repeat tiles often. This is the one part of a group's price
-  // that depends on the reading, so it is added here.
-  std::array<std::array<std::uint8_t, kTileBytes>, kRecentTiles> recent{};
-  const TileModel& model = TileModel::Get();
+  // The tiles of the reading: a tile that repeats one of them is cheap, as
+  // pictures repeat tiles often.
+  history.Clear();
   std::int32_t previousLength = 0;
+  int groupRepeats = 0;  // groups in a row equal to the one before
   for (int group = 0; group < kMaskGroupCount && p < size_; ++group) {
-    float evidence = evidence_[static_cast<std::size_t>(p)];
-    if (evidence == kNone) break;
-    std::array<std::uint8_t, kTileBytes>& tile = recent[static_cast<std::size_t>(group % kRecentTiles)];
+    const auto at = static_cast<std::size_t>(p);
+    if (evidence_[at] == kNone) break;
+    const std::int32_t length = length_[at];
     std::array<std::uint8_t, kTileBytes> now;
     DecodeTile(p, now.data());
-    const std::int32_t length = length_[static_cast<std::size_t>(p)];
+    double evidence = evidence_[at];
     if (group > 0 && previousLength == length && std::equal(rom_ + p, rom_ + p + length, rom_ + p - length)) {
       // The previous group again, byte for byte: a run of one tile, as
-      // pictures have rows of blank tiles.
-      evidence = static_cast<float>(background_.Bits(p, p + length - 1)) - kRepeatedGroupBits -
-                 kMarginBitsPerByte * static_cast<float>(length);
+      // pictures have rows of blank tiles. Its tile is nearly free, the
+      // surer the longer the run.
+      const double sure = (groupRepeats + kRepeatPrior) / (groupRepeats + 1.0 + kRepeatPrior);
+      evidence += tileBits_[at] + FastLog2(static_cast<float>(sure));
+      ++groupRepeats;
     } else {
-      for (int back = 1; back <= std::min(group, kRecentTiles); ++back)
-        if (recent[static_cast<std::size_t>((group - back + kRecentTiles) % kRecentTiles)] == now) {
-          evidence += std::max(0.0f, model.TileBits(now.data()) - kRecentTileBits);
-          break;
-        }
+      groupRepeats = 0;
+      if (const float repeat = history.RepeatBits(now.data()); repeat >= 0)
+        evidence += std::max(0.0f, tileBits_[at] - repeat);
     }
+    history.Add(now.data());
     previousLength = length;
-    tile = now;
-    sum += evidence;
-    const std::int32_t last = p + length_[static_cast<std::size_t>(p)] - 1;
+    // Or the group's bytes repeat bytes seen before.
+    {
+      const double margin = kMarginBitsPerByte * static_cast<double>(length);
+      const double background = background_.Bits(p, p + length - 1);
+      const double own = background - margin - evidence;
+      evidence = background - margin - Either(own, background);
+    }
+    base += evidence;
+    for (int r = 0; r < kGroupRules; ++r) rules[static_cast<std::size_t>(r)] += Bits(ruleCost_[at][static_cast<std::size_t>(r)]);
+    // The constant rule, along this reading.
+    const bool raw = rom_[p] == 0 && rom_[p + 1] == 0;
+    if (raw) {
+      if (constant >= 0) {
+        const bool lacks = std::find(now.begin(), now.end(), static_cast<std::uint8_t>(constant)) == now.end();
+        if (!lacks) constantBroken = true;
+      } else {
+        for (std::uint8_t b : now) absent[b] = false;
+      }
+    } else {
+      const std::uint8_t fill = rom_[p + 2];
+      const unsigned mask = GroupMask(rom_[p], rom_[p + 1]);
+      bool masked = true;
+      for (int k = 0; k < kTileBytes; ++k) masked &= IsFill(mask, k) || now[static_cast<std::size_t>(k)] != fill;
+      if (!masked) constantBroken = true;
+      if (constant < 0) {
+        constant = fill;
+        if (!absent[fill]) constantBroken = true;
+        rules[kConstantFill] += ConstantBits(fill);
+      } else if (fill != constant) {
+        constantBroken = true;
+      }
+    }
+    if (constantBroken) rules[kConstantFill] = std::numeric_limits<double>::infinity();
+    const float sum = static_cast<float>(base - Mixture(rules));
+    const std::int32_t last = p + length - 1;
     // Given up once it has fallen far below its best, or when it has shown
-    // nothing yet and keeps falling.
-    if (reading.ends.empty() && last - start + 1 >= kEarlyBytes && sum < kEarlyFloor) break;
+    // next to nothing by its first bytes and keeps falling.
+    if (best < kEarlyShownBits && last - start + 1 >= kEarlyBytes && sum < kEarlyFloor - allowance) break;
     AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum);
     best = std::max(best, sum);
-    if (sum < std::max(best, 0.0f) - kDropBits) break;
+    if (sum < std::max(best, 0.0f) - (best < kMinEvidence ? kWeakDropBits : kDropBits)) break;
     p = last + 1;
-  }
-  return reading;
-}
-
-std::vector<Reading> GroupTable::Readings() const {
-  // What flows into each address from readings that began earlier: the most
-  // evidence a reading can bring there. A reading worth a candidate begins
-  // where less flows in than a new stream costs; elsewhere an earlier start
-  // explains the same groups and more.
-  std::vector<float> inflow(static_cast<std::size_t>(size_), kNone);
-  for (std::int32_t p = 0; p < size_; ++p) {
-    const float evidence = evidence_[static_cast<std::size_t>(p)];
-    if (evidence == kNone) continue;
-    const std::int32_t next = p + length_[static_cast<std::size_t>(p)];
-    if (next < size_) {
-      float& into = inflow[static_cast<std::size_t>(next)];
-      into = std::max(into, std::max(0.0f, inflow[static_cast<std::size_t>(p)]) + evidence);
+    if (meetings && meetings->Dominated(p, kGroupBoundary, sum)) {
+      *dominated = true;
+      break;
     }
   }
-  std::vector<Reading> readings;
-  for (std::int32_t p = 0; p < size_; ++p) {
-    if (evidence_[static_cast<std::size_t>(p)] == kNone || inflow[static_cast<std::size_t>(p)] > kSegmentBits) continue;
-    Reading reading = Follow(p);
-    if (!reading.ends.empty() && reading.MostEvidence() >= kMinEvidence) readings.push_back(std::move(reading));
-  }
-  return readings;
+}
+
+bool GroupTable::Read(std::int32_t start, Reading& reading, Meetings* meetings, TileHistory& history) const {
+  if (evidence_[static_cast<std::size_t>(start)] == kNone) return false;
+  bool dominated = false;
+  Follow(start, meetings, &dominated, history, reading);
+  return !dominated && !reading.ends.empty() && reading.MostEvidence() >= kMinEvidence;
 }
 
 Reading GroupTable::ReadFrom(std::int32_t start) {
   // Judge the groups along this one reading only.
   for (std::int32_t p = start, group = 0; group < kMaskGroupCount && p < size_; ++group) {
-    float evidence = kNone;
-    std::int32_t length = 0;
-    if (!JudgeOne(p, evidence, length)) break;
-    evidence_[static_cast<std::size_t>(p)] = evidence;
-    length_[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(length);
-    p += length;
+    if (!JudgeOne(p)) break;
+    p += length_[static_cast<std::size_t>(p)];
   }
-  return Follow(start);
+  auto history = std::make_unique<TileHistory>();
+  Reading reading;
+  Follow(start, nullptr, nullptr, *history, reading);
+  return reading;
 }
 
 }  // namespace unpacking::scan

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/format.h"
 #include "engine/scan/background.h"
+#include "engine/scan/tile_model.h"
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
@@ -84,32 +87,52 @@ class FlagLZReader {
   const Background& background_;
   std::vector<std::uint8_t> out_;
   std::vector<float> literalBits_;  // the picture bits of each tile's literals
+  std::unique_ptr<TileHistory> history_;
 };
 
+// The fill rules a mode 3 compressor may follow, one for a whole stream:
+// the group's most frequent byte, its first byte, its last byte, any byte of
+// it (a compressor that picks by some rule of its own), or one constant byte
+// (00, FF, or the picture's paper) with a raw group wherever the tile lacks
+// it. Under every rule the masks say exactly where the fill byte stands.
+enum FillRule : int { kMostFrequentFill, kFirstByteFill, kLastByteFill, kAnyFill, kConstantFill, kFillRules };
+// The rules judged group by group, without knowing the stream (the
+// constant's value is known only along a reading).
+inline constexpr int kGroupRules = kConstantFill;
+
 // Mode 3 groups, judged once each: a group's tile does not depend on where
-// its reading began, so its evidence is a property of its address.
+// its reading began, so what it costs under each rule is a property of its
+// address; only the constant rule and repeats of recent tiles depend on the
+// reading.
 class GroupTable {
  public:
   GroupTable(const std::uint8_t* rom, std::int32_t size, const Background& background);
   // Judges the groups that begin at from..to-1.
   void Judge(std::int32_t from, std::int32_t to);
-  // The readings worth a candidate: those that begin where no better
-  // reading runs through. Needs every group judged.
-  std::vector<Reading> Readings() const;
+  // The reading from `start`, over groups already judged; false when it
+  // shows no evidence of graphics or joins, through `meetings`, a reading
+  // with more evidence. `history` is scratch space of the caller's thread.
+  bool Read(std::int32_t start, Reading& reading, Meetings* meetings, TileHistory& history) const;
   // The reading from one start, judging its groups as it goes.
   Reading ReadFrom(std::int32_t start);
 
  private:
-  bool JudgeOne(std::int32_t p, float& evidence, std::int32_t& length) const;
+  bool JudgeOne(std::int32_t p);
   // The tile of the group at p (which must fit the ROM).
   void DecodeTile(std::int32_t p, std::uint8_t* tile) const;
-  Reading Follow(std::int32_t start) const;
+  // Follows the reading from `start` into `reading` (whose space is reused).
+  void Follow(std::int32_t start, Meetings* meetings, bool* dominated, TileHistory& history, Reading& reading) const;
 
   const std::uint8_t* rom_;
   std::int32_t size_;
   const Background& background_;
-  std::vector<float> evidence_;      // per address; -infinity: no group can begin there
+  // Per address: the background's bits less the tile's and the margin
+  // (-infinity: no group can begin there), the group's length, and its
+  // cost under each rule judged alone, in quarter bits.
+  std::vector<float> evidence_;
+  std::vector<float> tileBits_;  // the picture model's bits of the group's tile
   std::vector<std::uint16_t> length_;
+  std::vector<std::array<std::uint8_t, kGroupRules>> ruleCost_;
 };
 
 }  // namespace unpacking::scan

@@ -26,6 +26,7 @@ constexpr std::int32_t kChunk = 1 << 16;  // starts per unit of work
 // A reading may run on past its chunk by at most one pass of literals and
 // their flag bytes; meetings are remembered that far.
 constexpr std::int32_t kLongestReading = kFlagLZPassBytes + kFlagLZPassBytes / kTokensPerFlagByte + 8;
+constexpr std::int32_t kLongestGroupReading = kMaskGroupCount * kRawGroupBytes;
 
 ScanCandidate ToCandidate(const Reading& reading, const scan::EndOption& end) {
   ScanCandidate c;
@@ -34,7 +35,7 @@ ScanCandidate ToCandidate(const Reading& reading, const scan::EndOption& end) {
   c.tiles = end.tiles;
   c.end = end.end;
   c.evidence = end.evidence;
-  c.confidence = scan::Confidence(reading.mode, end.evidence);
+  c.confidence = scan::Confidence(reading.mode, end.evidence, c.length());
   return c;
 }
 
@@ -61,31 +62,6 @@ void Parallel(int count, int threads, const ScanOptions& options, std::mutex& lo
   for (std::thread& t : pool) t.join();
 }
 
-// A mode 3 picture on white (or black) paper often begins with blank tiles,
-// each the group FF FF FF (or FF FF 00). Such a run reads exactly like
-// padding, which the background prices as nearly free, so the reading
-// begins after it. A short run right before a reading, after other data
-// and within its bank, is taken to be the picture's own first tiles.
-void TakeLeadingBlankTiles(const std::uint8_t* rom, ScanCandidate& c, std::int32_t notBefore) {
-  if (c.start % scan::kBankBytes == 0) return;
-  std::int32_t start = c.start;
-  int run = 0;
-  // A group whose every byte is the fill, white or black.
-  const auto blankGroup = [rom](std::int32_t at) {
-    const std::uint8_t fill = rom[at + 2];
-    return GroupMask(rom[at], rom[at + 1]) == kAllFill && (fill == 0xFF || fill == 0x00);
-  };
-  while (start - kMaskHeaderBytes >= notBefore && blankGroup(start - kMaskHeaderBytes) &&
-         (run == 0 || rom[start - kMaskHeaderBytes + 2] == rom[start + 2]) &&
-         (start - kMaskHeaderBytes) / scan::kBankBytes == c.start / scan::kBankBytes && run <= scan::kLeadingBlankRun) {
-    start -= kMaskHeaderBytes;
-    ++run;
-  }
-  if (run == 0 || run > scan::kLeadingBlankRun || c.tiles + run > kMaskGroupCount) return;
-  c.start = start;
-  c.tiles += run;
-}
-
 }  // namespace
 
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
@@ -100,7 +76,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   const int chunks = (size + kChunk - 1) / kChunk;
   const bool groups = std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
   const int flagModes = static_cast<int>(modes.size()) - (groups ? 1 : 0);
-  const int total = chunks * (flagModes + (groups ? 1 : 0));
+  const int total = chunks * (flagModes + (groups ? 2 : 0));
   std::mutex lock;  // guards `readings`, `done` and the progress calls
   int done = 0;
   std::vector<Reading> readings;
@@ -128,20 +104,25 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       const std::int32_t from = unit * kChunk;
       table.Judge(from, std::min(size, from + kChunk));
     });
-    if (!(options.cancel && options.cancel->load())) {
-      std::vector<Reading> found = table.Readings();
-      for (Reading& r : found) readings.push_back(std::move(r));
-    }
+    Parallel(chunks, threads, options, lock, done, total, [&](int unit) {
+      const std::int32_t from = unit * kChunk, to = std::min(size, from + kChunk);
+      Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestGroupReading));
+      std::vector<Reading> local;
+      Reading reading;
+      auto history = std::make_unique<scan::TileHistory>();
+      for (std::int32_t start = from; start < to; ++start)
+        if (table.Read(start, reading, &meetings, *history)) local.push_back(reading);
+      std::lock_guard<std::mutex> guard(lock);
+      for (Reading& r : local) readings.push_back(std::move(r));
+    });
   }
 
   std::vector<ScanCandidate> candidates;
   const std::vector<scan::Segment> segments = scan::Segmentation(rom, readings, size);
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const scan::Segment& segment = segments[i];
-    ScanCandidate c = ToCandidate(*segment.reading, segment.end);
-    if (c.mode == Mode::kMaskGroups)
-      TakeLeadingBlankTiles(rom, c, i > 0 ? segments[i - 1].end.end + 1 : 0);
-    if (c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);
+    const ScanCandidate c = ToCandidate(*segment.reading, segment.end);
+    if (options.listAll || c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
     return a.confidence != b.confidence ? a.confidence > b.confidence : a.evidence > b.evidence;

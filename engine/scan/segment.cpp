@@ -6,26 +6,27 @@
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
-namespace {
 
 // What it costs to say that a stream begins at `start` after ordinary
-// bytes: less at a bank's first byte and right after padding, where games
-// put graphics most.
+// bytes: less at a bank's first byte, and at an address aligned to 16 or
+// 256 bytes right after padding (games align what they put after padding),
+// where a picture that begins with blank tiles still begins, though its
+// first bytes look like the padding.
 float StartBits(const std::uint8_t* rom, std::int32_t start) {
   if (start % kBankBytes == 0) return kBankStartSegmentBits;
+  const int alignment = start % 256 == 0 ? 2 : start % 16 == 0 ? 1 : 0;
   if (start >= kPaddingBeforeStart) {
     const std::uint8_t pad = rom[start - 1];
-    // Right after the padding, not inside it.
-    if ((pad == 0x00 || pad == 0xFF) && rom[start] != pad) {
+    if (pad == 0x00 || pad == 0xFF) {
       bool padded = true;
       for (std::int32_t k = 2; k <= kPaddingBeforeStart && padded; ++k) padded = rom[start - k] == pad;
-      if (padded) return kAfterPaddingSegmentBits;
+      if (padded && alignment > 0) return kAlignedAfterPaddingSegmentBits[alignment - 1];
+      // Unaligned: right after the padding, not inside it.
+      if (padded && rom[start] != pad) return kAfterPaddingSegmentBits;
     }
   }
-  return kSegmentBits;
+  return alignment > 0 ? kAlignedSegmentBits : kSegmentBits;
 }
-
-}  // namespace
 
 std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Reading>& readings, std::int32_t size) {
   // By start, so that the edges leaving each address are found in order.

@@ -10,8 +10,18 @@
 #include <vector>
 
 #include "engine/scan/reading.h"
+#include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
+
+// What it costs to say that a stream begins at `start` after ordinary
+// bytes: kSegmentBits, or less where games put graphics (tuning.h).
+float StartBits(const std::uint8_t* rom, std::int32_t start);
+
+// How much further a reading from `start` may fall behind the background
+// early on than one from an ordinary address, before it is given up: a
+// better place to begin makes up for a worse first few tiles.
+inline float StartAllowance(const std::uint8_t* rom, std::int32_t start) { return kSegmentBits - StartBits(rom, start); }
 
 struct Segment {
   const Reading* reading;

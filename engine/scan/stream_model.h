@@ -1,9 +1,9 @@
 // The prior over how compressors write a stream, as bits per token: broad,
 // so that any compressor of the format is inside it (optimal, greedy with
 // the nearest or farthest distance, lazy, short form only, long form only;
-// for mode 3 any fill choice). Its shape (references at even distances,
-// the short form where it fits, the group's most frequent byte as the fill)
-// only makes such streams a little more likely than the others.
+// mode 3's fill rules are reading.h's). Its shape (references at even
+// distances, the short form where it fits) only makes such streams a little
+// more likely than the others.
 #pragma once
 
 #include <algorithm>
@@ -29,6 +29,17 @@ class StreamModel {
     return reference ? referenceFlag_[m] : literalFlag_[m];
   }
 
+  // What the flag bits left in a stream's last flag byte say of an end
+  // there: `left` bits, `flags` holding them at the top. A compressor pads
+  // them with zeros (kPaddedEndShare of the time); a stream that goes on
+  // has them zero only as often as that many literals come in a row.
+  float EndBits(Mode mode, int left, std::uint8_t flags) const {
+    if (left == 0) return 0.0f;
+    const double literals = std::pow(1.0 - kReferenceShare[mode == Mode::kLongLZ], left);
+    return static_cast<float>(flags == 0 ? std::log2(kPaddedEndShare / literals)
+                                         : std::log2((1 - kPaddedEndShare) / (1 - literals)));
+  }
+
   // A back-reference's bits, its flag bit aside: which distance, which count
   // and which form.
   float ReferenceBits(Mode mode, const Reference& ref) const {
@@ -41,14 +52,6 @@ class StreamModel {
     return distance + (fitsShort ? longForm_ : 0.0f) + longCount_[static_cast<std::size_t>(ref.count)];
   }
 
-  // Mode 3: the bits of the fill choice, beyond the tile (which the picture
-  // model prices): the most frequent byte, the tile's first byte, or one of
-  // its `distinct` other bytes.
-  float FillBits(bool mostFrequent, bool firstByte, int distinct) const {
-    if (mostFrequent) return mostFrequentFill_;
-    if (firstByte) return firstByteFill_;
-    return otherFill_ + static_cast<float>(std::log2(std::max(distinct - 2, 1)));
-  }
 
  private:
   StreamModel() {
@@ -94,9 +97,6 @@ class StreamModel {
     for (int c = 1; c <= kLongestCount; ++c) harmonic += 1.0 / c;
     for (int c = 1; c <= kLongestCount; ++c)
       longCount_[static_cast<std::size_t>(c)] = static_cast<float>(std::log2(c * harmonic));
-    mostFrequentFill_ = static_cast<float>(-std::log2(kFillIsMostFrequentShare));
-    firstByteFill_ = static_cast<float>(-std::log2(kFillIsFirstByteShare));
-    otherFill_ = static_cast<float>(-std::log2(1 - kFillIsMostFrequentShare - kFillIsFirstByteShare));
   }
 
   float referenceFlag_[2], literalFlag_[2];
@@ -104,7 +104,6 @@ class StreamModel {
   std::array<float, 2> shortCount_;
   float shortForm_, longForm_;
   std::array<float, kLongestCount + 1> longCount_{};
-  float mostFrequentFill_, firstByteFill_, otherFill_;
 };
 
 }  // namespace unpacking::scan

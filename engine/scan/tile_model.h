@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/format.h"
+#include "engine/scan/fast_math.h"
 #include "engine/scan/pixel_fit.h"
 #include "engine/tiles.h"
 #include "engine/scan/tuning.h"
@@ -33,18 +35,39 @@ class TileModel {
   // the pixel model's, with a share of every byte's probability spread
   // evenly, so that art unlike any the tables were fitted on still costs
   // no more than a few bits over a random byte.
-  float ByteBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
-    const float bits = PixelBits(tile, k, b);
-    const int step = static_cast<int>(bits * kFloorSteps);
-    return step < static_cast<int>(floor_.size()) ? floor_[static_cast<std::size_t>(step)] : floor_.back();
-  }
+  float ByteBits(const std::uint8_t* tile, int k, std::uint8_t b) const { return Floor(PixelBits(tile, k, b)); }
 
   // Bits of a whole tile: byte by byte, or as a blank tile (one byte value
   // throughout) or a tile of one repeated row, which pictures have far more
   // often than their pixels alone would say.
   float TileBits(const std::uint8_t* tile) const {
+    // As ByteBits byte by byte, with each row's pixels above worked out once
+    // for both its planes.
     float bits = 0;
-    for (int k = 0; k < kTileBytes; ++k) bits += ByteBits(tile, k, tile[k]);
+    for (int row = 0; row < kTileSide; ++row) {
+      std::array<int, 4> above{24, 24, 24, 24};  // (4, 4): the first row has nothing above
+      if (row > 0) {
+        const std::uint8_t aboveHigh = tile[kRowBytes * row - 2], aboveLow = tile[kRowBytes * row - 1];
+        for (int c = 0; c < 4; ++c)
+          above[static_cast<std::size_t>(c)] = RowPixel(aboveHigh, aboveLow, 2 * c) * 5 + RowPixel(aboveHigh, aboveLow, 2 * c + 1);
+      }
+      const std::uint8_t high = tile[kRowBytes * row], low = tile[kRowBytes * row + 1];
+      float highBits = 0, lowBits = 0;
+      int left = 2;
+      for (int c = 0; c < 4; ++c) {
+        const int bit = 7 - 2 * c, chunk = (high >> (bit - 1)) & 3;
+        highBits += (&high_[left][chunk][0][0])[above[static_cast<std::size_t>(c)]];
+        left = chunk & 1;
+      }
+      left = 4;
+      for (int c = 0; c < 4; ++c) {
+        const int bit = 7 - 2 * c, chunk = (low >> (bit - 1)) & 3, highs = (high >> (bit - 1)) & 3;
+        lowBits += (&low_[left][chunk][highs][0][0])[above[static_cast<std::size_t>(c)]];
+        left = ((highs & 1) << 1) | (chunk & 1);
+      }
+      bits += Floor(highBits);
+      bits += Floor(lowBits);
+    }
     bool blank = true, oneRow = true;
     for (int k = 1; k < kTileBytes; ++k) blank &= tile[k] == tile[0];
     for (int k = kRowBytes; k < kTileBytes; ++k) oneRow &= tile[k] == tile[k % kRowBytes];
@@ -85,6 +108,12 @@ class TileModel {
             }
   }
 
+  // The pixel model's bits with the even share mixed in.
+  float Floor(float bits) const {
+    const int step = static_cast<int>(bits * kFloorSteps);
+    return step < static_cast<int>(floor_.size()) ? floor_[static_cast<std::size_t>(step)] : floor_.back();
+  }
+
   // The pixel model alone: each pixel given the one above it and the one to
   // its left (for the low plane, also its own high bit).
   float PixelBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
@@ -114,6 +143,86 @@ class TileModel {
   float high_[3][4][5][5];
   float low_[5][4][4][5][5];
   std::array<float, 48 * kFloorSteps> floor_;  // byte bits with the even share, by the model's bits
+};
+
+// The tiles a reading has drawn so far, for pricing a tile that repeats
+// one: pictures repeat tiles (map blocks, animation frames, blank cells), and
+// a compressor that cannot reach back to them writes them again. A repeat
+// of one of the last few tiles costs kRecentTileBits; of an older one, that
+// and the bits of choosing it among the tiles drawn. Cleared in constant
+// time, as one reader serves many starts.
+class TileHistory {
+ public:
+  void Clear() {
+    ++generation_;
+    distinct_ = 0;
+    drawn_ = 0;
+  }
+
+  // The bits of `tile` as a repeat, or a negative number when it repeats
+  // no tile drawn before.
+  float RepeatBits(const std::uint8_t* tile) const {
+    for (int back = 1; back <= kRecentTiles && back <= drawn_; ++back)
+      if (std::equal(tile, tile + kTileBytes, recent_[static_cast<std::size_t>((drawn_ - back) % kRecentTiles)].data()))
+        return kRecentTileBits;
+    const Key key = KeyOf(tile);
+    for (std::size_t i = Home(key);; i = (i + 1) & kMask) {
+      const Slot& slot = slots_[i];
+      if (slot.generation != generation_) return -1;
+      // Tiles that came often come again often: a tile drawn c times of n
+      // is repeated with odds c / n.
+      if (slot.key == key) return kRecentTileBits + FastLog2(static_cast<float>(drawn_) / static_cast<float>(slot.count));
+    }
+  }
+
+  void Add(const std::uint8_t* tile) {
+    std::copy(tile, tile + kTileBytes, recent_[static_cast<std::size_t>(drawn_ % kRecentTiles)].begin());
+    ++drawn_;
+    const Key key = KeyOf(tile);
+    for (std::size_t i = Home(key);; i = (i + 1) & kMask) {
+      Slot& slot = slots_[i];
+      if (slot.generation != generation_) {
+        if (distinct_ >= kMostTiles) return;  // the table stays half empty
+        slot = {key, generation_, 1};
+        ++distinct_;
+        return;
+      }
+      if (slot.key == key) {
+        ++slot.count;
+        return;
+      }
+    }
+  }
+
+ private:
+  // More tiles than one pass has, and a table twice that size.
+  static constexpr int kMostTiles = kFlagLZPassBytes / kTileBytes;
+  static constexpr std::size_t kSlots = 2 * kMostTiles;
+  static constexpr std::size_t kMask = kSlots - 1;
+  struct Key {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+  };
+  struct Slot {
+    Key key;
+    std::uint32_t generation = 0;
+    std::uint32_t count = 0;  // times drawn
+  };
+  static Key KeyOf(const std::uint8_t* tile) {
+    Key key;
+    for (int k = 0; k < 8; ++k) key.a = key.a << 8 | tile[k];
+    for (int k = 8; k < kTileBytes; ++k) key.b = key.b << 8 | tile[k];
+    return key;
+  }
+  static std::size_t Home(const Key& key) {
+    return static_cast<std::size_t>((key.a * 0x9E3779B97F4A7C15ull ^ key.b * 0xC2B2AE3D27D4EB4Full) >> 52) & kMask;
+  }
+
+  std::array<std::array<std::uint8_t, kTileBytes>, kRecentTiles> recent_{};
+  std::array<Slot, kSlots> slots_{};
+  std::uint32_t generation_ = 1;
+  int distinct_ = 0;
+  int drawn_ = 0;
 };
 
 }  // namespace unpacking::scan

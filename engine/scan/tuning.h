@@ -8,6 +8,7 @@
 // formats, not fitted.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace unpacking::scan {
@@ -25,6 +26,11 @@ inline constexpr int kBackgroundRounds = 4;
 // 4 KiB covers most streams of the tuning ROMs, and leaves the model most
 // of any ROM.
 inline constexpr std::int32_t kBackgroundWindow = 4096;
+// The match component looks this far back for the last place of the bytes
+// before a byte: music loops, scripts and records repeat within a few
+// kilobytes. Chosen; it is also the most a stream's own repeats of a tile
+// could make its bytes look ordinary.
+inline constexpr std::int32_t kMatchWindow = 8192;
 
 // --- The picture model (tile_model.h) ---
 // Its tables are in pixel_fit.h, fitted on the tuning art. This share of
@@ -45,9 +51,8 @@ inline constexpr float kOneRowTileBits = 3.5f;
 inline constexpr int kRecentTiles = 4;
 inline constexpr float kRecentTileBits = 3.4f;
 // Mode 3: a group that repeats the previous group byte for byte (a run of
-// one tile, as rows of blank tiles are), all its choices included. Chosen:
-// within such runs nearly every next tile is the same again.
-inline constexpr float kRepeatedGroupBits = 0.5f;
+// one tile, as rows of blank tiles are) is priced as a repeated reference
+// is (kRepeatPrior), all its choices included.
 
 // --- The token prior (stream_model.h) ---
 // Broad on purpose: every compressor style the format allows lies inside it.
@@ -66,9 +71,15 @@ inline constexpr DistanceShares kDistanceShares[2] = {
     {0.070f, 0.073f, 0.014f, 0.036f, 0.079f, 0.012f, 0.421f, 0.269f, 0.027f},
 };
 // A reference equal to the one before it (a long run split into short
-// copies by a compressor that never writes the count byte, a repeated
-// pattern). Chosen: about as likely as the short form's commonest copy.
-inline constexpr float kRepeatedReferenceBits = 2.0f;
+// copies, a blank area copied 256 bytes at a time): after n such in a row,
+// likely (n + kRepeatPrior) / (n + 1 + kRepeatPrior), so that a run of them
+// costs little more than its length's logarithm, as a run costs in the
+// background. Chosen: the first repeat about a fifth of the time.
+inline constexpr double kRepeatPrior = 0.25;
+// The flag bits are learned along a reading, by whether the token before
+// was a reference, starting from kReferenceShare with this weight in
+// tokens. Chosen: a compressor's habits show within a few flag bytes.
+inline constexpr float kFlagPriorWeight = 4.0f;
 // Of every distance's probability, this share is spread evenly over the
 // window, so that no compressor's habits are ruled out. Chosen.
 inline constexpr float kUniformDistanceShare = 0.1f;
@@ -76,18 +87,30 @@ inline constexpr float kUniformDistanceShare = 0.1f;
 // the same streams, which include the long-form-only style; where the count
 // fits it. Fitted, rounded.
 inline constexpr float kShortFormShare = 0.8f;
-// Mode 3: the fill is the group's most frequent byte with this share, the
-// tile's first byte with the next, any other byte of the tile with the rest
-// (a compressor that fills with the picture's paper). No compressor of the
-// generator writes a literal equal to the fill (it would have masked it),
-// so each costs as much as a byte nearly never seen. Chosen.
-inline constexpr float kFillIsMostFrequentShare = 0.55f;
-inline constexpr float kFillIsFirstByteShare = 0.25f;
-inline constexpr float kLiteralEqualToFillBits = 5.0f;
-// A raw group whose bytes repeat: no compressor of the generator writes one
-// (a fill saves bytes), so it is priced as nearly impossible, though not
-// ruled out. Chosen.
-inline constexpr float kRawGroupBits = 10.0f;
+// Mode 3: a stream follows one fill rule (reading.h, FillRule). A group
+// that breaks the rule its stream is read under costs this much: not ruled
+// out, as a compressor may have habits of its own. Chosen: a byte's worth.
+inline constexpr float kGroupBreachBits = 8.0f;
+// The constant fill's byte: 00 or FF far more often than any other, which
+// is the picture's paper. Chosen.
+inline constexpr float kConstantPlainBits = 2.0f;
+inline constexpr float kConstantOtherBits = 9.0f;
+// The flag bits left in a stream's last flag byte are zero this often:
+// compressors pad with zeros, a few leave what was there. Chosen.
+inline constexpr double kPaddedEndShare = 0.9;
+// What a stream's tile (the tokens that finish it, or its mode 3 group)
+// costs is a mixture: the stream's own model with this share, the
+// background's price of the same bytes with the rest. Where the picture
+// model prices a tile badly (hard art; frames written out again, which the
+// background's matches foresee) the reading loses at most -log2(0.1) bits,
+// and it never gains by the background's side. Chosen. Tried on the tuning
+// ROMs: the mixture by token (more readings run on through filler), a
+// share that grows along a run of such tiles (filler and padding then read
+// as graphics at no cost: three times the false candidates), and pricing
+// the other side by the background's match component alone (cheaper than
+// the background, so that music and other repeated data gained evidence
+// as graphics: most of the false candidates on the outside benchmark).
+inline constexpr double kOwnModelShare = 0.9;
 // Bits a stream byte must save over the background to count: a small margin
 // so that a prefix of uncertain bytes does not join a stream. Chosen, then
 // checked on the tuning ROMs (0 to 1 bit tried).
@@ -104,17 +127,18 @@ inline constexpr float kSegmentBits = 64.0f;
 // below the cost after padding, as the padding before a bank's start reads
 // as a stream's first literals.
 inline constexpr float kBankStartSegmentBits = 32.0f;
-// Likewise right after at least kPaddingBeforeStart bytes of 00 or FF
-// padding, and right after another stream (streams stored back to back).
-// Chosen.
+// Likewise after at least kPaddingBeforeStart bytes of 00 or FF padding:
+// at an address aligned to 16 or 256 bytes (as games align what follows
+// padding), or else right after the padding; at an aligned address
+// elsewhere; and right after another stream (streams stored back to back).
+// Chosen: an aligned start after padding is as good as a bank start, an
+// unaligned one after padding half as telling.
 inline constexpr int kPaddingBeforeStart = 16;
-inline constexpr float kAfterPaddingSegmentBits = 40.0f;
+inline constexpr float kAlignedAfterPaddingSegmentBits[2] = {32.0f, 28.0f};  // 16, 256
+inline constexpr float kAfterPaddingSegmentBits = 48.0f;
+inline constexpr float kAlignedSegmentBits = 60.0f;
 inline constexpr float kAdjacentSegmentBits = 24.0f;
 inline constexpr std::int32_t kBankBytes = 0x4000;
-// At most this many blank groups right before a mode 3 reading are taken as
-// its picture's first tiles (scan.cpp): two rows of 16 tiles. A longer run
-// is padding. Chosen.
-inline constexpr int kLeadingBlankRun = 32;
 
 // --- Readings (reading.h) ---
 // A later reading that meets an earlier one in the same flag state is given
@@ -129,40 +153,51 @@ inline constexpr float kMinEvidence = 24.0f;
 // A reading is given up once its evidence falls this far below its best:
 // garbage after a stream never wins back so much. Chosen.
 inline constexpr float kDropBits = 96.0f;
+// A reading that has not yet shown kMinEvidence is given up sooner: garbage
+// that gained a few bits by chance and is losing them again. Chosen.
+inline constexpr float kWeakDropBits = 32.0f;
 // After this many stream bytes, a reading still below this evidence is
 // given up: nearly every start is garbage, and garbage shows it quickly.
 // Fitted: no real stream of the tuning ROMs falls below it at that point.
+// A start where games put graphics (a bank's first byte, after padding;
+// segment.h, StartAllowance) may fall as much further as its lower cost.
 inline constexpr int kEarlyBytes = 32;
 inline constexpr float kEarlyFloor = -16.0f;
+// A reading that has shown less than this by then is judged so at every
+// tile after, until it does: garbage often gains a few bits on its first
+// tiles, and on runs every start would otherwise read on for a hundred
+// bytes. Chosen.
+inline constexpr float kEarlyShownBits = 8.0f;
+// A mode 3 reading whose first group costs this much more than its bytes
+// does not begin a stream: no real stream's first group on the tuning ROMs
+// came near it. Chosen, then checked there.
+inline constexpr float kFirstGroupFloor = -24.0f;
 // A new end of a reading must add this much evidence over the last one, so
 // that bytes that explain nothing either way do not lengthen it. Chosen.
 inline constexpr float kNewEndBits = 1.0f;
 // The length score's bits a byte (reading.h, EndOption), by mode. In mode 3
-// garbage past a stream loses about 3 bits a byte and hard art inside one
-// up to about 1.5. In modes 1 and 2 garbage read on past the end is mostly
-// copies of the picture's last tiles, which the evidence can hardly tell
-// from hard art: the evidence alone decides there (0 and -0.25 to -0.5
-// were tried; 0 gives the most exact tile counts on the tuning ROMs).
-inline constexpr float kEndBitsPerByte[3] = {0.0f, 0.0f, 1.5f};
+// random bytes past a stream lose only about 0.5 to 1 bit a byte (groups
+// with many fills draw striped tiles the picture model finds plausible),
+// and hard art inside one costs up to about 1.5. In modes 1 and 2 garbage
+// read on past the end is mostly copies of the picture's last tiles, which
+// the evidence can hardly tell from hard art: the evidence alone decides
+// there (0 and -0.25 to -0.5 were tried). Fitted on the tuning ROMs: mode 3
+// tried at 0, 0.25, 0.5, 0.75, 1 and 1.5; 0.5 gives the most exact tile
+// counts.
+inline constexpr float kEndBitsPerByte[3] = {0.0f, 0.0f, 0.5f};
 
 }  // namespace unpacking::scan
 
 namespace unpacking::scan {
 
 // --- Confidence (confidence.h) ---
-// Logistic curves over log2(evidence), one per mode: fitted by
-// `scan-eval fit 1 2 3` on the candidates of the tuning ROMs, whether each
-// was a real stream at its exact start. In mode 2 nearly every candidate was
-// real whatever its evidence (123 of 128; the fit's slope came out slightly
-// negative), so its curve is flat at that share.
-struct LogisticFit {
-  double slope;
-  double offset;
-};
+// Logistic curves over (1, log2(evidence), evidence a byte), one per mode,
+// fitted by `scan-eval fit 1 2 3` on the candidates of the tuning ROMs,
+// whether each was a real stream at its exact start.
+inline constexpr std::array<double, 3> kConfidenceFit[3] = {
+    {-4.085, 0.457, 1.275}, {1.724, 0.169, 1.585}, {-1.439, 0.185, 0.957}};
 // Candidates below this confidence are not listed at all: on the tuning
-// ROMs 97 % of them were false (mostly mode 3 readings of uncompressed
-// tiles and text), and they crowd out the rest. Fitted.
+// ROMs nearly all of them were false, and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
-inline constexpr LogisticFit kConfidenceFit[3] = {{0.367, -1.413}, {0.0, 3.2}, {0.358, -3.802}};
 
 }  // namespace unpacking::scan
