@@ -195,7 +195,7 @@ namespace unpacking::scan {
 // fitted by `scan-eval fit 1 2 3` on the candidates of the tuning ROMs,
 // whether each was a real stream at its exact start.
 inline constexpr std::array<double, 3> kConfidenceFit[3] = {
-    {-4.085, 0.457, 1.275}, {1.724, 0.169, 1.585}, {-1.439, 0.185, 0.957}};
+    {2.012, -0.205, 2.559}, {0.309, 0.156, 3.547}, {-1.198, 0.290, -0.439}};
 // Candidates below this confidence are not listed at all: on the tuning
 // ROMs nearly all of them were false, and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
