@@ -1,5 +1,8 @@
-// unpacking: the window program. `unpacking [ROM]` opens ROM at start.
+// unpacking: the window program. `unpacking [--lang ru|en] [ROM]` opens ROM
+// at start. The language: --lang, else the one last picked in the window's
+// menu, else the system's.
 #include <QApplication>
+#include <QSettings>
 
 #include <csignal>
 
@@ -7,6 +10,7 @@
 
 #include "ui/unpacking_window.h"
 #include "view/raw_path.h"
+#include "view/translation.h"
 
 int main(int argc, char* argv[]) {
   // A file-size limit then fails a save ("Disk full.") instead of killing
@@ -16,10 +20,21 @@ int main(int argc, char* argv[]) {
   // writes, not become Qt's event descriptor.
   unpacking::TakeClosedStandardDescriptors();
   QApplication app(argc, argv);
-  unpacking::TUnPacking window;
-  window.show();
+  QSettings settings("Tarvassa", "UnPacking");
   // The ROM's name as the bytes the system gave, not decoded.
-  const QStringList args = unpacking::ArgumentsFromBytes(argc, argv);
+  QStringList args = unpacking::ArgumentsFromBytes(argc, argv);
+  std::optional<unpacking::Language> language =
+      unpacking::LanguageFromCode(settings.value("language").toString());
+  if (args.size() > 2 && args[1] == "--lang") {
+    if (auto chosen = unpacking::LanguageFromCode(args[2])) language = chosen;
+    args.remove(1, 2);
+  }
+  unpacking::UseLanguage(language.value_or(unpacking::SystemLanguage()));
+  unpacking::TUnPacking window;
+  QObject::connect(&window, &unpacking::TUnPacking::languageChosen, [&settings](unpacking::Language chosen) {
+    settings.setValue("language", unpacking::LanguageCode(chosen));
+  });
+  window.show();
   if (args.size() > 1) window.OpenRom(args[1]);
   return app.exec();
 }

@@ -3,16 +3,34 @@
 #include <functional>
 
 #include "cli/commands.h"
+#include "view/translation.h"
 
 namespace unpacking {
 
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool progress) {
+int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err, bool progress) {
   cli::Context ctx{out, err, progress};
+  QStringList args = arguments;
+  // --lang anywhere picks the language; without it the system's.
+  QString code;
+  for (qsizetype i = 1; i < args.size();) {
+    if (args[i] == "--lang" && i + 1 < args.size()) {
+      code = args[i + 1];
+      args.remove(i, 2);
+    } else if (args[i].startsWith("--lang=")) {
+      code = args[i].mid(7);
+      args.remove(i);
+    } else {
+      ++i;
+    }
+  }
+  const std::optional<Language> language = code.isEmpty() ? SystemLanguage() : LanguageFromCode(code);
+  UseLanguage(language.value_or(SystemLanguage()));
+  if (!language) return ctx.Usage(cli::Text::tr("Язык должен быть ru или en."));
   const QString program = args.isEmpty() ? QString("unpacking-cli") : args[0];
-  if (args.size() < 2) return ctx.Usage("Не задана команда.");
+  if (args.size() < 2) return ctx.Usage(cli::Text::tr("Не задана команда."));
   const QString command = args[1];
   if (command == "-h" || command == "--help" || command == "help") {
-    out << cli::kUsage << "\n\n" << cli::kOverview << "\n";
+    out << cli::UsageText() << "\n\n" << cli::OverviewText() << "\n";
     return cli::kExitOk;
   }
   const QStringList rest = QStringList{program + " " + command} + args.mid(2);
@@ -24,7 +42,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool pro
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);
-  return ctx.Usage("Неизвестная команда: " + command);
+  return ctx.Usage(cli::Text::tr("Неизвестная команда: %1").arg(command));
 }
 
 }  // namespace unpacking

@@ -25,34 +25,34 @@ struct DecodeOptions {
 std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 "
+      Text::tr("Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 "
       "и печатает метку адреса, как её показывает окно (h00002B или h00002B-h0000C0 "
-      "с выделением).");
-  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ).");
-  const QCommandLineOption mode("mode", "Режим распаковки: 1, 2 или 3.", "N");
-  const QCommandLineOption address("address", "Адрес начала: десятичный, 0x… или в виде метки (h00002B).",
-                                   "АДРЕС");
+      "с выделением)."));
+  parser.addPositionalArgument("ROM", Text::tr("Файл рома (не больше 4 МиБ)."));
+  const QCommandLineOption mode("mode", Text::tr("Режим распаковки: 1, 2 или 3."), "N");
+  const QCommandLineOption address("address", Text::tr("Адрес начала: десятичный, 0x… или в виде метки (h00002B)."),
+                                   Text::tr("АДРЕС"));
   const QCommandLineOption selTile("sel-tile",
-                                   "Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.", "N");
+                                   Text::tr("Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных."), "N");
   const QCommandLineOption output(
       "output",
-      "Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в "
-      "режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.",
-      "ФАЙЛ");
-  const QCommandLineOption png("png", "Записать тайлы прохода картинкой PNG, с палитрами окна.", "ФАЙЛ");
-  const QCommandLineOption pictureTiles("tiles", "Только первые N тайлов прохода в картинке (по умолчанию все).",
+      Text::tr("Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в "
+      "режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне."),
+      Text::tr("ФАЙЛ"));
+  const QCommandLineOption png("png", Text::tr("Записать тайлы прохода картинкой PNG, с палитрами окна."), Text::tr("ФАЙЛ"));
+  const QCommandLineOption pictureTiles("tiles", Text::tr("Только первые N тайлов прохода в картинке (по умолчанию все)."),
                                         "N");
-  const QCommandLineOption columns("columns", "Тайлов в строке картинки (по умолчанию 16).", "C", "16");
-  const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).", "S", "2");
+  const QCommandLineOption columns("columns", Text::tr("Тайлов в строке картинки (по умолчанию 16)."), "C", "16");
+  const QCommandLineOption scale("scale", Text::tr("Пикселей картинки на пиксель тайла (по умолчанию 2)."), "S", "2");
   parser.addOptions({mode, address, selTile, output, png, pictureTiles, columns, scale});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
 
   const QStringList rest = parser.positionalArguments();
-  if (rest.size() != 1) return ctx.Usage(kOneRom);
-  if (!parser.isSet(mode)) return ctx.Usage("Не задан режим (--mode).");
-  if (!parser.isSet(address)) return ctx.Usage(kNoAddress);
+  if (rest.size() != 1) return ctx.Usage(Text::tr(kOneRom));
+  if (!parser.isSet(mode)) return ctx.Usage(Text::tr("Не задан режим (--mode)."));
+  if (!parser.isSet(address)) return ctx.Usage(Text::tr(kNoAddress));
   const std::optional<Mode> m = ParseMode(parser.value(mode));
-  if (!m) return ctx.Usage(kBadMode);
+  if (!m) return ctx.Usage(Text::tr(kBadMode));
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage(AddressNotUnderstood(parser.value(address)));
   o.rom = rest[0];
@@ -61,19 +61,19 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
   if (parser.isSet(selTile)) {
     constexpr int kLastTile = kOutAreaSize / kTileBytes - 1;
     const std::optional<int> n = ParseInt(parser.value(selTile));
-    if (!n || *n < -1 || *n > kLastTile) return ctx.Usage(QString("Номер тайла должен быть от -1 до %1.").arg(kLastTile));
+    if (!n || *n < -1 || *n > kLastTile) return ctx.Usage(Text::tr("Номер тайла должен быть от -1 до %1.").arg(kLastTile));
     o.selTile = *n;
   }
   const std::optional<int> cols = ParseInt(parser.value(columns));
-  if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage("Число столбцов должно быть от 1 до 1024.");
+  if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage(Text::tr("Число столбцов должно быть от 1 до 1024."));
   o.columns = *cols;
   const std::optional<int> zoom = ParseInt(parser.value(scale));
-  if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(kBadScale);
+  if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(Text::tr(kBadScale));
   o.scale = *zoom;
   if (parser.isSet(pictureTiles)) {
     const int most = PassTiles(o.mode);
     const std::optional<int> n = ParseInt(parser.value(pictureTiles));
-    if (!n || *n < 1 || *n > most) return ctx.Usage(QString("Число тайлов должно быть от 1 до %1.").arg(most));
+    if (!n || *n < 1 || *n > most) return ctx.Usage(Text::tr("Число тайлов должно быть от 1 до %1.").arg(most));
     o.tiles = *n;
   }
   if (parser.isSet(output)) o.output = parser.value(output);
@@ -81,7 +81,7 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
   for (const std::optional<QString>* written : {&o.output, &o.png})
     if (*written && WritesOver(**written, o.rom)) return ctx.SameAsInput(o.rom);
   if (o.output && o.png && WritesOver(*o.output, *o.png))
-    return ctx.Usage("Байты (--output) и картинка (--png) должны быть разными файлами.");
+    return ctx.Usage(Text::tr("Байты (--output) и картинка (--png) должны быть разными файлами."));
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // import: a picture of tiles back into tile bytes.
 #include "cli/commands.h"
+#include "core/messages.h"
 #include "view/raw_path.h"
 #include "view/tile_import.h"
 
@@ -16,29 +17,29 @@ struct ImportOptions {
 std::optional<int> Parse(const QStringList& args, Context& ctx, ImportOptions& o) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое "
+      Text::tr("Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое "
       "число столбцов, S × S пикселей на пиксель тайла, не больше четырёх цветов. Картинка — PNG "
       "с палитрой, серая или RGB(A), 1–16 бит на канал. Четыре оттенка обычной палитры значат своё "
       "(чёрный 0, серый 1, светло-серый 2, белый 3); другие цвета идут по яркости, тёмные первыми, "
-      "или по --palette. Прозрачны могут быть только целые клетки после последнего тайла.");
-  parser.addPositionalArgument("КАРТИНКА", "Файл PNG, например записанный decode --png.");
-  const QCommandLineOption output("output", "Файл для байтов тайлов.", "ФАЙЛ");
-  const QCommandLineOption scale("scale", "Пикселей картинки на пиксель тайла (по умолчанию 2).", "S", "2");
+      "или по --palette. Прозрачны могут быть только целые клетки после последнего тайла."));
+  parser.addPositionalArgument(Text::tr("КАРТИНКА"), Text::tr("Файл PNG, например записанный decode --png."));
+  const QCommandLineOption output("output", Text::tr("Файл для байтов тайлов."), Text::tr("ФАЙЛ"));
+  const QCommandLineOption scale("scale", Text::tr("Пикселей картинки на пиксель тайла (по умолчанию 2)."), "S", "2");
   const QCommandLineOption palette(
-      "palette", "Цвета значений 0, 1, 2 и 3 по порядку: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Без него наши четыре "
+      "palette", Text::tr("Цвета значений 0, 1, 2 и 3 по порядку: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Без него наши четыре "
                  "серых значат то, что значат, а любые другие не больше четырёх цветов идут по яркости, тёмные "
-                 "первыми.",
-      "ЦВЕТА");
+                 "первыми."),
+      Text::tr("ЦВЕТА"));
   parser.addOptions({output, scale, palette});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
-  if (rest.size() != 1) return ctx.Usage("Нужна ровно одна картинка.");
-  if (!parser.isSet(output)) return ctx.Usage(kNoOutput);
+  if (rest.size() != 1) return ctx.Usage(Text::tr("Нужна ровно одна картинка."));
+  if (!parser.isSet(output)) return ctx.Usage(Text::tr(kNoOutput));
   const std::optional<int> zoom = ParseInt(parser.value(scale));
-  if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(kBadScale);
+  if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(Text::tr(kBadScale));
   if (parser.isSet(palette)) {
     o.palette = ParsePalette(parser.value(palette).toStdString());
-    if (!o.palette) return ctx.Usage("Палитра — это четыре цвета #RRGGBB через запятую.");
+    if (!o.palette) return ctx.Usage(Text::tr("Палитра — это четыре цвета #RRGGBB через запятую."));
   }
   if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
   o.picture = rest[0];
@@ -56,7 +57,7 @@ int Run(const ImportOptions& o, Context& ctx) {
   }
   const std::vector<std::uint8_t>& bytes = read.import.bytes;
   if (auto failed = ctx.Save(o.output, bytes.data(), bytes.size())) return *failed;
-  ctx.out << QString("%1 тайлов, %2 байт\n").arg(bytes.size() / kTileBytes).arg(bytes.size());
+  ctx.out << Text::tr("%1, %2\n").arg(Count(TileCount(bytes.size() / kTileBytes)), Count(ByteCount(bytes.size())));
   return kExitOk;
 }
 

@@ -25,7 +25,7 @@ struct InsertOptions {
 std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ "
+      Text::tr("Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ "
       "на месте старых сжатых данных. Старые данные — это данные старой картинки: они "
       "кончаются последним байтом потока, который проход прочёл, когда записал последний "
       "байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без "
@@ -33,37 +33,37 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o
       "сканер находит по адресу. Если новый поток длиннее старых данных, ничего не пишется. "
       "Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. "
       "Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось "
-      "свободно.");
-  parser.addPositionalArgument("ROM", "Файл рома (не больше 4 МиБ); он не меняется.");
-  const QCommandLineOption mode("mode", "Режим: 1, 2 или 3.", "N");
-  const QCommandLineOption address("address", "Адрес старых сжатых данных: десятичный, 0x… или h00002B.", "АДРЕС");
-  const QCommandLineOption tiles("tiles", "Байты тайлов, целыми тайлами по 16 байт.", "ФАЙЛ");
-  const QCommandLineOption oldTiles("old-tiles", "Сколько тайлов в старой картинке (не меньше, чем в новой).", "N");
-  const QCommandLineOption output("output", "Файл нового рома; не тот же, что ROM.", "НОВЫЙ_РОМ");
+      "свободно."));
+  parser.addPositionalArgument("ROM", Text::tr("Файл рома (не больше 4 МиБ); он не меняется."));
+  const QCommandLineOption mode("mode", Text::tr("Режим: 1, 2 или 3."), "N");
+  const QCommandLineOption address("address", Text::tr("Адрес старых сжатых данных: десятичный, 0x… или h00002B."), Text::tr("АДРЕС"));
+  const QCommandLineOption tiles("tiles", Text::tr("Байты тайлов, целыми тайлами по 16 байт."), Text::tr("ФАЙЛ"));
+  const QCommandLineOption oldTiles("old-tiles", Text::tr("Сколько тайлов в старой картинке (не меньше, чем в новой)."), "N");
+  const QCommandLineOption output("output", Text::tr("Файл нового рома; не тот же, что ROM."), Text::tr("НОВЫЙ_РОМ"));
   const QCommandLineOption patch(
-      "patch", "Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или "
-               "рядом с ним, если задан и --output).",
-      "ПАТЧ");
+      "patch", Text::tr("Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или "
+               "рядом с ним, если задан и --output)."),
+      Text::tr("ПАТЧ"));
   parser.addOptions({mode, address, tiles, oldTiles, output, patch});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
-  if (rest.size() != 1) return ctx.Usage(kOneRom);
+  if (rest.size() != 1) return ctx.Usage(Text::tr(kOneRom));
   const std::optional<Mode> m = ParseMode(parser.value(mode));
-  if (!m) return ctx.Usage(kBadMode);
-  if (!parser.isSet(address)) return ctx.Usage(kNoAddress);
-  if (!parser.isSet(tiles)) return ctx.Usage("Не задан файл тайлов (--tiles).");
+  if (!m) return ctx.Usage(Text::tr(kBadMode));
+  if (!parser.isSet(address)) return ctx.Usage(Text::tr(kNoAddress));
+  if (!parser.isSet(tiles)) return ctx.Usage(Text::tr("Не задан файл тайлов (--tiles)."));
   if (!parser.isSet(output) && !parser.isSet(patch))
-    return ctx.Usage("Не задан ни файл нового рома (--output), ни патч (--patch).");
+    return ctx.Usage(Text::tr("Не задан ни файл нового рома (--output), ни патч (--patch)."));
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage(AddressNotUnderstood(parser.value(address)));
   if (parser.isSet(patch)) {
     o.patchFormat = PatchFormatOf(parser.value(patch));
-    if (!o.patchFormat) return ctx.Usage("Формат патча задаёт расширение файла: .bps или .ips.");
+    if (!o.patchFormat) return ctx.Usage(Text::tr("Формат патча задаёт расширение файла: .bps или .ips."));
     o.patch = parser.value(patch);
   }
   if (parser.isSet(oldTiles)) {
     const std::optional<int> n = ParseInt(parser.value(oldTiles));
-    if (!n || *n < 1) return ctx.Usage("Число тайлов старой картинки должно быть 1 или больше.");
+    if (!n || *n < 1) return ctx.Usage(Text::tr("Число тайлов старой картинки должно быть 1 или больше."));
     o.oldTiles = *n;
   }
   if (parser.isSet(output)) o.output = parser.value(output);
@@ -73,11 +73,11 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o
   o.address = *start;
   for (const std::optional<QString>* written : {&o.output, &o.patch}) {
     if (!*written) continue;
-    if (WritesOver(**written, o.rom)) return ctx.Usage("Новый ром должен быть другим файлом, не " + ShownPath(o.rom) + ".");
+    if (WritesOver(**written, o.rom)) return ctx.Usage(Text::tr("Новый ром должен быть другим файлом, не %1.").arg(ShownPath(o.rom)));
     if (WritesOver(**written, o.tiles)) return ctx.SameAsInput(o.tiles);
   }
   if (o.output && o.patch && WritesOver(*o.output, *o.patch))
-    return ctx.Usage("Новый ром и патч должны быть разными файлами.");
+    return ctx.Usage(Text::tr("Новый ром и патч должны быть разными файлами."));
   return std::nullopt;
 }
 
@@ -92,9 +92,8 @@ int Run(const InsertOptions& o, Context& ctx) {
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(o.rom), *rom); !status.ok()) return ctx.Failed(status);
   if (o.address >= rom->size)
-    return ctx.Usage(QString("Адрес %1 вне рома (размер рома %2 байт).")
-                         .arg(QString::fromStdString(AddressText(o.address)))
-                         .arg(rom->size));
+    return ctx.Usage(Text::tr("Адрес %1 вне рома (размер рома %2).")
+                         .arg(QString::fromStdString(AddressText(o.address)), Count(ByteCount(rom->size))));
   InsertRequest request{o.mode, o.address, {}, o.oldTiles, o.patchFormat};
   if (auto failed = ctx.ReadCompressorInput(o.tiles, o.mode, request.tiles)) return *failed;
   const InsertOutcome outcome = InsertTiles(*rom, request);

@@ -6,8 +6,8 @@
 
 namespace unpacking::cli {
 
-const char* const kUsage =
-    "Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
+QString UsageText() {
+  return Text::tr("Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
     "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]\n"
@@ -15,10 +15,11 @@ const char* const kUsage =
     "[--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
     "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
-    "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]";
+    "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]");
+}
 
-const char* const kOverview =
-    "Распаковка графики из рома Tarvassa без окна.\n"
+QString OverviewText() {
+  return Text::tr("Распаковка графики из рома Tarvassa без окна.\n"
     "\n"
     "Команды:\n"
     "  decode   один проход распаковки с адреса; печатает метку адреса, как её\n"
@@ -33,16 +34,20 @@ const char* const kOverview =
     "  extract  пишет всю найденную графику картинками в папку со страницей для браузера\n"
     "  patch    накладывает на ром патч BPS или IPS\n"
     "\n"
-    "Справка по команде: unpacking-cli КОМАНДА --help";
+    "Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык\n"
+    "системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.\n"
+    "\n"
+    "Справка по команде: unpacking-cli КОМАНДА --help");
+}
 
 int Context::Usage(const QString& why) {
   if (!why.isEmpty()) err << why << "\n";
-  err << kUsage << "\n";
+  err << UsageText() << "\n";
   return kExitUsage;
 }
 
 int Context::SameAsInput(const QString& input) {
-  return Usage("Выходной файл должен быть другим файлом, не " + ShownPath(input) + ".");
+  return Usage(Text::tr("Выходной файл должен быть другим файлом, не %1.").arg(ShownPath(input)));
 }
 
 int Context::Failed(const Status& status) {
@@ -86,7 +91,7 @@ std::optional<int> Context::Save(const QString& path, const void* data, std::siz
 
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx,
                                 const QStringList& repeatable) {
-  const QCommandLineOption help({"h", "help"}, "Показать эту справку.");
+  const QCommandLineOption help({"h", "help"}, Text::tr("Показать эту справку."));
   parser.addOption(help);
   if (!parser.parse(args)) return ctx.Usage(parser.errorText());
   if (parser.isSet(help)) {
@@ -96,7 +101,7 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
   const QStringList given = parser.optionNames();
   for (const QString& name : given)
     if (given.count(name) > 1 && !repeatable.contains(name))
-      return ctx.Usage("Параметр --" + name + " задан больше одного раза.");
+      return ctx.Usage(Text::tr("Параметр --%1 задан больше одного раза.").arg(name));
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -30,8 +31,14 @@ inline constexpr int kPictureColumns = 16;
 inline constexpr int kPictureScale = 2;
 inline constexpr int kLargestScale = 16;
 
-extern const char* const kUsage;
-extern const char* const kOverview;
+// The texts of the command line, in the user's language.
+struct Text {
+  Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+
+// The usage summary of every command, and the overview `--help` adds.
+QString UsageText();
+QString OverviewText();
 
 // The streams a command writes to, and the ways it ends.
 struct Context {
@@ -90,13 +97,15 @@ std::optional<PatchFormat> PatchFormatOf(const QString& path);
 // True when `output` names the same file as `input`.
 bool WritesOver(const QString& output, const QString& input);
 
-// The messages several commands give.
-inline constexpr const char* kBadMode = "Режим должен быть 1, 2 или 3.";
-inline constexpr const char* kBadConfidence = "Уверенность должна быть числом от 0 до 1.";
-inline constexpr const char* kOneRom = "Нужен ровно один файл рома.";
-inline constexpr const char* kNoOutput = "Не задан выходной файл (--output).";
-inline constexpr const char* kNoAddress = "Не задан адрес (--address).";
-inline constexpr const char* kBadScale = "Масштаб должен быть от 1 до 16.";
+// The messages several commands give, untranslated: Text::tr(kBadMode).
+inline constexpr const char* kBadMode = QT_TRANSLATE_NOOP("Cli", "Режим должен быть 1, 2 или 3.");
+inline constexpr const char* kBadConfidence = QT_TRANSLATE_NOOP("Cli", "Уверенность должна быть числом от 0 до 1.");
+inline constexpr const char* kOneRom = QT_TRANSLATE_NOOP("Cli", "Нужен ровно один файл рома.");
+inline constexpr const char* kNoOutput = QT_TRANSLATE_NOOP("Cli", "Не задан выходной файл (--output).");
+inline constexpr const char* kNoAddress = QT_TRANSLATE_NOOP("Cli", "Не задан адрес (--address).");
+inline constexpr const char* kBadScale = QT_TRANSLATE_NOOP("Cli", "Масштаб должен быть от 1 до 16.");
 QString AddressNotUnderstood(const QString& text);
+// A count from the core ("3 тайла") for a text of the command line.
+inline QString Count(const std::string& count) { return QString::fromStdString(count); }
 
 }  // namespace unpacking::cli

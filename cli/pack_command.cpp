@@ -1,5 +1,6 @@
 // pack: tile bytes to the shortest stream of a mode.
 #include "cli/commands.h"
+#include "core/messages.h"
 
 namespace unpacking::cli {
 namespace {
@@ -13,19 +14,19 @@ struct PackOptions {
 std::optional<int> Parse(const QStringList& args, Context& ctx, PackOptions& o) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      "Сжимает ВХОД в поток режима 1, 2 или 3, который распаковывается обратно в ВХОД "
-      "с первого байта потока. Печатает размеры входа и потока.");
-  parser.addPositionalArgument("ВХОД", "Байты тайлов: до 16384 байт в режимах 1 и 2, "
-                                       "число байт, кратное 16 и не больше 16000, в режиме 3.");
-  const QCommandLineOption mode("mode", "Режим: 1, 2 или 3.", "N");
-  const QCommandLineOption output("output", "Файл для сжатого потока.", "ФАЙЛ");
+      Text::tr("Сжимает ВХОД в поток режима 1, 2 или 3, который распаковывается обратно в ВХОД "
+      "с первого байта потока. Печатает размеры входа и потока."));
+  parser.addPositionalArgument(Text::tr("ВХОД"), Text::tr("Байты тайлов: до 16384 байт в режимах 1 и 2, "
+                                       "число байт, кратное 16 и не больше 16000, в режиме 3."));
+  const QCommandLineOption mode("mode", Text::tr("Режим: 1, 2 или 3."), "N");
+  const QCommandLineOption output("output", Text::tr("Файл для сжатого потока."), Text::tr("ФАЙЛ"));
   parser.addOptions({mode, output});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
-  if (rest.size() != 1) return ctx.Usage("Нужен ровно один входной файл.");
+  if (rest.size() != 1) return ctx.Usage(Text::tr("Нужен ровно один входной файл."));
   const std::optional<Mode> m = ParseMode(parser.value(mode));
-  if (!m) return ctx.Usage(kBadMode);
-  if (!parser.isSet(output)) return ctx.Usage(kNoOutput);
+  if (!m) return ctx.Usage(Text::tr(kBadMode));
+  if (!parser.isSet(output)) return ctx.Usage(Text::tr(kNoOutput));
   if (WritesOver(parser.value(output), rest[0])) return ctx.SameAsInput(rest[0]);
   o = {rest[0], *m, parser.value(output)};
   return std::nullopt;
@@ -37,7 +38,7 @@ int Run(const PackOptions& o, Context& ctx) {
   const EncodeResult encoded = Encode(input, o.mode);
   if (!encoded.ok()) return ctx.Failed(encoded.status);
   if (auto failed = ctx.Save(o.output, encoded.stream.data(), encoded.stream.size())) return *failed;
-  ctx.out << QString("вход %1 байт, поток %2 байт\n").arg(input.size()).arg(encoded.stream.size());
+  ctx.out << Text::tr("вход %1, поток %2\n").arg(Count(ByteCount(input.size())), Count(ByteCount(encoded.stream.size())));
   return kExitOk;
 }
 

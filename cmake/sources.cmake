@@ -25,5 +25,6 @@ set(UNPACKING_CORE_SOURCES
   core/messages.cpp
   core/session.cpp
   core/tile_import.cpp
+  core/text.cpp
   core/tile_pixels.cpp
 )

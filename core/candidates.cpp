@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/label.h"
+#include "core/messages.h"
+#include "core/text.h"
 
 namespace unpacking {
 
@@ -30,8 +32,9 @@ TileGrid ThumbnailGrid(const ScanCandidate& c) {
 std::string CandidateCaption(const ScanCandidate& c) {
   char confidence[16];
   std::snprintf(confidence, sizeof confidence, "%.2f", c.confidence);
-  return AddressText(c.start) + "  режим " + std::to_string(ModeNumber(c.mode)) + "\n" + std::to_string(c.tiles) +
-         " тайлов, " + std::to_string(c.length()) + " байт\nуверенность " + confidence;
+  return Fill(Tr("Candidates", "%1  режим %2\n%3, %4\nуверенность %5"),
+              {AddressText(c.start), std::to_string(ModeNumber(c.mode)), TileCount(c.tiles), ByteCount(c.length()),
+               confidence});
 }
 
 std::string CandidateFileName(const ScanCandidate& c) {

@@ -1,10 +1,17 @@
 #include "core/messages.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/label.h"
+#include "core/text.h"
 #include "engine/workspace.h"
 
 namespace unpacking {
 namespace {
+
+// A count as the translations take it; no count here comes near the limit.
+int PluralCount(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, 0, INT32_MAX)); }
 
 std::string Text(const Status& s) {
   const std::string first = std::to_string(s.first), second = std::to_string(s.second);
@@ -18,40 +25,41 @@ std::string Text(const Status& s) {
     case Failure::kDiskFull: return "Disk full";
     case Failure::kOtherIoError: return "I/O error " + first;
     case Failure::kRomTooLarge:
-      return "Файл больше 4 МиБ (" + std::to_string(kRomAreaSize) + " байт) и не помещается в область рома";
-    case Failure::kFileTooLarge: return "Файл больше " + first + " байт";
-    case Failure::kPictureTooLarge: return "Картинка больше " + std::to_string(s.first >> 20) + " МиБ";
+      return Fill(Tr("Messages", "Файл больше 4 МиБ (%1 байт) и не помещается в область рома"), {std::to_string(kRomAreaSize)});
+    case Failure::kFileTooLarge: return Fill(Tr("Messages", "Файл больше %1 байт"), {first});
+    case Failure::kPictureTooLarge: return Fill(Tr("Messages", "Картинка больше %1 МиБ"), {std::to_string(s.first >> 20)});
     case Failure::kNotRegularFile:
-      return "Это не обычный файл (устройство, канал или сокет), а читаются только обычные";
-    case Failure::kDanglingLink: return "Ссылка ведёт на то, чего нет";
-    case Failure::kNothingToCompress: return "Сжимать нечего: вход пуст";
+      return Tr("Messages", "Это не обычный файл (устройство, канал или сокет), а читаются только обычные");
+    case Failure::kDanglingLink: return Tr("Messages", "Ссылка ведёт на то, чего нет");
+    case Failure::kNothingToCompress: return Tr("Messages", "Сжимать нечего: вход пуст");
     case Failure::kFlagLZInputTooLong:
-      return "В режимах 1 и 2 сжимается не больше " + second + " байт, а дано " + first;
+      return Fill(Tr("Messages", "В режимах 1 и 2 сжимается не больше %1 байт, а дано %2"), {second, first});
     case Failure::kMaskInputNotGroups:
-      return "В режиме 3 сжимается число байт, кратное 16 и не больше " + second + ", а дано " + first;
+      return Fill(Tr("Messages", "В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2"), {second, first});
     case Failure::kTilesNotWhole:
-      return "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём " + first + " байт";
-    case Failure::kAddressOutsideRom: return "Адрес вне рома";
+      return Tr("Messages", "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт", nullptr,
+                PluralCount(s.first));
+    case Failure::kAddressOutsideRom: return Tr("Messages", "Адрес вне рома");
     case Failure::kMoreTilesThanOld:
-      return "Тайлов в новой картинке: " + first + ", больше, чем в старой (" + second +
-             "): она затёрла бы данные за старой";
-    case Failure::kOldPictureTooLarge: return "В старой картинке не может быть больше " + first + " тайлов";
+      return Fill(Tr("Messages", "Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой"),
+                  {first, second});
+    case Failure::kOldPictureTooLarge: return Fill(Tr("Messages", "В старой картинке не может быть больше %1 тайлов"), {first});
     case Failure::kStreamDoesNotFit:
-      return "Новый поток (" + first + " байт) не помещается на место старого (" + second + " байт)";
-    case Failure::kDoesNotDecodeBack: return "Новый ром не распаковывается обратно в те же тайлы";
+      return Fill(Tr("Messages", "Новый поток (%1) не помещается на место старого (%2)"), {ByteCount(s.first), ByteCount(s.second)});
+    case Failure::kDoesNotDecodeBack: return Tr("Messages", "Новый ром не распаковывается обратно в те же тайлы");
     case Failure::kMoreTilesThanFound:
-      return "Тайлов в новой картинке: " + first + ", а сканер находит по адресу " +
-             AddressText(static_cast<std::int32_t>(s.third)) + " в режиме " + std::to_string(s.fourth) + " только " +
-             second + "; размер старой картинки задаёт --old-tiles N";
-    case Failure::kPatchDoesNotApply: return "Патч не даёт обратно новый ром";
-    case Failure::kPatchNotRecognized: return "Это не патч BPS и не патч IPS";
-    case Failure::kPatchTruncated: return "Патч обрезан";
-    case Failure::kPatchCorrupt: return "Патч повреждён: контрольная сумма или действие не сходится";
+      return Fill(Tr("Messages", "Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 только %4; "
+                    "размер старой картинки задаёт --old-tiles N"),
+                  {first, AddressText(static_cast<std::int32_t>(s.third)), std::to_string(s.fourth), second});
+    case Failure::kPatchDoesNotApply: return Tr("Messages", "Патч не даёт обратно новый ром");
+    case Failure::kPatchNotRecognized: return Tr("Messages", "Это не патч BPS и не патч IPS");
+    case Failure::kPatchTruncated: return Tr("Messages", "Патч обрезан");
+    case Failure::kPatchCorrupt: return Tr("Messages", "Патч повреждён: контрольная сумма или действие не сходится");
     case Failure::kPatchForAnotherRom:
       // The size as the patch states it, which may use all 64 bits.
-      return "Патч сделан для другого рома (размером " + std::to_string(static_cast<std::uint64_t>(s.first)) +
-             " байт или с другой контрольной суммой)";
-    case Failure::kPatchCannotSay: return "Патч IPS не может описать это изменение (размер или смещение " + first + ")";
+      return Fill(Tr("Messages", "Патч сделан для другого рома (размером %1 байт или с другой контрольной суммой)"),
+                  {std::to_string(static_cast<std::uint64_t>(s.first))});
+    case Failure::kPatchCannotSay: return Fill(Tr("Messages", "Патч IPS не может описать это изменение (размер или смещение %1)"), {first});
   }
   return "";
 }
@@ -63,58 +71,63 @@ std::string Text(const ImportFailure& f) {
   const std::string scale = std::to_string(f.scale);
   switch (f.kind) {
     case Kind::kNone: return "";
-    case Kind::kNotAPicture: return "Файл не прочитан как картинка PNG";
-    case Kind::kBadScale: return "Масштаб должен быть не меньше 1";
+    case Kind::kNotAPicture: return Tr("Messages", "Файл не прочитан как картинка PNG");
+    case Kind::kBadScale: return Tr("Messages", "Масштаб должен быть не меньше 1");
     case Kind::kNotWholeTiles: {
       const std::string cell = std::to_string(8 * f.scale);
-      return "Картинка не из целых тайлов: " + std::to_string(f.width) + " × " + std::to_string(f.height) +
-             " пикселей, а тайл при масштабе " + scale + " — " + cell + " × " + cell;
+      return Fill(Tr("Messages", "Картинка не из целых тайлов: %1 × %2 пикселей, а тайл при масштабе %3 — %4 × %4"),
+                  {std::to_string(f.width), std::to_string(f.height), scale, cell});
     }
-    case Kind::kTransparent: return "Пиксель " + Position(f.x, f.y) + " прозрачен";
+    case Kind::kTransparent: return Fill(Tr("Messages", "Пиксель %1 прозрачен"), {Position(f.x, f.y)});
     case Kind::kNotInPalette:
-      return "Цвета " + ColourText(f.colours.at(0)) + " пикселя " + Position(f.x, f.y) + " нет в палитре";
+      return Fill(Tr("Messages", "Цвета %1 пикселя %2 нет в палитре"), {ColourText(f.colours.at(0)), Position(f.x, f.y)});
     case Kind::kFifthColour: {
       std::string found;
       for (Pixel64 c : f.colours) found += (found.empty() ? "" : ", ") + ColourText(c);
-      return "В картинке больше четырёх цветов: пиксель " + Position(f.x, f.y) + " — пятый цвет; цвета: " + found;
+      return Fill(Tr("Messages", "В картинке больше четырёх цветов: пиксель %1 — пятый цвет; цвета: %2"), {Position(f.x, f.y), found});
     }
     case Kind::kNotUniform:
-      return "Пиксель " + Position(f.x, f.y) + " отличается от своего блока " + scale + " × " + scale;
-    case Kind::kNoTiles: return "В картинке нет ни одного тайла";
+      return Fill(Tr("Messages", "Пиксель %1 отличается от своего блока %2 × %2"), {Position(f.x, f.y), scale});
+    case Kind::kNoTiles: return Tr("Messages", "В картинке нет ни одного тайла");
   }
   return "";
 }
 
 }  // namespace
 
+std::string ByteCount(std::int64_t bytes) {
+  return Tr("Messages", "%n байт", nullptr, PluralCount(bytes));
+}
+
+std::string TileCount(std::int64_t tiles) {
+  return Tr("Messages", "%n тайлов", nullptr, PluralCount(tiles));
+}
+
 std::string Message(const Status& status) { return Text(status) + "."; }
 std::string Message(const ImportFailure& failure) { return Text(failure) + "."; }
 
-}  // namespace unpacking
 
-namespace unpacking {
-
-std::string AddressNotUnderstood(const std::string& text) { return "Адрес не понят: " + text; }
+std::string AddressNotUnderstood(const std::string& text) { return Fill(Tr("Messages", "Адрес не понят: %1"), {text}); }
 
 std::string AddressOutsideRom(std::int32_t address, std::int32_t last) {
-  return "Адрес " + AddressText(address) + " вне рома (последний адрес " + AddressText(last) + ")";
+  return Fill(Tr("Messages", "Адрес %1 вне рома (последний адрес %2)"), {AddressText(address), AddressText(last)});
 }
 
-std::string MarkFirst() { return "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных."; }
+std::string MarkFirst() { return Tr("Messages", "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных."); }
 
 std::string InsertSizes(std::int32_t address, const InsertPlan& plan) {
-  return "старые данные " + std::to_string(plan.oldSize) + " байт (" + AddressText(address) + "-" +
-         AddressText(plan.oldEnd) + "), новый поток " + std::to_string(plan.newSize) + " байт, свободно " +
-         std::to_string(plan.freeBytes()) + " байт";
+  return Fill(Tr("Messages", "старые данные %1 (%2-%3), новый поток %4, свободно %5"),
+              {ByteCount(plan.oldSize), AddressText(address), AddressText(plan.oldEnd), ByteCount(plan.newSize),
+               ByteCount(plan.freeBytes())});
 }
 
 std::string ChecksumReport(bool recomputed) {
-  return recomputed ? "общая контрольная сумма заголовка пересчитана"
-                    : "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась";
+  return recomputed ? Tr("Messages", "общая контрольная сумма заголовка пересчитана")
+                    : Tr("Messages", "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась");
 }
 
 std::string PatchReport(PatchFormat format, std::size_t bytes) {
-  return std::string("патч ") + (format == PatchFormat::kBps ? "BPS" : "IPS") + ": " + std::to_string(bytes) + " байт";
+  return Fill(Tr("Messages", "патч %1: %2"), {format == PatchFormat::kBps ? "BPS" : "IPS", ByteCount(static_cast<std::int64_t>(bytes))});
 }
 
 }  // namespace unpacking

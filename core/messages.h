@@ -1,9 +1,11 @@
 // Every message the program shows for a failure, in one place, for the
-// window's error box, the command line and the page alike. A message ends in a full
-// stop. The system's file errors keep the wording the program has always
-// shown ("File not found."); the others are Russian.
+// window's error box, the command line and the page alike, in the user's
+// language (core/text.h). A message ends in a full stop. The system's file
+// errors keep the wording the program has always shown ("File not found.")
+// in every language.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/tile_import.h"
@@ -14,6 +16,9 @@
 namespace unpacking {
 
 std::string Message(const Status& status);
+// "1152 байт", "3 тайла": a count with its word in the right form.
+std::string ByteCount(std::int64_t bytes);
+std::string TileCount(std::int64_t tiles);
 std::string Message(const ImportFailure& failure);
 
 // An address typed that is none of the forms, or that lies outside the ROM

@@ -1,5 +1,6 @@
 // Every message of the command line, checked against expected-output files:
-// one file per case in tests/cli_cases/, so a new case is a new file.
+// one file per case and language in tests/cli_cases/LANGUAGE/, run with
+// --lang LANGUAGE, so a new case is a new file.
 //
 // A case file:
 //   # what the case shows (any number of comment lines)
@@ -12,10 +13,15 @@
 // {demo} is the demo ROM and {dir} a fresh folder holding the fixture files
 // below; a line {usage} in the expected text stands for the usage summary.
 // Arguments are separated by single spaces.
+//
+// UNPACKING_WRITE_CLI_CASES=LANGUAGE writes that language's files from the
+// Russian ones, with what the program now prints, for a translator to read
+// over; the test then checks nothing of them.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTextStream>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -90,36 +96,91 @@ void MakeFixtures(const std::string& dir) {
   colours.save(QString::fromStdString(dir + "/colours.png"));
 }
 
-TEST(CliCasesTest, EveryCaseFileHolds) {
-  // The usage summary, as every usage error ends.
-  QString usageText, ignored;
-  {
-    QTextStream out(&ignored), err(&usageText);
-    RunCli({"unpacking-cli"}, out, err);
-  }
-  const std::string usage = usageText.mid(usageText.indexOf('\n') + 1).toStdString();
+struct Ran {
+  int status = 0;
+  std::string out, err;
+};
 
+Ran RunArgs(const QStringList& args) {
+  QString out, err;
+  QTextStream outStream(&out), errStream(&err);
+  Ran ran;
+  ran.status = RunCli(QStringList{"unpacking-cli"} + args, outStream, errStream);
+  outStream.flush();
+  errStream.flush();
+  ran.out = out.toStdString();
+  ran.err = err.toStdString();
+  return ran;
+}
+
+// The usage summary in `language`, as every usage error ends.
+std::string Usage(const QString& language) {
+  const std::string err = RunArgs({"--lang", language}).err;
+  return err.substr(err.find('\n') + 1);
+}
+
+std::vector<fs::path> CaseFiles(const std::string& language) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(UNPACKING_CLI_CASES))
+  for (const auto& entry : fs::directory_iterator(fs::path(UNPACKING_CLI_CASES) / language))
     if (entry.path().extension() == ".txt") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  ASSERT_FALSE(files.empty());
+  return files;
+}
+
+// The expected text of `ran` back in a case file's form.
+std::string CaseText(std::string text, const std::string& dir, const std::string& usage) {
+  for (const auto& [value, key] : {std::pair<std::string, std::string>{dir, "{dir}"}, {UNPACKING_DEMO_ROM, "{demo}"}})
+    for (std::size_t at; (at = text.find(value)) != std::string::npos;) text.replace(at, value.size(), key);
+  for (std::size_t at; (at = text.find(usage)) != std::string::npos;) text.replace(at, usage.size(), "{usage}\n");
+  return text;
+}
+
+void WriteCases(const std::string& language) {
+  const std::string usage = Usage(QString::fromStdString(language));
+  fs::create_directories(fs::path(UNPACKING_CLI_CASES) / language);
+  for (const fs::path& file : CaseFiles("ru")) {
+    testing::TempDir dir;
+    MakeFixtures(dir.path());
+    std::istringstream in(testing::ReadFile(file.string()));
+    std::string header, line;
+    bool checksOut = false;
+    while (std::getline(in, line) && line != "stdout:" && line != "stderr:") header += line + "\n";
+    checksOut = line == "stdout:";
+    const Case c = ReadCase(file, dir.path(), usage);
+    const Ran ran = RunArgs(QStringList{"--lang", QString::fromStdString(language)} + c.args);
+    std::string text = header;
+    if (checksOut) text += "stdout:\n" + CaseText(ran.out, dir.path(), usage);
+    text += "stderr:\n" + CaseText(ran.err, dir.path(), usage);
+    testing::WriteFile((fs::path(UNPACKING_CLI_CASES) / language / file.filename()).string(), text);
+  }
+}
+
+class CliCasesTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CliCasesTest, EveryCaseFileHolds) {
+  const std::string language = GetParam();
+  if (const char* write = std::getenv("UNPACKING_WRITE_CLI_CASES"); write && language == write) {
+    WriteCases(language);
+    GTEST_SKIP() << "wrote the cases of " << language;
+  }
+  const std::string usage = Usage(QString::fromStdString(language));
+  const std::vector<fs::path> files = CaseFiles(language);
+  // Every case exists in every language.
+  ASSERT_EQ(files.size(), CaseFiles("ru").size());
   for (const fs::path& file : files) {
     testing::TempDir dir;
     MakeFixtures(dir.path());
     const Case c = ReadCase(file, dir.path(), usage);
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    const int status = RunCli(QStringList{"unpacking-cli"} + c.args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    EXPECT_EQ(status, c.exit) << c.name;
-    EXPECT_EQ(err.toStdString(), c.err) << c.name;
+    const Ran ran = RunArgs(QStringList{"--lang", QString::fromStdString(language)} + c.args);
+    EXPECT_EQ(ran.status, c.exit) << c.name;
+    EXPECT_EQ(ran.err, c.err) << c.name;
     if (c.out) {
-      EXPECT_EQ(out.toStdString(), *c.out) << c.name;
+      EXPECT_EQ(ran.out, *c.out) << c.name;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, CliCasesTest, ::testing::Values("ru", "en"));
 
 }  // namespace
 }  // namespace unpacking

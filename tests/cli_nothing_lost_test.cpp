@@ -138,7 +138,7 @@ TEST_F(NothingLostTest, ExtractPageTakesAnyRomName) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string page = testing::ReadFile(dir.File("out/index.html"));
   EXPECT_NE(page.find("<title>Графика rom %1 %2 %3 &lt;b&gt;&amp;.gbc</title>"), std::string::npos) << page;
-  EXPECT_NE(page.find("<p>3 картинок."), std::string::npos);
+  EXPECT_NE(page.find("<p>3 картинки."), std::string::npos);
   std::size_t figures = 0;
   for (std::size_t at = page.find("<figure"); at != std::string::npos; at = page.find("<figure", at + 1)) ++figures;
   EXPECT_EQ(figures, 3u);

@@ -527,15 +527,17 @@ class InsertTest : public CliTest {
 
 TEST_F(InsertTest, FitsAndDecodesBack) {
   const Bytes tiles(256, 0x3C);
-  for (const char* mode : {"1", "2"}) {
+  // 256 literals and 32 flag bytes of old data; the new stream is one literal
+  // and one copy of 255: 4 bytes in mode 1, 5 in mode 2 (each count in its
+  // own plural form).
+  const std::pair<const char*, const char*> sizes[] = {{"1", "новый поток 4 байта, свободно 284 байта"},
+                                                      {"2", "новый поток 5 байт, свободно 283 байта"}};
+  for (const auto& [mode, size] : sizes) {
     const CliRun run = Insert(mode, Tiles(tiles), Path("new.gbc"));
     ASSERT_EQ(run.status, 0) << run.err;
-    // 256 literals and 32 flag bytes of old data; the new stream is one literal
-    // and one copy of 255.
+    EXPECT_EQ(run.out, std::string("старые данные 288 байт (h000010-h00012F), ") + size +
+                           "\nзаголовка с верной контрольной суммой нет: общая контрольная сумма не менялась\n");
     const std::size_t newSize = Encode(tiles, *ModeFromNumber(mode[0] - '0')).stream.size();
-    EXPECT_EQ(run.out, QString("старые данные 288 байт (h000010-h00012F), новый поток %1 байт, свободно %2 байт\n"
-                               "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась\n")
-                           .arg(newSize).arg(288 - newSize).toStdString());
     const std::string file = testing::ReadFile(dir.File("new.gbc"));
     const Bytes written(file.begin(), file.end());
     ASSERT_EQ(written.size(), romBytes.size());
@@ -641,7 +643,7 @@ TEST_F(CliTest, ExtractWritesEveryPictureAndAnIndex) {
   const QString out = Path("graphics");
   CliRun run = Cli({"extract", UNPACKING_DEMO_ROM, "--output", out});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "3 картинок в " + out.toStdString() + "\n");
+  EXPECT_EQ(run.out, "3 картинки в " + out.toStdString() + "\n");
   const QJsonArray index =
       QJsonDocument::fromJson(QByteArray::fromStdString(testing::ReadFile(dir.File("graphics/index.json")))).array();
   ASSERT_EQ(index.size(), 3);

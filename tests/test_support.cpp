@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <QByteArray>
+#include <QtGlobal>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -117,6 +120,11 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
   Bytes bytes(count);
   for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
   return bytes;
+}
+
+void UseNeutralLocale() {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) qunsetenv(name);
+  qputenv("LANG", QByteArray("C.UTF-8"));
 }
 
 }  // namespace unpacking::testing

@@ -34,6 +34,11 @@ class TempDir {
 void WriteFile(const std::string& path, const Bytes& bytes);
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
+
+// Clears the locale variables that pick the program's language (LANGUAGE,
+// LC_ALL, LC_MESSAGES; LANG becomes C.UTF-8): tests expect the default
+// language whatever the machine's, and choose another with --lang.
+void UseNeutralLocale();
 bool FileExists(const std::string& path);
 
 // While it lives, files can grow to at most `bytes` in this process: a write

@@ -46,6 +46,7 @@ class FileDialog : public QObject {
 
   Kind kind() const { return kind_; }
   const QString& Title() const { return title_; }
+  void SetTitle(const QString& title) { title_ = title; }
   const QString& Filter() const { return filter_; }
   QString FileName;
 

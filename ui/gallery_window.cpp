@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,8 +26,15 @@ constexpr int kProgressSteps = 1000;
 constexpr QSize kThumbnailBox{kThumbnailColumns * 8, kThumbnailTiles / kThumbnailColumns * 8};
 constexpr int kMargin = 4;
 constexpr int kCaptionLines = 3;
-// The widest caption line a candidate can have.
-constexpr const char* kWidestLine = "1000 тайлов, 16384 байт";
+// The widest caption a candidate can have, in the current language.
+QString WidestCaption() {
+  ScanCandidate widest;
+  widest.start = kRomAreaSize - 1;
+  widest.tiles = 1000;
+  widest.end = widest.start + 16383;
+  widest.confidence = 0.99;
+  return QString::fromStdString(CandidateCaption(widest));
+}
 
 }  // namespace
 
@@ -64,7 +72,9 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
 }
 
 QSize GalleryDelegate::CellSize(const QFontMetrics& metrics) {
-  const int width = std::max(kThumbnailBox.width(), metrics.horizontalAdvance(kWidestLine)) + 4 * kMargin;
+  int widest = 0;
+  for (const QString& line : WidestCaption().split('\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int width = std::max(kThumbnailBox.width(), widest) + 4 * kMargin;
   const int height = kMargin + kThumbnailBox.height() + kMargin + kCaptionLines * metrics.lineSpacing() + 2 * kMargin;
   return {width, height};
 }
@@ -108,7 +118,7 @@ QSize GalleryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 
 GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("Gallery");
-  setWindowTitle("Найденная графика");
+
   progress_ = new QProgressBar(this);
   progress_->setObjectName("GalleryProgress");
   progress_->setRange(0, kProgressSteps);
@@ -119,14 +129,14 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   stopOrRestart_ = new QPushButton(this);
   stopOrRestart_->setObjectName("GalleryStopOrRestart");
   stopOrRestart_->hide();
-  showAll_ = new QCheckBox("показать все", this);
+  showAll_ = new QCheckBox(this);
   showAll_->setObjectName("GalleryShowAll");
   order_ = new QComboBox(this);
   order_->setObjectName("GalleryOrder");
-  order_->addItems({"лучшие первыми", "по адресу"});
+  order_->addItems({QString(), QString()});
   mode_ = new QComboBox(this);
   mode_->setObjectName("GalleryMode");
-  mode_->addItems({"все режимы", "режим 1", "режим 2", "режим 3"});
+  mode_->addItems({QString(), QString(), QString(), QString()});
   list_ = new QListView(this);
   list_->setObjectName("GalleryList");
   list_->setViewMode(QListView::IconMode);
@@ -140,6 +150,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   model_ = new CandidateModel(this);
   list_->setModel(model_);
+  RetranslateUi();
 
   auto* filters = new QHBoxLayout;
   filters->addWidget(showAll_);
@@ -184,7 +195,7 @@ void GalleryWindow::Clear() {
   progress_->show();
   status_->hide();
   scanning_ = true;
-  stopOrRestart_->setText("Остановить поиск");
+  stopOrRestart_->setText(StopOrRestartText());
   stopOrRestart_->show();
 }
 
@@ -201,7 +212,7 @@ void GalleryWindow::SetStopped(const QString& why) {
   status_->setText(why);
   status_->show();
   scanning_ = false;
-  stopOrRestart_->setText("Искать снова");
+  stopOrRestart_->setText(StopOrRestartText());
   stopOrRestart_->show();
 }
 
@@ -214,6 +225,29 @@ void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t
   stopOrRestart_->hide();
   scanning_ = false;
   Refill();
+}
+
+QString GalleryWindow::StopOrRestartText() const {
+  return scanning_ ? tr("Остановить поиск") : tr("Искать снова");
+}
+
+void GalleryWindow::RetranslateUi() {
+  setWindowTitle(tr("Найденная графика"));
+  showAll_->setText(tr("показать все"));
+  order_->setItemText(0, tr("лучшие первыми"));
+  order_->setItemText(1, tr("по адресу"));
+  mode_->setItemText(0, tr("все режимы"));
+  for (int mode = 1; mode <= 3; ++mode) mode_->setItemText(mode, tr("режим %1").arg(mode));
+  stopOrRestart_->setText(StopOrRestartText());
+  // The captions change their words, and the cells their width.
+  list_->setGridSize(GalleryDelegate::CellSize(list_->fontMetrics()));
+  list_->doItemsLayout();
+  list_->viewport()->update();
+}
+
+void GalleryWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QWidget::changeEvent(event);
 }
 
 void GalleryWindow::Refill() {

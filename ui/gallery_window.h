@@ -84,6 +84,9 @@ class GalleryWindow : public QWidget {
 
  private:
   void Refill();
+  void RetranslateUi();
+  QString StopOrRestartText() const;
+  void changeEvent(QEvent* event) override;
 
   QProgressBar* progress_;
   QLabel* status_;

@@ -51,9 +51,9 @@ void ScanController::Start(std::shared_ptr<const std::vector<std::uint8_t>> rom)
     try {
       found = scan(rom->data(), static_cast<std::int32_t>(rom->size()), options);
     } catch (const std::bad_alloc&) {
-      why = "Поиск графики остановлен: не хватило памяти.";
+      why = tr("Поиск графики остановлен: не хватило памяти.");
     } catch (const std::exception&) {
-      why = "Поиск графики не удался.";
+      why = tr("Поиск графики не удался.");
     }
     if (cancel->load()) return;
     if (!why.isEmpty()) {

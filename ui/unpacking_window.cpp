@@ -1,5 +1,6 @@
 #include "ui/unpacking_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include "view/raw_path.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
+#include "view/translation.h"
 
 namespace unpacking {
 namespace {
@@ -62,7 +64,7 @@ void TUnPacking::CreateControls() {
   tileView_ = new TileView(this);
   tileView_->setObjectName("Image1");
   tileView_->setGeometry(10, 10, 256, 256);
-  stepDown256_ = MakeButton(this, "Button4", "--", "Текущий адрес -=100", {170, 270, 21, 21});
+  stepDown256_ = MakeButton(this, "Button4", "--", {}, {170, 270, 21, 21});
   scrollBar_ = new QScrollBar(Qt::Vertical, this);
   scrollBar_->setObjectName("ScrollBar1");
   scrollBar_->setGeometry(270, 10, 20, 221);
@@ -70,40 +72,55 @@ void TUnPacking::CreateControls() {
   scrollBar_->setSingleStep(1);
   scrollBar_->setPageStep(1);
   scrollBar_->setFocusPolicy(Qt::StrongFocus);
-  addressLabel_ = MakeText(this, "StaticText1", "Текущий адрес", {40, 270, 121, 21}, Qt::SplitVCursor);
+  addressLabel_ = MakeText(this, "StaticText1", {}, {40, 270, 121, 21}, Qt::SplitVCursor);
   addressLabel_->setText("h000000");
-  openButton_ = MakeButton(this, "Button5", "O", "Открыть ром/сжатый дамп", {10, 270, 21, 21});
-  modeButton_ = MakeButton(this, "Button7", ModeCaption(session_.mode()), "Режим (вид алгоритма)", {270, 240, 21, 21});
-  stepDown1_ = MakeButton(this, "Button2", "-", "Текущий адрес -=1", {220, 270, 21, 21});
-  stepUp256_ = MakeButton(this, "Button3", "++", "Текущий адрес +=100", {190, 270, 21, 21});
-  stepUp1_ = MakeButton(this, "Button1", "+", "Текущий адрес +=1", {240, 270, 21, 21});
-  resizeGrip_ = MakeText(this, "StaticText2", "Изменение размеров окна", {270, 270, 21, 21}, Qt::SizeFDiagCursor);
+  openButton_ = MakeButton(this, "Button5", "O", {}, {10, 270, 21, 21});
+  modeButton_ = MakeButton(this, "Button7", ModeCaption(session_.mode()), {}, {270, 240, 21, 21});
+  stepDown1_ = MakeButton(this, "Button2", "-", {}, {220, 270, 21, 21});
+  stepUp256_ = MakeButton(this, "Button3", "++", {}, {190, 270, 21, 21});
+  stepUp1_ = MakeButton(this, "Button1", "+", {}, {240, 270, 21, 21});
+  resizeGrip_ = MakeText(this, "StaticText2", {}, {270, 270, 21, 21}, Qt::SizeFDiagCursor);
   statusBar_ = new QStatusBar(this);
   statusBar_->setObjectName("StatusBar1");
   statusBar_->setSizeGripEnabled(false);
   statusBar_->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
 
-  openDialog_ = MakeDialog(this, "OpenDialog1", FileDialog::Kind::Open, "Открыть Rom Tarvassa", "Tarvassa Rom (*.gbc)");
-  saveDialog_ = MakeDialog(this, "SaveDialog1", FileDialog::Kind::Save, "Сохранить в файл", "Tarvassa Tiles (*.gbc)");
-  pictureSaveDialog_ =
-      MakeDialog(this, "PictureSaveDialog", FileDialog::Kind::Save, "Сохранить картинку", "PNG (*.png)");
-  pictureOpenDialog_ = MakeDialog(this, "PictureOpenDialog", FileDialog::Kind::Open, "Открыть картинку", "PNG (*.png)");
-  newRomDialog_ =
-      MakeDialog(this, "NewRomDialog", FileDialog::Kind::Save, "Сохранить новый ром", "Tarvassa Rom (*.gbc)");
+  openDialog_ = MakeDialog(this, "OpenDialog1", FileDialog::Kind::Open, {}, "Tarvassa Rom (*.gbc)");
+  saveDialog_ = MakeDialog(this, "SaveDialog1", FileDialog::Kind::Save, {}, "Tarvassa Tiles (*.gbc)");
+  pictureSaveDialog_ = MakeDialog(this, "PictureSaveDialog", FileDialog::Kind::Save, {}, "PNG (*.png)");
+  pictureOpenDialog_ = MakeDialog(this, "PictureOpenDialog", FileDialog::Kind::Open, {}, "PNG (*.png)");
+  newRomDialog_ = MakeDialog(this, "NewRomDialog", FileDialog::Kind::Save, {}, "Tarvassa Rom (*.gbc)");
 
   tileMenu_ = new QMenu(this);
   tileMenu_->setObjectName("PopupMenu1");
-  markAction_ = MakeAction(tileMenu_, "N1", "Выделить всё до этого тайла");
-  markAction_->setStatusTip("Выделить всё до этого файла");
-  saveAction_ = MakeAction(tileMenu_, "N2", "Сохранить в файл");
-  saveAction_->setStatusTip("Сохранить в файл");
+  markAction_ = MakeAction(tileMenu_, "N1", {});
+  saveAction_ = MakeAction(tileMenu_, "N2", {});
   saveAction_->setEnabled(false);
   tileMenu_->addSeparator();
-  galleryAction_ = MakeAction(tileMenu_, "GalleryAction", "Найденная графика");
-  savePictureAction_ = MakeAction(tileMenu_, "SavePictureAction", "Сохранить картинку…");
-  insertPictureAction_ = MakeAction(tileMenu_, "InsertPictureAction", "Вставить картинку…");
+  galleryAction_ = MakeAction(tileMenu_, "GalleryAction", {});
+  savePictureAction_ = MakeAction(tileMenu_, "SavePictureAction", {});
+  insertPictureAction_ = MakeAction(tileMenu_, "InsertPictureAction", {});
+  tileMenu_->addSeparator();
+  // The language, also offered on its own by a right-click before a ROM is
+  // open; each language's name is written in that language.
+  languageMenu_ = tileMenu_->addMenu(QString());
+  languageMenu_->setObjectName("LanguageMenu");
+  auto* languages = new QActionGroup(this);
+  for (Language language : {Language::kRussian, Language::kEnglish}) {
+    QAction* action = languageMenu_->addAction(LanguageName(language));
+    action->setObjectName("Language_" + LanguageCode(language));
+    action->setCheckable(true);
+    action->setChecked(language == CurrentLanguage());
+    languages->addAction(action);
+    connect(action, &QAction::triggered, this, [this, language] {
+      UseLanguage(language);
+      emit languageChosen(language);
+    });
+  }
 
   scan_ = new ScanController(this);
+
+  RetranslateUi();
 
   setTabOrder(stepUp1_, stepDown1_);
   setTabOrder(stepDown1_, stepUp256_);
@@ -157,6 +174,39 @@ void TUnPacking::ConnectControls() {
       {QKeySequence(Qt::SHIFT | Qt::Key_F3), &TUnPacking::PreviousCandidate},
   };
   for (const auto& [key, handler] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
+}
+
+// Every text of the window in the current language: at start and whenever
+// the language changes.
+void TUnPacking::RetranslateUi() {
+  stepDown256_->setStatusTip(tr("Текущий адрес -=100"));
+  addressLabel_->setStatusTip(tr("Текущий адрес"));
+  openButton_->setStatusTip(tr("Открыть ром/сжатый дамп"));
+  modeButton_->setStatusTip(tr("Режим (вид алгоритма)"));
+  stepDown1_->setStatusTip(tr("Текущий адрес -=1"));
+  stepUp256_->setStatusTip(tr("Текущий адрес +=100"));
+  stepUp1_->setStatusTip(tr("Текущий адрес +=1"));
+  resizeGrip_->setStatusTip(tr("Изменение размеров окна"));
+  openDialog_->SetTitle(tr("Открыть Rom Tarvassa"));
+  saveDialog_->SetTitle(tr("Сохранить в файл"));
+  pictureSaveDialog_->SetTitle(tr("Сохранить картинку"));
+  pictureOpenDialog_->SetTitle(tr("Открыть картинку"));
+  newRomDialog_->SetTitle(tr("Сохранить новый ром"));
+  markAction_->setText(tr("Выделить всё до этого тайла"));
+  markAction_->setStatusTip(tr("Выделить всё до этого файла"));
+  saveAction_->setText(tr("Сохранить в файл"));
+  saveAction_->setStatusTip(tr("Сохранить в файл"));
+  galleryAction_->setText(tr("Найденная графика"));
+  savePictureAction_->setText(tr("Сохранить картинку…"));
+  insertPictureAction_->setText(tr("Вставить картинку…"));
+  languageMenu_->setTitle(tr("Язык"));
+  for (QAction* action : languageMenu_->actions())
+    action->setChecked(action->objectName() == "Language_" + LanguageCode(CurrentLanguage()));
+}
+
+void TUnPacking::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateUi();
+  QWidget::changeEvent(event);
 }
 
 TUnPacking::ErrorBox& TUnPacking::errorBox() {
@@ -216,7 +266,7 @@ GalleryWindow* TUnPacking::Gallery() {
     connect(gallery_, &GalleryWindow::candidateChosen, this, &TUnPacking::GoToCandidate);
     connect(gallery_, &GalleryWindow::stopRequested, this, [this] {
       scan_->Stop();
-      gallery_->SetStopped("Поиск графики остановлен.");
+      gallery_->SetStopped(tr("Поиск графики остановлен."));
     });
     connect(gallery_, &GalleryWindow::scanRequested, this, [this] {
       if (RomOpen()) StartScan();
@@ -339,7 +389,10 @@ void TUnPacking::NextMode() {
 // Mark and export
 
 void TUnPacking::TileMenuRequested(std::int32_t tile, QPoint global) {
-  if (!RomOpen()) return;
+  if (!RomOpen()) {
+    languageMenu_->popup(global);
+    return;
+  }
   // Recorded before the menu opens, so a command always works on the tile of
   // the right-click that opened it, and a dismissed menu still records it.
   state_.PopupTile = tile;
@@ -355,7 +408,7 @@ void TUnPacking::MarkToTile() {
 // to replace it.
 bool TUnPacking::MayReplace(const QString& name) {
   return !QFileInfo::exists(name) ||
-         question()(this, ApplicationTitle(), QString("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name)));
+         question()(this, ApplicationTitle(), tr("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name)));
 }
 
 void TUnPacking::SaveMarked() {
@@ -410,11 +463,11 @@ void TUnPacking::InsertPicture() {
     return;
   }
   const QString sizes = Text(InsertSizes(request.address, outcome.plan));
-  if (!question()(this, ApplicationTitle(), sizes + ". Записать новый ром?")) return;
+  if (!question()(this, ApplicationTitle(), tr("%1. Записать новый ром?").arg(sizes))) return;
   if (!newRomDialog_->Execute()) return;
   const QString name = newRomDialog_->FileName;
   if (SameFile(PathBytes(name), session_.RomName())) {
-    ShowError("Новый ром должен быть другим файлом, не " + ShownPath(PathFromBytes(session_.RomName())) + ".");
+    ShowError(tr("Новый ром должен быть другим файлом, не %1.").arg(ShownPath(PathFromBytes(session_.RomName()))));
     return;
   }
   const ByteVector& rom = outcome.plan.rom;
@@ -422,7 +475,7 @@ void TUnPacking::InsertPicture() {
     ShowError(Text(Message(status)));
     return;
   }
-  if (question()(this, ApplicationTitle(), QString("Новый ром записан в «%1». Открыть его?").arg(ShownPath(name))))
+  if (question()(this, ApplicationTitle(), tr("Новый ром записан в «%1». Открыть его?").arg(ShownPath(name))))
     OpenRom(name);
 }
 

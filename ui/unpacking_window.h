@@ -21,6 +21,7 @@
 #include "ui/scan_controller.h"
 #include "ui/tile_view.h"
 #include "ui/window_state.h"
+#include "view/translation.h"
 
 namespace unpacking {
 
@@ -80,14 +81,20 @@ class TUnPacking : public QWidget {
   void SavePicture();
   void InsertPicture();
 
+ signals:
+  // The user picked a language in the menu (it is already in use).
+  void languageChosen(Language language);
+
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls();
+  void RetranslateUi();
   void ConnectControls();
   void ShowError(const QString& text);
   void RenderTiles();
@@ -128,6 +135,7 @@ class TUnPacking : public QWidget {
   QAction* galleryAction_;
   QAction* savePictureAction_;
   QAction* insertPictureAction_;
+  QMenu* languageMenu_;
   FileDialog* pictureSaveDialog_;
   FileDialog* pictureOpenDialog_;
   FileDialog* newRomDialog_;

@@ -1,0 +1,915 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+    <context>
+        <name>Candidates</name>
+        <message>
+            <source>%1  режим %2
+%3, %4
+уверенность %5</source>
+            <translation>%1  mode %2
+%3, %4
+confidence %5</translation>
+        </message>
+    </context>
+    <context>
+        <name>Cli</name>
+        <message>
+            <source>Язык должен быть ru или en.</source>
+            <translation>The language must be ru or en.</translation>
+        </message>
+        <message>
+            <source>Не задана команда.</source>
+            <translation>No command given.</translation>
+        </message>
+        <message>
+            <source>Неизвестная команда: %1</source>
+            <translation>Unknown command: %1</translation>
+        </message>
+        <message>
+            <source>Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 и печатает метку адреса, как её показывает окно (h00002B или h00002B-h0000C0 с выделением).</source>
+            <translation>One decode pass: reads the ROM, decodes from ADDRESS in mode 1, 2 or 3 and prints the address label as the window shows it (h00002B, or h00002B-h0000C0 with a mark).</translation>
+        </message>
+        <message>
+            <source>Файл рома (не больше 4 МиБ).</source>
+            <translation>The ROM file (at most 4 MiB).</translation>
+        </message>
+        <message>
+            <source>Режим распаковки: 1, 2 или 3.</source>
+            <translation>Decode mode: 1, 2 or 3.</translation>
+        </message>
+        <message>
+            <source>Адрес начала: десятичный, 0x… или в виде метки (h00002B).</source>
+            <translation>Start address: decimal, 0x… or in the label's form (h00002B).</translation>
+        </message>
+        <message>
+            <source>АДРЕС</source>
+            <translation>ADDRESS</translation>
+        </message>
+        <message>
+            <source>Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.</source>
+            <translation>Mark tiles 0..N, as the window's menu item does; the label then shows where their data ends.</translation>
+        </message>
+        <message>
+            <source>Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.</source>
+            <translation>Write the decoded bytes: the whole pass (16384 bytes in modes 1 and 2, 16000 in mode 3), or with --sel-tile N the first (N + 1) × 16 bytes, as the window saves them.</translation>
+        </message>
+        <message>
+            <source>ФАЙЛ</source>
+            <translation>FILE</translation>
+        </message>
+        <message>
+            <source>Записать тайлы прохода картинкой PNG, с палитрами окна.</source>
+            <translation>Write the pass's tiles as a PNG picture, in the window's palette.</translation>
+        </message>
+        <message>
+            <source>Только первые N тайлов прохода в картинке (по умолчанию все).</source>
+            <translation>Only the first N tiles of the pass in the picture (all by default).</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке картинки (по умолчанию 16).</source>
+            <translation>Tiles in a row of the picture (16 by default).</translation>
+        </message>
+        <message>
+            <source>Пикселей картинки на пиксель тайла (по умолчанию 2).</source>
+            <translation>Picture pixels per tile pixel (2 by default).</translation>
+        </message>
+        <message>
+            <source>Не задан режим (--mode).</source>
+            <translation>No mode given (--mode).</translation>
+        </message>
+        <message>
+            <source>Номер тайла должен быть от -1 до %1.</source>
+            <translation>The tile number must be from -1 to %1.</translation>
+        </message>
+        <message>
+            <source>Число столбцов должно быть от 1 до 1024.</source>
+            <translation>The number of columns must be from 1 to 1024.</translation>
+        </message>
+        <message>
+            <source>Число тайлов должно быть от 1 до %1.</source>
+            <translation>The number of tiles must be from 1 to %1.</translation>
+        </message>
+        <message>
+            <source>Байты (--output) и картинка (--png) должны быть разными файлами.</source>
+            <translation>The bytes (--output) and the picture (--png) must be different files.</translation>
+        </message>
+        <message>
+            <source>Ищет в роме сжатую графику, как scan, и пишет в ПАПКУ по картинке PNG на кандидата (hАДРЕС-mРЕЖИМ-ТАЙЛЫ.png, как decode --tiles ТАЙЛЫ --png), index.json со всеми полями scan --json и именем файла, и index.html — страницу, что показывает все картинки и сортирует их по адресу и по уверенности без сети. Пока терминал смотрит, на stderr идёт полоса хода.</source>
+            <translation>Finds compressed graphics in the ROM, as scan does, and writes into FOLDER one PNG picture per candidate (hADDRESS-mMODE-TILES.png, as decode --tiles TILES --png), index.json with every field of scan --json and the file name, and index.html, a page that shows all pictures and sorts them by address and by confidence without a network. While a terminal watches, a progress bar runs on stderr.</translation>
+        </message>
+        <message>
+            <source>Папка для картинок; её не должно быть или она пуста.</source>
+            <translation>The folder for the pictures; it must not exist or be empty.</translation>
+        </message>
+        <message>
+            <source>ПАПКА</source>
+            <translation>FOLDER</translation>
+        </message>
+        <message>
+            <source>Искать в режиме N (1, 2 или 3); можно повторить. По умолчанию все три.</source>
+            <translation>Search in mode N (1, 2 or 3); may be repeated. All three by default.</translation>
+        </message>
+        <message>
+            <source>Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0.5 — те, за кого сканер ручается).</source>
+            <translation>Only candidates with a confidence of at least C (0 to 1; 0.5 by default: those the scanner stands by).</translation>
+        </message>
+        <message>
+            <source>Писать и в непустую папку (файлы с теми же именами заменяются).</source>
+            <translation>Write into a folder that is not empty too (files of the same names are replaced).</translation>
+        </message>
+        <message>
+            <source>Не задана папка (--output).</source>
+            <translation>No folder given (--output).</translation>
+        </message>
+        <message>
+            <source>%1 · режим %2 · %3 · %4 · уверенность %5</source>
+            <translation>%1 · mode %2 · %3 · %4 · confidence %5</translation>
+        </message>
+        <message>
+            <source>Графика %1</source>
+            <translation>Graphics of %1</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n картинок</source>
+            <translation>
+                <numerusform>%n picture</numerusform>
+                <numerusform>%n pictures</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Порядок</source>
+            <translation>Order</translation>
+        </message>
+        <message>
+            <source>по адресу</source>
+            <translation>by address</translation>
+        </message>
+        <message>
+            <source>по уверенности</source>
+            <translation>by confidence</translation>
+        </message>
+        <message>
+            <source>Папка %1 не пуста; писать в неё разрешает --force</source>
+            <translation>The folder %1 is not empty; --force allows writing into it</translation>
+        </message>
+        <message numerus="yes">
+            <source>%n картинок в %1
+</source>
+            <translation>
+                <numerusform>%n picture in %1
+</numerusform>
+                <numerusform>%n pictures in %1
+</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое число столбцов, S × S пикселей на пиксель тайла, не больше четырёх цветов. Картинка — PNG с палитрой, серая или RGB(A), 1–16 бит на канал. Четыре оттенка обычной палитры значат своё (чёрный 0, серый 1, светло-серый 2, белый 3); другие цвета идут по яркости, тёмные первыми, или по --palette. Прозрачны могут быть только целые клетки после последнего тайла.</source>
+            <translation>Turns a picture of tiles into tile bytes in reading order: whole tiles, any number of columns, S × S pixels per tile pixel, at most four colours. The picture is a PNG, paletted, grey or RGB(A), 1–16 bits per channel. The four shades of the usual palette mean their own values (black 0, grey 1, light grey 2, white 3); other colours go by brightness, darkest first, or by --palette. Only whole cells after the last tile may be transparent.</translation>
+        </message>
+        <message>
+            <source>КАРТИНКА</source>
+            <translation>PICTURE</translation>
+        </message>
+        <message>
+            <source>Файл PNG, например записанный decode --png.</source>
+            <translation>A PNG file, for example one written by decode --png.</translation>
+        </message>
+        <message>
+            <source>Файл для байтов тайлов.</source>
+            <translation>The file for the tile bytes.</translation>
+        </message>
+        <message>
+            <source>Цвета значений 0, 1, 2 и 3 по порядку: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Без него наши четыре серых значат то, что значат, а любые другие не больше четырёх цветов идут по яркости, тёмные первыми.</source>
+            <translation>The colours of values 0, 1, 2 and 3 in order: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Without it our four greys mean what they mean, and any other colours, at most four, go by brightness, darkest first.</translation>
+        </message>
+        <message>
+            <source>ЦВЕТА</source>
+            <translation>COLOURS</translation>
+        </message>
+        <message>
+            <source>Нужна ровно одна картинка.</source>
+            <translation>Exactly one picture is needed.</translation>
+        </message>
+        <message>
+            <source>Палитра — это четыре цвета #RRGGBB через запятую.</source>
+            <translation>A palette is four colours #RRGGBB separated by commas.</translation>
+        </message>
+        <message>
+            <source>%1, %2
+</source>
+            <translation>%1, %2
+</translation>
+        </message>
+        <message>
+            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
+            <translation>Compresses the tile bytes of FILE and writes a copy of the ROM where the new stream stands at ADDRESS in place of the old compressed data. The old data is that of the old picture: it ends with the last stream byte the pass read when it wrote the last byte of its tiles. The old picture has as many tiles as --old-tiles says, and without it as many as the new one; then the new picture may not have more tiles than the scanner finds at the address. If the new stream is longer than the old data, nothing is written. The ROM itself is not changed; the new ROM is decoded after writing and checked against the tiles. Prints the old and new size, where the old data ends and how many bytes are left free.</translation>
+        </message>
+        <message>
+            <source>Файл рома (не больше 4 МиБ); он не меняется.</source>
+            <translation>The ROM file (at most 4 MiB); it is not changed.</translation>
+        </message>
+        <message>
+            <source>Режим: 1, 2 или 3.</source>
+            <translation>Mode: 1, 2 or 3.</translation>
+        </message>
+        <message>
+            <source>Адрес старых сжатых данных: десятичный, 0x… или h00002B.</source>
+            <translation>Address of the old compressed data: decimal, 0x… or h00002B.</translation>
+        </message>
+        <message>
+            <source>Байты тайлов, целыми тайлами по 16 байт.</source>
+            <translation>Tile bytes, in whole tiles of 16 bytes.</translation>
+        </message>
+        <message>
+            <source>Сколько тайлов в старой картинке (не меньше, чем в новой).</source>
+            <translation>How many tiles the old picture has (no fewer than the new one).</translation>
+        </message>
+        <message>
+            <source>Файл нового рома; не тот же, что ROM.</source>
+            <translation>The new ROM's file; not the same as ROM.</translation>
+        </message>
+        <message>
+            <source>НОВЫЙ_РОМ</source>
+            <translation>NEW_ROM</translation>
+        </message>
+        <message>
+            <source>Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или рядом с ним, если задан и --output).</source>
+            <translation>Write a patch from the ROM to the new ROM: BPS for a .bps file, IPS for .ips (instead of the new ROM, or beside it when --output is given too).</translation>
+        </message>
+        <message>
+            <source>ПАТЧ</source>
+            <translation>PATCH</translation>
+        </message>
+        <message>
+            <source>Не задан файл тайлов (--tiles).</source>
+            <translation>No tiles file given (--tiles).</translation>
+        </message>
+        <message>
+            <source>Не задан ни файл нового рома (--output), ни патч (--patch).</source>
+            <translation>Neither a new ROM file (--output) nor a patch (--patch) given.</translation>
+        </message>
+        <message>
+            <source>Формат патча задаёт расширение файла: .bps или .ips.</source>
+            <translation>The file's extension sets the patch format: .bps or .ips.</translation>
+        </message>
+        <message>
+            <source>Число тайлов старой картинки должно быть 1 или больше.</source>
+            <translation>The number of tiles of the old picture must be 1 or more.</translation>
+        </message>
+        <message>
+            <source>Новый ром должен быть другим файлом, не %1.</source>
+            <translation>The new ROM must be another file, not %1.</translation>
+        </message>
+        <message>
+            <source>Новый ром и патч должны быть разными файлами.</source>
+            <translation>The new ROM and the patch must be different files.</translation>
+        </message>
+        <message>
+            <source>Адрес %1 вне рома (размер рома %2).</source>
+            <translation>Address %1 is outside the ROM (the ROM's size is %2).</translation>
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
+               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
+               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
+               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--sel-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
+       unpacking-cli pack --mode {1|2|3} INPUT --output FILE
+       unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS]
+       unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] {--output NEW_ROM | --patch PATCH.bps|.ips}…
+       unpacking-cli patch ROM PATCH --output NEW_ROM
+       unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
+        </message>
+        <message>
+            <source>Распаковка графики из рома Tarvassa без окна.
+
+Команды:
+  decode   один проход распаковки с адреса; печатает метку адреса, как её
+           показывает окно, и по желанию пишет байты или картинку тайлов
+  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,
+           какой допускает формат)
+  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно
+           в байты тайлов
+  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых
+           сжатых данных, если он там помещается
+  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми
+  extract  пишет всю найденную графику картинками в папку со страницей для браузера
+  patch    накладывает на ром патч BPS или IPS
+
+Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык
+системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
+
+Справка по команде: unpacking-cli КОМАНДА --help</source>
+            <translation>Unpacks graphics from the Tarvassa ROM without a window.
+
+Commands:
+  decode   one decode pass from an address; prints the address label as the
+           window shows it, and writes the tile bytes or a picture if asked
+  pack     compresses tile bytes into a stream of mode 1, 2 or 3 (the shortest
+           the format allows)
+  import   turns a PNG picture of tiles (as decode --png writes it) back into
+           tile bytes
+  insert   compresses tile bytes and puts the stream into a copy of the ROM in
+           place of the old compressed data, if it fits there
+  scan     finds the starts of compressed graphics in the ROM in all modes, best first
+  extract  writes all graphics found as pictures into a folder, with a page for a browser
+  patch    applies a BPS or IPS patch to a ROM
+
+--lang ru or --lang en with any command sets the language of the texts; without it
+the system's (LC_ALL, LC_MESSAGES, LANG), and Russian if that is neither.
+
+Help on a command: unpacking-cli COMMAND --help</translation>
+        </message>
+        <message>
+            <source>Выходной файл должен быть другим файлом, не %1.</source>
+            <translation>The output file must be another file, not %1.</translation>
+        </message>
+        <message>
+            <source>Показать эту справку.</source>
+            <translation>Show this help.</translation>
+        </message>
+        <message>
+            <source>Параметр --%1 задан больше одного раза.</source>
+            <translation>The option --%1 is given more than once.</translation>
+        </message>
+        <message>
+            <source>Режим должен быть 1, 2 или 3.</source>
+            <translation>The mode must be 1, 2 or 3.</translation>
+        </message>
+        <message>
+            <source>Уверенность должна быть числом от 0 до 1.</source>
+            <translation>The confidence must be a number from 0 to 1.</translation>
+        </message>
+        <message>
+            <source>Нужен ровно один файл рома.</source>
+            <translation>Exactly one ROM file is needed.</translation>
+        </message>
+        <message>
+            <source>Не задан выходной файл (--output).</source>
+            <translation>No output file given (--output).</translation>
+        </message>
+        <message>
+            <source>Не задан адрес (--address).</source>
+            <translation>No address given (--address).</translation>
+        </message>
+        <message>
+            <source>Масштаб должен быть от 1 до 16.</source>
+            <translation>The scale must be from 1 to 16.</translation>
+        </message>
+        <message>
+            <source>Сжимает ВХОД в поток режима 1, 2 или 3, который распаковывается обратно в ВХОД с первого байта потока. Печатает размеры входа и потока.</source>
+            <translation>Compresses INPUT into a stream of mode 1, 2 or 3 that decodes back into INPUT from the stream's first byte. Prints the sizes of the input and the stream.</translation>
+        </message>
+        <message>
+            <source>ВХОД</source>
+            <translation>INPUT</translation>
+        </message>
+        <message>
+            <source>Байты тайлов: до 16384 байт в режимах 1 и 2, число байт, кратное 16 и не больше 16000, в режиме 3.</source>
+            <translation>Tile bytes: up to 16384 bytes in modes 1 and 2, a multiple of 16 bytes up to 16000 in mode 3.</translation>
+        </message>
+        <message>
+            <source>Файл для сжатого потока.</source>
+            <translation>The file for the compressed stream.</translation>
+        </message>
+        <message>
+            <source>Нужен ровно один входной файл.</source>
+            <translation>Exactly one input file is needed.</translation>
+        </message>
+        <message>
+            <source>вход %1, поток %2
+</source>
+            <translation>input %1, stream %2
+</translation>
+        </message>
+        <message>
+            <source>Накладывает патч BPS или IPS (формат узнаётся по заголовку) на ром и пишет новый ром. Патч BPS проверяется целиком: его контрольная сумма, то, что он сделан для этого рома, и контрольная сумма результата; при любой ошибке ничего не пишется.</source>
+            <translation>Applies a BPS or IPS patch (the format is told by its header) to the ROM and writes a new ROM. A BPS patch is checked whole: its checksum, that it was made for this ROM, and the checksum of the result; on any error nothing is written.</translation>
+        </message>
+        <message>
+            <source>Исходный ром (не больше 4 МиБ); он не меняется.</source>
+            <translation>The source ROM (at most 4 MiB); it is not changed.</translation>
+        </message>
+        <message>
+            <source>Файл патча .bps или .ips.</source>
+            <translation>The patch file, .bps or .ips.</translation>
+        </message>
+        <message>
+            <source>Файл нового рома.</source>
+            <translation>The new ROM's file.</translation>
+        </message>
+        <message>
+            <source>Нужны ром и патч.</source>
+            <translation>A ROM and a patch are needed.</translation>
+        </message>
+        <message>
+            <source>Не задан файл нового рома (--output).</source>
+            <translation>No new ROM file given (--output).</translation>
+        </message>
+        <message>
+            <source>новый ром %1
+</source>
+            <translation>new ROM %1
+</translation>
+        </message>
+        <message>
+            <source>Ищет в роме начала сжатой графики: пробует каждый адрес в каждом заданном режиме и печатает кандидатов, лучших первыми, по строке на каждого: адрес (как на метке), режим, тайлы графики, длину их сжатых данных (до последнего нужного байта, как считает insert) и уверенность: долю настоящей графики среди кандидатов с такой же уверенностью (от 0 до 1; от 0,5 и выше сканер за кандидата ручается). Пока терминал смотрит, на stderr идёт полоса хода.</source>
+            <translation>Finds the starts of compressed graphics in the ROM: tries every address in every mode asked for and prints the candidates, best first, a line each: the address (as on the label), the mode, the graphic's tiles, the length of their compressed data (up to the last byte needed, as insert counts it) and the confidence: the share of real graphics among candidates with the same confidence (0 to 1; from 0.5 up the scanner stands by the candidate). While a terminal watches, a progress bar runs on stderr.</translation>
+        </message>
+        <message>
+            <source>Сколько лучших кандидатов печатать (по умолчанию 100; 0 — всех).</source>
+            <translation>How many of the best candidates to print (100 by default; 0: all).</translation>
+        </message>
+        <message>
+            <source>Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0).</source>
+            <translation>Only candidates with a confidence of at least C (0 to 1; 0 by default).</translation>
+        </message>
+        <message>
+            <source>Печатать то же в виде JSON.</source>
+            <translation>Print the same as JSON.</translation>
+        </message>
+        <message>
+            <source>Число кандидатов должно быть 0 или больше.</source>
+            <translation>The number of candidates must be 0 or more.</translation>
+        </message>
+        <message>
+            <source>%1  режим %2  тайлов %3  длина %4  уверенность %5
+</source>
+            <translation>%1  mode %2  tiles %3  length %4  confidence %5
+</translation>
+        </message>
+    </context>
+    <context>
+        <name>Messages</name>
+        <message>
+            <source>Файл больше 4 МиБ (%1 байт) и не помещается в область рома</source>
+            <translation>The file is larger than 4 MiB (%1 bytes) and does not fit the ROM area</translation>
+        </message>
+        <message>
+            <source>Файл больше %1 байт</source>
+            <translation>The file is larger than %1 bytes</translation>
+        </message>
+        <message>
+            <source>Картинка больше %1 МиБ</source>
+            <translation>The picture is larger than %1 MiB</translation>
+        </message>
+        <message>
+            <source>Это не обычный файл (устройство, канал или сокет), а читаются только обычные</source>
+            <translation>This is not a regular file (a device, pipe or socket); only regular files are read</translation>
+        </message>
+        <message>
+            <source>Ссылка ведёт на то, чего нет</source>
+            <translation>The link points to nothing</translation>
+        </message>
+        <message>
+            <source>Сжимать нечего: вход пуст</source>
+            <translation>Nothing to compress: the input is empty</translation>
+        </message>
+        <message>
+            <source>В режимах 1 и 2 сжимается не больше %1 байт, а дано %2</source>
+            <translation>Modes 1 and 2 compress at most %1 bytes, and %2 were given</translation>
+        </message>
+        <message>
+            <source>В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2</source>
+            <translation>Mode 3 compresses a multiple of 16 bytes up to %1, and %2 were given</translation>
+        </message>
+        <message>
+            <source>Адрес вне рома</source>
+            <translation>The address is outside the ROM</translation>
+        </message>
+        <message>
+            <source>Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой</source>
+            <translation>The new picture has %1 tiles, more than the old one (%2): it would overwrite the data after the old one</translation>
+        </message>
+        <message>
+            <source>В старой картинке не может быть больше %1 тайлов</source>
+            <translation>The old picture cannot have more than %1 tiles</translation>
+        </message>
+        <message>
+            <source>Новый поток (%1) не помещается на место старого (%2)</source>
+            <translation>The new stream (%1) does not fit in place of the old one (%2)</translation>
+        </message>
+        <message>
+            <source>Новый ром не распаковывается обратно в те же тайлы</source>
+            <translation>The new ROM does not decode back into the same tiles</translation>
+        </message>
+        <message>
+            <source>Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 только %4; размер старой картинки задаёт --old-tiles N</source>
+            <translation>The new picture has %1 tiles, and the scanner finds only %4 at address %2 in mode %3; --old-tiles N sets the size of the old picture</translation>
+        </message>
+        <message>
+            <source>Патч не даёт обратно новый ром</source>
+            <translation>The patch does not give back the new ROM</translation>
+        </message>
+        <message>
+            <source>Это не патч BPS и не патч IPS</source>
+            <translation>This is neither a BPS nor an IPS patch</translation>
+        </message>
+        <message>
+            <source>Патч обрезан</source>
+            <translation>The patch is cut short</translation>
+        </message>
+        <message>
+            <source>Патч повреждён: контрольная сумма или действие не сходится</source>
+            <translation>The patch is damaged: a checksum or an action does not match</translation>
+        </message>
+        <message>
+            <source>Патч сделан для другого рома (размером %1 байт или с другой контрольной суммой)</source>
+            <translation>The patch was made for another ROM (of %1 bytes, or with another checksum)</translation>
+        </message>
+        <message>
+            <source>Патч IPS не может описать это изменение (размер или смещение %1)</source>
+            <translation>An IPS patch cannot describe this change (size or offset %1)</translation>
+        </message>
+        <message>
+            <source>Файл не прочитан как картинка PNG</source>
+            <translation>The file could not be read as a PNG picture</translation>
+        </message>
+        <message>
+            <source>Масштаб должен быть не меньше 1</source>
+            <translation>The scale must be at least 1</translation>
+        </message>
+        <message>
+            <source>Картинка не из целых тайлов: %1 × %2 пикселей, а тайл при масштабе %3 — %4 × %4</source>
+            <translation>The picture is not made of whole tiles: %1 × %2 pixels, and a tile at scale %3 is %4 × %4</translation>
+        </message>
+        <message>
+            <source>Пиксель %1 прозрачен</source>
+            <translation>Pixel %1 is transparent</translation>
+        </message>
+        <message>
+            <source>Цвета %1 пикселя %2 нет в палитре</source>
+            <translation>The colour %1 of pixel %2 is not in the palette</translation>
+        </message>
+        <message>
+            <source>В картинке больше четырёх цветов: пиксель %1 — пятый цвет; цвета: %2</source>
+            <translation>The picture has more than four colours: pixel %1 is a fifth colour; colours: %2</translation>
+        </message>
+        <message>
+            <source>Пиксель %1 отличается от своего блока %2 × %2</source>
+            <translation>Pixel %1 differs from its %2 × %2 block</translation>
+        </message>
+        <message>
+            <source>В картинке нет ни одного тайла</source>
+            <translation>The picture has no tiles</translation>
+        </message>
+        <message>
+            <source>Адрес не понят: %1</source>
+            <translation>Address not understood: %1</translation>
+        </message>
+        <message>
+            <source>Адрес %1 вне рома (последний адрес %2)</source>
+            <translation>Address %1 is outside the ROM (the last address is %2)</translation>
+        </message>
+        <message>
+            <source>Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.</source>
+            <translation>First mark the tiles of the old picture: the new one takes the place of their compressed data.</translation>
+        </message>
+        <message>
+            <source>старые данные %1 (%2-%3), новый поток %4, свободно %5</source>
+            <translation>old data %1 (%2-%3), new stream %4, free %5</translation>
+        </message>
+        <message>
+            <source>общая контрольная сумма заголовка пересчитана</source>
+            <translation>the header's global checksum was recomputed</translation>
+        </message>
+        <message>
+            <source>заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась</source>
+            <translation>no header with a valid checksum: the global checksum was not changed</translation>
+        </message>
+        <message>
+            <source>патч %1: %2</source>
+            <translation>%1 patch: %2</translation>
+        </message>
+        <message numerus="yes">
+            <source>Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт</source>
+            <translation>
+                <numerusform>A tiles file must hold whole tiles of 16 bytes, and this one has %n byte</numerusform>
+                <numerusform>A tiles file must hold whole tiles of 16 bytes, and this one has %n bytes</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n байт</source>
+            <translation>
+                <numerusform>%n byte</numerusform>
+                <numerusform>%n bytes</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n тайлов</source>
+            <translation>
+                <numerusform>%n tile</numerusform>
+                <numerusform>%n tiles</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>Page</name>
+        <message>
+            <source>Поиск графики остановлен.</source>
+            <translation>The search for graphics stopped.</translation>
+        </message>
+        <message>
+            <source>Поиск графики не удался.</source>
+            <translation>The search for graphics failed.</translation>
+        </message>
+        <message>
+            <source>Поиск графики остановлен: не хватило памяти.</source>
+            <translation>The search for graphics stopped: not enough memory.</translation>
+        </message>
+        <message>
+            <source>Искать снова</source>
+            <translation>Search again</translation>
+        </message>
+        <message>
+            <source>Остановить поиск</source>
+            <translation>Stop the search</translation>
+        </message>
+        <message>
+            <source>Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.</source>
+            <translation>The page does not read pictures with 16 bits per channel: the browser gives them as 8 bits, and close shades would merge into one. Save the picture with 8 bits per channel.</translation>
+        </message>
+        <message>
+            <source>Записать новый ром?</source>
+            <translation>Write the new ROM?</translation>
+        </message>
+        <message>
+            <source>Новый ром записан в «%1». Открыть его?</source>
+            <translation>The new ROM was written to “%1”. Open it?</translation>
+        </message>
+        <message>
+            <source>Tarvassa UnPacking</source>
+            <translation>Tarvassa UnPacking</translation>
+        </message>
+        <message>
+            <source>Язык</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>Адрес</source>
+            <translation>Address</translation>
+        </message>
+        <message>
+            <source>Масштаб</source>
+            <translation>Scale</translation>
+        </message>
+        <message>
+            <source>Снять выделение</source>
+            <translation>Clear the mark</translation>
+        </message>
+        <message>
+            <source>Сохранить в файл</source>
+            <translation>Save to file</translation>
+        </message>
+        <message>
+            <source>Сохранить картинку…</source>
+            <translation>Save picture…</translation>
+        </message>
+        <message>
+            <source>Вставить картинку…</source>
+            <translation>Insert picture…</translation>
+        </message>
+        <message>
+            <source>Патч</source>
+            <translation>Patch</translation>
+        </message>
+        <message>
+            <source>без патча</source>
+            <translation>no patch</translation>
+        </message>
+        <message>
+            <source>Найденная графика</source>
+            <translation>Graphics found</translation>
+        </message>
+        <message>
+            <source>Щелчок по тайлу выделяет всё до него; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике.</source>
+            <translation>A click on a tile marks everything up to it; the mouse wheel, the arrows and Page Up/Down move the address, F3 and Shift+F3 go to the graphics found.</translation>
+        </message>
+        <message>
+            <source>показать все</source>
+            <translation>show all</translation>
+        </message>
+        <message>
+            <source>лучшие первыми</source>
+            <translation>best first</translation>
+        </message>
+        <message>
+            <source>по адресу</source>
+            <translation>by address</translation>
+        </message>
+        <message>
+            <source>все режимы</source>
+            <translation>all modes</translation>
+        </message>
+        <message>
+            <source>режим 1</source>
+            <translation>mode 1</translation>
+        </message>
+        <message>
+            <source>режим 2</source>
+            <translation>mode 2</translation>
+        </message>
+        <message>
+            <source>режим 3</source>
+            <translation>mode 3</translation>
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Да</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Нет</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Прокрутка тайлов</source>
+            <translation>Scroll the tiles</translation>
+        </message>
+        <message>
+            <source>Режим (вид алгоритма)</source>
+            <translation>Mode (kind of algorithm)</translation>
+        </message>
+        <message>
+            <source>Открыть ром/сжатый дамп</source>
+            <translation>Open a ROM/compressed dump</translation>
+        </message>
+        <message>
+            <source>Текущий адрес</source>
+            <translation>Current address</translation>
+        </message>
+        <message>
+            <source>Текущий адрес -=100</source>
+            <translation>Current address -=100</translation>
+        </message>
+        <message>
+            <source>Текущий адрес +=100</source>
+            <translation>Current address +=100</translation>
+        </message>
+        <message>
+            <source>Текущий адрес -=1</source>
+            <translation>Current address -=1</translation>
+        </message>
+        <message>
+            <source>Текущий адрес +=1</source>
+            <translation>Current address +=1</translation>
+        </message>
+        <message>
+            <source>Адрес начала: десятичный, 0x… или h00002B; Enter переходит</source>
+            <translation>Start address: decimal, 0x… or h00002B; Enter goes there</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::GalleryWindow</name>
+        <message>
+            <source>Остановить поиск</source>
+            <translation>Stop the search</translation>
+        </message>
+        <message>
+            <source>Искать снова</source>
+            <translation>Search again</translation>
+        </message>
+        <message>
+            <source>Найденная графика</source>
+            <translation>Graphics found</translation>
+        </message>
+        <message>
+            <source>показать все</source>
+            <translation>show all</translation>
+        </message>
+        <message>
+            <source>лучшие первыми</source>
+            <translation>best first</translation>
+        </message>
+        <message>
+            <source>по адресу</source>
+            <translation>by address</translation>
+        </message>
+        <message>
+            <source>все режимы</source>
+            <translation>all modes</translation>
+        </message>
+        <message>
+            <source>режим %1</source>
+            <translation>mode %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::ScanController</name>
+        <message>
+            <source>Поиск графики остановлен: не хватило памяти.</source>
+            <translation>The search for graphics stopped: not enough memory.</translation>
+        </message>
+        <message>
+            <source>Поиск графики не удался.</source>
+            <translation>The search for graphics failed.</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::TUnPacking</name>
+        <message>
+            <source>Текущий адрес -=100</source>
+            <translation>Current address -=100</translation>
+        </message>
+        <message>
+            <source>Текущий адрес</source>
+            <translation>Current address</translation>
+        </message>
+        <message>
+            <source>Открыть ром/сжатый дамп</source>
+            <translation>Open a ROM/compressed dump</translation>
+        </message>
+        <message>
+            <source>Режим (вид алгоритма)</source>
+            <translation>Mode (kind of algorithm)</translation>
+        </message>
+        <message>
+            <source>Текущий адрес -=1</source>
+            <translation>Current address -=1</translation>
+        </message>
+        <message>
+            <source>Текущий адрес +=100</source>
+            <translation>Current address +=100</translation>
+        </message>
+        <message>
+            <source>Текущий адрес +=1</source>
+            <translation>Current address +=1</translation>
+        </message>
+        <message>
+            <source>Изменение размеров окна</source>
+            <translation>Resize the window</translation>
+        </message>
+        <message>
+            <source>Открыть Rom Tarvassa</source>
+            <translation>Open a Tarvassa ROM</translation>
+        </message>
+        <message>
+            <source>Сохранить в файл</source>
+            <translation>Save to file</translation>
+        </message>
+        <message>
+            <source>Сохранить картинку</source>
+            <translation>Save picture</translation>
+        </message>
+        <message>
+            <source>Открыть картинку</source>
+            <translation>Open picture</translation>
+        </message>
+        <message>
+            <source>Сохранить новый ром</source>
+            <translation>Save the new ROM</translation>
+        </message>
+        <message>
+            <source>Выделить всё до этого тайла</source>
+            <translation>Mark everything up to this tile</translation>
+        </message>
+        <message>
+            <source>Выделить всё до этого файла</source>
+            <translation>Mark everything up to this file</translation>
+        </message>
+        <message>
+            <source>Найденная графика</source>
+            <translation>Graphics found</translation>
+        </message>
+        <message>
+            <source>Сохранить картинку…</source>
+            <translation>Save picture…</translation>
+        </message>
+        <message>
+            <source>Вставить картинку…</source>
+            <translation>Insert picture…</translation>
+        </message>
+        <message>
+            <source>Язык</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>Поиск графики остановлен.</source>
+            <translation>The search for graphics stopped.</translation>
+        </message>
+        <message>
+            <source>Файл «%1» уже есть. Заменить его?</source>
+            <translation>The file “%1” already exists. Replace it?</translation>
+        </message>
+        <message>
+            <source>%1. Записать новый ром?</source>
+            <translation>%1. Write the new ROM?</translation>
+        </message>
+        <message>
+            <source>Новый ром должен быть другим файлом, не %1.</source>
+            <translation>The new ROM must be another file, not %1.</translation>
+        </message>
+        <message>
+            <source>Новый ром записан в «%1». Открыть его?</source>
+            <translation>The new ROM was written to “%1”. Open it?</translation>
+        </message>
+    </context>
+</TS>

@@ -1,0 +1,891 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="ru">
+    <context>
+        <name>Candidates</name>
+        <message>
+            <source>%1  режим %2
+%3, %4
+уверенность %5</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Cli</name>
+        <message>
+            <source>Язык должен быть ru или en.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задана команда.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Неизвестная команда: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Один проход распаковки: читает ром, распаковывает с АДРЕСА в режиме 1, 2 или 3 и печатает метку адреса, как её показывает окно (h00002B или h00002B-h0000C0 с выделением).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл рома (не больше 4 МиБ).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Режим распаковки: 1, 2 или 3.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес начала: десятичный, 0x… или в виде метки (h00002B).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>АДРЕС</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ФАЙЛ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Записать тайлы прохода картинкой PNG, с палитрами окна.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Только первые N тайлов прохода в картинке (по умолчанию все).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке картинки (по умолчанию 16).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Пикселей картинки на пиксель тайла (по умолчанию 2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задан режим (--mode).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Номер тайла должен быть от -1 до %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Число столбцов должно быть от 1 до 1024.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Число тайлов должно быть от 1 до %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Байты (--output) и картинка (--png) должны быть разными файлами.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ищет в роме сжатую графику, как scan, и пишет в ПАПКУ по картинке PNG на кандидата (hАДРЕС-mРЕЖИМ-ТАЙЛЫ.png, как decode --tiles ТАЙЛЫ --png), index.json со всеми полями scan --json и именем файла, и index.html — страницу, что показывает все картинки и сортирует их по адресу и по уверенности без сети. Пока терминал смотрит, на stderr идёт полоса хода.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Папка для картинок; её не должно быть или она пуста.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПАПКА</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Искать в режиме N (1, 2 или 3); можно повторить. По умолчанию все три.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0.5 — те, за кого сканер ручается).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Писать и в непустую папку (файлы с теми же именами заменяются).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задана папка (--output).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 · режим %2 · %3 · %4 · уверенность %5</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Графика %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>%n картинок</source>
+            <translation>
+                <numerusform>%n картинка</numerusform>
+                <numerusform>%n картинки</numerusform>
+                <numerusform>%n картинок</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Порядок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>по адресу</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>по уверенности</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Папка %1 не пуста; писать в неё разрешает --force</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>%n картинок в %1
+</source>
+            <translation>
+                <numerusform>%n картинка в %1
+</numerusform>
+                <numerusform>%n картинки в %1
+</numerusform>
+                <numerusform>%n картинок в %1
+</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>Превращает картинку тайлов в байты тайлов по порядку чтения: целые тайлы, любое число столбцов, S × S пикселей на пиксель тайла, не больше четырёх цветов. Картинка — PNG с палитрой, серая или RGB(A), 1–16 бит на канал. Четыре оттенка обычной палитры значат своё (чёрный 0, серый 1, светло-серый 2, белый 3); другие цвета идут по яркости, тёмные первыми, или по --palette. Прозрачны могут быть только целые клетки после последнего тайла.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>КАРТИНКА</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл PNG, например записанный decode --png.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл для байтов тайлов.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвета значений 0, 1, 2 и 3 по порядку: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB. Без него наши четыре серых значат то, что значат, а любые другие не больше четырёх цветов идут по яркости, тёмные первыми.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ЦВЕТА</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужна ровно одна картинка.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра — это четыре цвета #RRGGBB через запятую.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1, %2
+</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл рома (не больше 4 МиБ); он не меняется.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Режим: 1, 2 или 3.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес старых сжатых данных: десятичный, 0x… или h00002B.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Байты тайлов, целыми тайлами по 16 байт.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сколько тайлов в старой картинке (не меньше, чем в новой).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл нового рома; не тот же, что ROM.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>НОВЫЙ_РОМ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или рядом с ним, если задан и --output).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПАТЧ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задан файл тайлов (--tiles).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задан ни файл нового рома (--output), ни патч (--patch).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Формат патча задаёт расширение файла: .bps или .ips.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Число тайлов старой картинки должно быть 1 или больше.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый ром должен быть другим файлом, не %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый ром и патч должны быть разными файлами.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес %1 вне рома (размер рома %2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
+               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
+               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
+               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Распаковка графики из рома Tarvassa без окна.
+
+Команды:
+  decode   один проход распаковки с адреса; печатает метку адреса, как её
+           показывает окно, и по желанию пишет байты или картинку тайлов
+  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,
+           какой допускает формат)
+  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно
+           в байты тайлов
+  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых
+           сжатых данных, если он там помещается
+  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми
+  extract  пишет всю найденную графику картинками в папку со страницей для браузера
+  patch    накладывает на ром патч BPS или IPS
+
+Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык
+системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
+
+Справка по команде: unpacking-cli КОМАНДА --help</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выходной файл должен быть другим файлом, не %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Показать эту справку.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Параметр --%1 задан больше одного раза.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Режим должен быть 1, 2 или 3.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Уверенность должна быть числом от 0 до 1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужен ровно один файл рома.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задан выходной файл (--output).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задан адрес (--address).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Масштаб должен быть от 1 до 16.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сжимает ВХОД в поток режима 1, 2 или 3, который распаковывается обратно в ВХОД с первого байта потока. Печатает размеры входа и потока.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ВХОД</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Байты тайлов: до 16384 байт в режимах 1 и 2, число байт, кратное 16 и не больше 16000, в режиме 3.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл для сжатого потока.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужен ровно один входной файл.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>вход %1, поток %2
+</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Накладывает патч BPS или IPS (формат узнаётся по заголовку) на ром и пишет новый ром. Патч BPS проверяется целиком: его контрольная сумма, то, что он сделан для этого рома, и контрольная сумма результата; при любой ошибке ничего не пишется.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Исходный ром (не больше 4 МиБ); он не меняется.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл патча .bps или .ips.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл нового рома.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужны ром и патч.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Не задан файл нового рома (--output).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>новый ром %1
+</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ищет в роме начала сжатой графики: пробует каждый адрес в каждом заданном режиме и печатает кандидатов, лучших первыми, по строке на каждого: адрес (как на метке), режим, тайлы графики, длину их сжатых данных (до последнего нужного байта, как считает insert) и уверенность: долю настоящей графики среди кандидатов с такой же уверенностью (от 0 до 1; от 0,5 и выше сканер за кандидата ручается). Пока терминал смотрит, на stderr идёт полоса хода.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сколько лучших кандидатов печатать (по умолчанию 100; 0 — всех).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Только кандидаты с уверенностью не ниже C (от 0 до 1; по умолчанию 0).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Печатать то же в виде JSON.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Число кандидатов должно быть 0 или больше.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1  режим %2  тайлов %3  длина %4  уверенность %5
+</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Messages</name>
+        <message>
+            <source>Файл больше 4 МиБ (%1 байт) и не помещается в область рома</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл больше %1 байт</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Картинка больше %1 МиБ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Это не обычный файл (устройство, канал или сокет), а читаются только обычные</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ссылка ведёт на то, чего нет</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сжимать нечего: вход пуст</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В режимах 1 и 2 сжимается не больше %1 байт, а дано %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес вне рома</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В старой картинке не может быть больше %1 тайлов</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый поток (%1) не помещается на место старого (%2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый ром не распаковывается обратно в те же тайлы</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 только %4; размер старой картинки задаёт --old-tiles N</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Патч не даёт обратно новый ром</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Это не патч BPS и не патч IPS</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Патч обрезан</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Патч повреждён: контрольная сумма или действие не сходится</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Патч сделан для другого рома (размером %1 байт или с другой контрольной суммой)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Патч IPS не может описать это изменение (размер или смещение %1)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл не прочитан как картинка PNG</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Масштаб должен быть не меньше 1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Картинка не из целых тайлов: %1 × %2 пикселей, а тайл при масштабе %3 — %4 × %4</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Пиксель %1 прозрачен</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвета %1 пикселя %2 нет в палитре</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В картинке больше четырёх цветов: пиксель %1 — пятый цвет; цвета: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Пиксель %1 отличается от своего блока %2 × %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В картинке нет ни одного тайла</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес не понят: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес %1 вне рома (последний адрес %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>старые данные %1 (%2-%3), новый поток %4, свободно %5</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>общая контрольная сумма заголовка пересчитана</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>патч %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message numerus="yes">
+            <source>Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт</source>
+            <translation>
+                <numerusform>Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт</numerusform>
+                <numerusform>Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байта</numerusform>
+                <numerusform>Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n байт</source>
+            <translation>
+                <numerusform>%n байт</numerusform>
+                <numerusform>%n байта</numerusform>
+                <numerusform>%n байт</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%n тайлов</source>
+            <translation>
+                <numerusform>%n тайл</numerusform>
+                <numerusform>%n тайла</numerusform>
+                <numerusform>%n тайлов</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::GalleryWindow</name>
+        <message>
+            <source>Остановить поиск</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Искать снова</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Найденная графика</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>показать все</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>лучшие первыми</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>по адресу</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>все режимы</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::ScanController</name>
+        <message>
+            <source>Поиск графики остановлен: не хватило памяти.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск графики не удался.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::TUnPacking</name>
+        <message>
+            <source>Текущий адрес -=100</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыть ром/сжатый дамп</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Режим (вид алгоритма)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес -=1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес +=100</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес +=1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Изменение размеров окна</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыть Rom Tarvassa</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить в файл</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить картинку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыть картинку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить новый ром</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выделить всё до этого тайла</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выделить всё до этого файла</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Найденная графика</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить картинку…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить картинку…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Язык</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск графики остановлен.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл «%1» уже есть. Заменить его?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1. Записать новый ром?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый ром должен быть другим файлом, не %1.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый ром записан в «%1». Открыть его?</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Page</name>
+        <message>
+            <source>Поиск графики остановлен.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск графики не удался.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск графики остановлен: не хватило памяти.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Искать снова</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Остановить поиск</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Записать новый ром?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый ром записан в «%1». Открыть его?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tarvassa UnPacking</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Язык</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Масштаб</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Снять выделение</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить в файл</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить картинку…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить картинку…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Патч</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>без патча</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Найденная графика</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Щелчок по тайлу выделяет всё до него; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>показать все</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>лучшие первыми</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>по адресу</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>все режимы</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим 1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим 2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим 3</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Да</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нет</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Прокрутка тайлов</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Режим (вид алгоритма)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыть ром/сжатый дамп</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес -=100</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес +=100</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес -=1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Текущий адрес +=1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес начала: десятичный, 0x… или h00002B; Enter переходит</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+</TS>
