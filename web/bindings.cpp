@@ -17,6 +17,7 @@
 #include "core/label.h"
 #include "core/messages.h"
 #include "core/session.h"
+#include "core/text.h"
 #include "core/tile_import.h"
 #include "core/tile_pixels.h"
 #include "engine/address.h"
@@ -53,6 +54,28 @@ constexpr TileColours CanvasColours() {
   return colours;
 }
 constexpr TileColours kCanvasColours = CanvasColours();
+
+// The core's texts in the page's language: texts.js looks them up in the
+// catalogue made from the program's translation files. Where the page has
+// no catalogue (the scan's worker) a text stays as it is written.
+EM_JS(int, PageTranslate,
+      (const char* context, const char* source, int n, char* out, int capacity), {
+        const own = UTF8ToString(source);
+        const text = typeof globalThis.UnpackingTranslate === 'function'
+                         ? globalThis.UnpackingTranslate(UTF8ToString(context), own, n)
+                         : (n >= 0 ? own.replaceAll('%n', String(n)) : own);
+        stringToUTF8(text, out, capacity);
+        return lengthBytesUTF8(text);
+      });
+
+std::string TranslateOnPage(const char* context, const char* source, const char*, int n) {
+  // Every text of the program is far shorter; a longer one is cut, not lost.
+  static char buffer[16384];
+  const int length = PageTranslate(context, source, n, buffer, sizeof buffer);
+  return std::string(buffer, static_cast<std::size_t>(std::clamp<int>(length, 0, sizeof buffer - 1)));
+}
+
+const bool kTranslatorSet = (SetTranslator(&TranslateOnPage), true);
 
 const char* Said(std::string text) {
   gText = std::move(text);

@@ -105,6 +105,13 @@ class Gallery {
     button.textContent = Texts.tr('Остановить поиск');
   }
 
+  // The texts of the gallery's state and its captions, after the language changed.
+  retranslate() {
+    const button = this.$('scan-stop-or-restart');
+    button.textContent = this.worker ? Texts.tr('Остановить поиск') : Texts.tr('Искать снова');
+    if (this.found) this.refill();
+  }
+
   // Candidates of the last finished scan, under the gallery's choices.
   candidates() { return this.found; }
 

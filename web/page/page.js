@@ -352,6 +352,7 @@
   $('language').addEventListener('change', () => {
     Texts.setLanguage($('language').value);
     Texts.apply(document);
+    gallery.retranslate();
   });
   Texts.apply(document);
 

@@ -208,6 +208,44 @@ describe('the page opened from disk', () => {
   });
 });
 
+describe('the page in each language', () => {
+  const captions = (page) => page.$$eval('.cell .caption', (all) => all.map((c) => c.textContent));
+  const chosen = (page) => page.evaluate(() => localStorage.getItem('unpacking-language'));
+
+  test('speaks the browser\'s language, and the picker changes every text', async () => {
+    const { page, seen } = await openPage(browser, pageUrl, undefined, ['en-US', 'en']);
+    assert.equal(await page.$eval('html', (element) => element.lang), 'en');
+    assert.equal(await text(page, 'gallery-button'), 'Graphics found');
+    await openRom(page, demoRom);
+    // The core's messages come from the same translations as the command line's.
+    await goTo(page, 1, 'zz');
+    assert.equal(await message(page), runCli(['--lang', 'en', 'decode', demoRom, '--mode', '1', '--address', 'zz']).err.split('\n')[0]);
+    await page.click('#gallery-button');
+    await page.waitForFunction(() => document.querySelectorAll('.cell canvas').length === 3, { timeout: 60000 });
+    assert.ok((await captions(page)).every((c) => /mode \d\n?.*256 tiles, \d+ bytes.*confidence/s.test(c)), (await captions(page)).join(' | '));
+    await shoot(page, 'language-en');
+
+    await page.select('#language', 'ru');
+    assert.equal(await page.$eval('html', (element) => element.lang), 'ru');
+    assert.equal(await text(page, 'gallery-button'), 'Найденная графика');
+    assert.ok((await captions(page)).every((c) => /режим \d.*256 тайлов, \d+ байт.*уверенность/s.test(c)), (await captions(page)).join(' | '));
+    await shoot(page, 'language-ru');
+    // The choice outlives the page.
+    assert.equal(await chosen(page), 'ru');
+    await page.evaluate(() => localStorage.removeItem('unpacking-language'));
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('a browser in a language the program does not speak gets Russian', async () => {
+    const { page } = await openPage(browser, pageUrl, undefined, ['de-DE', 'fr']);
+    assert.equal(await page.$eval('html', (element) => element.lang), 'ru');
+    assert.equal(await text(page, 'gallery-button'), 'Найденная графика');
+    assert.deepEqual(await page.$$eval('#language option', (all) => all.map((o) => o.textContent)), ['Русский', 'English']);
+    await page.close();
+  });
+});
+
 describe('the page from a web server', () => {
   test('works the same, and asks the server for its own files alone', async () => {
     const server = await serveSite();

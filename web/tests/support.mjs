@@ -55,8 +55,13 @@ export function serveSite() {
 
 // Opens the page at `url` in a new tab that saves downloads into
 // `downloads` and keeps every request it makes and every error it reports.
-export async function openPage(browser, url, downloads) {
+// The browser's languages are `languages` (Russian unless asked).
+export async function openPage(browser, url, downloads, languages = ['ru-RU', 'ru']) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument((tags) => {
+    Object.defineProperty(navigator, 'languages', { get: () => tags });
+    Object.defineProperty(navigator, 'language', { get: () => tags[0] });
+  }, languages);
   await page.setViewport({ width: 1000, height: 900 });
   const seen = { requests: [], errors: [] };
   page.on('request', (request) => seen.requests.push(request.url()));
