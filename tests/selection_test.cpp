@@ -219,9 +219,12 @@ TEST_F(SelectionTest, LeftClickClearsTheMark) {
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
 }
 
-TEST_F(WindowTest, RightClickWithoutARomShowsNoMenu) {
+// Without a ROM no tile command applies; the language alone is offered.
+TEST_F(WindowTest, RightClickWithoutARomOffersOnlyTheLanguage) {
   QTest::mouseClick(Control<TileView>("Image1"), Qt::RightButton, {}, {20, 20});
   EXPECT_FALSE(Control<QMenu>("PopupMenu1")->isVisible());
+  EXPECT_TRUE(Control<QMenu>("LanguageMenu")->isVisible());
+  Control<QMenu>("LanguageMenu")->hide();
   EXPECT_EQ(s().PopupTile, 0);
 }
 
