@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <csignal>
+#include <cstdio>
 
 #include "engine/fd.h"
 
@@ -25,9 +26,14 @@ int main(int argc, char* argv[]) {
   QStringList args = unpacking::ArgumentsFromBytes(argc, argv);
   std::optional<unpacking::Language> language =
       unpacking::LanguageFromCode(settings.value("language").toString());
-  if (args.size() > 2 && args[1] == "--lang") {
-    if (auto chosen = unpacking::LanguageFromCode(args[2])) language = chosen;
-    args.remove(1, 2);
+  if (args.size() > 1 && (args[1] == "--lang" || args[1].startsWith("--lang="))) {
+    const bool joined = args[1].startsWith("--lang=");
+    const QString code = joined ? args[1].mid(7) : args.value(2);
+    if (auto chosen = unpacking::LanguageFromCode(code))
+      language = chosen;
+    else
+      std::fprintf(stderr, "unpacking: --lang takes ru or en\n");
+    args.remove(1, joined ? 1 : std::min<qsizetype>(2, args.size() - 1));
   }
   unpacking::UseLanguage(language.value_or(unpacking::SystemLanguage()));
   unpacking::TUnPacking window;
