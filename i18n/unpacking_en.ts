@@ -803,6 +803,13 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
     </context>
     <context>
+        <name>unpacking::LanguageMenu</name>
+        <message>
+            <source>Язык</source>
+            <translation>Language</translation>
+        </message>
+    </context>
+    <context>
         <name>unpacking::ScanController</name>
         <message>
             <source>Поиск графики остановлен: не хватило памяти.</source>
@@ -886,10 +893,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Вставить картинку…</source>
             <translation>Insert picture…</translation>
-        </message>
-        <message>
-            <source>Язык</source>
-            <translation>Language</translation>
         </message>
         <message>
             <source>Поиск графики остановлен.</source>

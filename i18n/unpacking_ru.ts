@@ -620,6 +620,13 @@
         </message>
     </context>
     <context>
+        <name>unpacking::LanguageMenu</name>
+        <message>
+            <source>Язык</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>unpacking::ScanController</name>
         <message>
             <source>Поиск графики остановлен: не хватило памяти.</source>
@@ -702,10 +709,6 @@
         </message>
         <message>
             <source>Вставить картинку…</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Язык</source>
             <translation type="unfinished" />
         </message>
         <message>

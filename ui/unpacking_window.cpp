@@ -1,6 +1,5 @@
 #include "ui/unpacking_window.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,7 +18,6 @@
 #include "view/raw_path.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
-#include "view/translation.h"
 
 namespace unpacking {
 namespace {
@@ -101,22 +99,10 @@ void TUnPacking::CreateControls() {
   savePictureAction_ = MakeAction(tileMenu_, "SavePictureAction", {});
   insertPictureAction_ = MakeAction(tileMenu_, "InsertPictureAction", {});
   tileMenu_->addSeparator();
-  // The language, also offered on its own by a right-click before a ROM is
-  // open; each language's name is written in that language.
-  languageMenu_ = tileMenu_->addMenu(QString());
-  languageMenu_->setObjectName("LanguageMenu");
-  auto* languages = new QActionGroup(this);
-  for (Language language : {Language::kRussian, Language::kEnglish}) {
-    QAction* action = languageMenu_->addAction(LanguageName(language));
-    action->setObjectName("Language_" + LanguageCode(language));
-    action->setCheckable(true);
-    action->setChecked(language == CurrentLanguage());
-    languages->addAction(action);
-    connect(action, &QAction::triggered, this, [this, language] {
-      UseLanguage(language);
-      emit languageChosen(language);
-    });
-  }
+  // The language, also offered on its own by a right-click before a ROM is open.
+  languageMenu_ = new LanguageMenu(tileMenu_);
+  tileMenu_->addMenu(languageMenu_);
+  connect(languageMenu_, &LanguageMenu::languageChosen, this, &TUnPacking::languageChosen);
 
   scan_ = new ScanController(this);
 
@@ -199,9 +185,6 @@ void TUnPacking::RetranslateUi() {
   galleryAction_->setText(tr("Найденная графика"));
   savePictureAction_->setText(tr("Сохранить картинку…"));
   insertPictureAction_->setText(tr("Вставить картинку…"));
-  languageMenu_->setTitle(tr("Язык"));
-  for (QAction* action : languageMenu_->actions())
-    action->setChecked(action->objectName() == "Language_" + LanguageCode(CurrentLanguage()));
 }
 
 void TUnPacking::changeEvent(QEvent* event) {

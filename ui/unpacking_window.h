@@ -18,6 +18,7 @@
 #include "ui/controls.h"
 #include "ui/gallery_window.h"
 #include "ui/gestures.h"
+#include "ui/language_menu.h"
 #include "ui/scan_controller.h"
 #include "ui/tile_view.h"
 #include "ui/window_state.h"
@@ -135,7 +136,7 @@ class TUnPacking : public QWidget {
   QAction* galleryAction_;
   QAction* savePictureAction_;
   QAction* insertPictureAction_;
-  QMenu* languageMenu_;
+  LanguageMenu* languageMenu_;
   FileDialog* pictureSaveDialog_;
   FileDialog* pictureOpenDialog_;
   FileDialog* newRomDialog_;
