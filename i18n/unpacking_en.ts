@@ -801,16 +801,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>режим %1</source>
             <translation>mode %1</translation>
         </message>
-    </context>
-    <context>
-        <name>unpacking::LanguageMenu</name>
         <message>
-            <source>Язык</source>
-            <translation>Language</translation>
+            <source>Поиск графики остановлен.</source>
+            <translation>The search for graphics stopped.</translation>
         </message>
-    </context>
-    <context>
-        <name>unpacking::ScanController</name>
         <message>
             <source>Поиск графики остановлен: не хватило памяти.</source>
             <translation>The search for graphics stopped: not enough memory.</translation>
@@ -818,6 +812,13 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Поиск графики не удался.</source>
             <translation>The search for graphics failed.</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::LanguageMenu</name>
+        <message>
+            <source>Язык</source>
+            <translation>Language</translation>
         </message>
     </context>
     <context>
@@ -893,10 +894,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Вставить картинку…</source>
             <translation>Insert picture…</translation>
-        </message>
-        <message>
-            <source>Поиск графики остановлен.</source>
-            <translation>The search for graphics stopped.</translation>
         </message>
         <message>
             <source>Файл «%1» уже есть. Заменить его?</source>

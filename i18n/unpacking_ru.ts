@@ -618,22 +618,23 @@
             <source>режим %1</source>
             <translation type="unfinished" />
         </message>
-    </context>
-    <context>
-        <name>unpacking::LanguageMenu</name>
         <message>
-            <source>Язык</source>
+            <source>Поиск графики остановлен.</source>
             <translation type="unfinished" />
         </message>
-    </context>
-    <context>
-        <name>unpacking::ScanController</name>
         <message>
             <source>Поиск графики остановлен: не хватило памяти.</source>
             <translation type="unfinished" />
         </message>
         <message>
             <source>Поиск графики не удался.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::LanguageMenu</name>
+        <message>
+            <source>Язык</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -709,10 +710,6 @@
         </message>
         <message>
             <source>Вставить картинку…</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Поиск графики остановлен.</source>
             <translation type="unfinished" />
         </message>
         <message>

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 
 #include "tests/window_fixture.h"
@@ -42,6 +43,7 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnce) {
   EXPECT_EQ(Texts(), russian);
   QSignalSpy chosen(window.get(), &TUnPacking::languageChosen);
   window->ShowGallery();
+  window->Gallery()->SetStopped(ScanStop::kByUser);
   Pick("en");
   EXPECT_EQ(Texts(), english);
   EXPECT_TRUE(Control<QAction>("Language_en")->isChecked());
@@ -52,6 +54,8 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnce) {
   EXPECT_EQ(window->Gallery()->windowTitle(), "Graphics found");
   EXPECT_EQ(window->Gallery()->findChild<QCheckBox*>("GalleryShowAll")->text(), "show all");
   EXPECT_EQ(window->Gallery()->findChild<QComboBox*>("GalleryMode")->itemText(2), "mode 2");
+  EXPECT_EQ(window->Gallery()->findChild<QLabel*>("GalleryStatus")->text(), "The search for graphics stopped.");
+  EXPECT_EQ(window->Gallery()->findChild<QPushButton*>("GalleryStopOrRestart")->text(), "Search again");
   // The core's messages too.
   window->OpenRom(UNPACKING_DEMO_ROM);
   Control<QAction>("InsertPictureAction")->trigger();

@@ -188,6 +188,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void GalleryWindow::Clear() {
+  stopped_.reset();
   rom_.reset();
   candidates_.clear();
   model_->Reset(nullptr, {});
@@ -204,12 +205,13 @@ void GalleryWindow::SetProgress(double done) {
   progress_->setValue(static_cast<int>(done * kProgressSteps));
 }
 
-void GalleryWindow::SetStopped(const QString& why) {
+void GalleryWindow::SetStopped(ScanStop why) {
+  stopped_ = why;
   rom_.reset();
   candidates_.clear();
   model_->Reset(nullptr, {});
   progress_->hide();
-  status_->setText(why);
+  status_->setText(StoppedText());
   status_->show();
   scanning_ = false;
   stopOrRestart_->setText(StopOrRestartText());
@@ -218,6 +220,7 @@ void GalleryWindow::SetStopped(const QString& why) {
 
 void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom,
                                   std::vector<ScanCandidate> candidates) {
+  stopped_.reset();
   rom_ = std::move(rom);
   candidates_ = std::move(candidates);
   progress_->hide();
@@ -225,6 +228,15 @@ void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t
   stopOrRestart_->hide();
   scanning_ = false;
   Refill();
+}
+
+QString GalleryWindow::StoppedText() const {
+  switch (stopped_.value_or(ScanStop::kFailed)) {
+    case ScanStop::kByUser: return tr("Поиск графики остановлен.");
+    case ScanStop::kOutOfMemory: return tr("Поиск графики остановлен: не хватило памяти.");
+    case ScanStop::kFailed: break;
+  }
+  return tr("Поиск графики не удался.");
 }
 
 QString GalleryWindow::StopOrRestartText() const {
@@ -239,6 +251,7 @@ void GalleryWindow::RetranslateUi() {
   mode_->setItemText(0, tr("все режимы"));
   for (int mode = 1; mode <= 3; ++mode) mode_->setItemText(mode, tr("режим %1").arg(mode));
   stopOrRestart_->setText(StopOrRestartText());
+  if (stopped_) status_->setText(StoppedText());
   // The captions change their words, and the cells their width.
   list_->setGridSize(GalleryDelegate::CellSize(list_->fontMetrics()));
   list_->doItemsLayout();

@@ -10,10 +10,12 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/rom.h"
 #include "engine/scan.h"
+#include "ui/scan_controller.h"
 
 class QCheckBox;
 class QComboBox;
@@ -68,9 +70,9 @@ class GalleryWindow : public QWidget {
   // A new ROM: nothing to show until its scan ends.
   void Clear();
   void SetProgress(double done);
-  // The scan ended without candidates: stopped by the user, or failed
-  // (`why`, a sentence). The gallery then offers to scan again.
-  void SetStopped(const QString& why);
+  // The scan ended without candidates: stopped by the user, or failed. The
+  // gallery says why and offers to scan again.
+  void SetStopped(ScanStop why);
   // The scan ended with `candidates` of `rom`.
   void SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom, std::vector<ScanCandidate> candidates);
 
@@ -86,12 +88,14 @@ class GalleryWindow : public QWidget {
   void Refill();
   void RetranslateUi();
   QString StopOrRestartText() const;
+  QString StoppedText() const;
   void changeEvent(QEvent* event) override;
 
   QProgressBar* progress_;
   QLabel* status_;
   QPushButton* stopOrRestart_;
   bool scanning_ = false;
+  std::optional<ScanStop> stopped_;  // why the last scan ended without candidates
   QCheckBox* showAll_;
   QComboBox* order_;
   QComboBox* mode_;

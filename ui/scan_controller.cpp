@@ -15,7 +15,7 @@ void ScanController::Stop() {
   ++generation_;
   running_ = false;
   finished_ = false;
-  failure_.clear();
+  failure_.reset();
   candidates_.clear();
 }
 
@@ -47,20 +47,20 @@ void ScanController::Start(std::shared_ptr<const std::vector<std::uint8_t>> rom)
       deliver([done](ScanController& c) { emit c.progressed(done); });
     };
     std::vector<ScanCandidate> found;
-    QString why;
+    std::optional<ScanStop> why;
     try {
       found = scan(rom->data(), static_cast<std::int32_t>(rom->size()), options);
     } catch (const std::bad_alloc&) {
-      why = tr("Поиск графики остановлен: не хватило памяти.");
+      why = ScanStop::kOutOfMemory;
     } catch (const std::exception&) {
-      why = tr("Поиск графики не удался.");
+      why = ScanStop::kFailed;
     }
     if (cancel->load()) return;
-    if (!why.isEmpty()) {
+    if (why) {
       deliver([why](ScanController& c) {
         c.running_ = false;
         c.failure_ = why;
-        emit c.failed(why);
+        emit c.failed(*why);
       });
       return;
     }

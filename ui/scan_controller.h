@@ -11,12 +11,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "engine/scan.h"
 
 namespace unpacking {
+
+// Why a scan ended without its candidates; the gallery words it.
+enum class ScanStop { kByUser, kOutOfMemory, kFailed };
 
 class ScanController : public QObject {
   Q_OBJECT
@@ -36,8 +40,8 @@ class ScanController : public QObject {
 
   bool Running() const { return running_; }
   bool Finished() const { return finished_; }
-  bool Failed() const { return !failure_.isEmpty(); }
-  const QString& Failure() const { return failure_; }  // why the last scan failed
+  bool Failed() const { return failure_.has_value(); }
+  ScanStop Failure() const { return failure_.value_or(ScanStop::kFailed); }  // why the last scan failed
   // Every candidate of the last finished scan, best first, and the ROM it
   // scanned.
   const std::vector<ScanCandidate>& Candidates() const { return candidates_; }
@@ -46,7 +50,7 @@ class ScanController : public QObject {
  signals:
   void progressed(double done);  // 0..1, now and then, on the window's thread
   void finished();
-  void failed(const QString& why);  // the scan could not end; `why` is a sentence
+  void failed(unpacking::ScanStop why);  // the scan could not end
 
  private:
   std::thread thread_;
@@ -54,7 +58,7 @@ class ScanController : public QObject {
   int generation_ = 0;  // results of an older scan are dropped
   bool running_ = false;
   bool finished_ = false;
-  QString failure_;
+  std::optional<ScanStop> failure_;
   ScanFunction scan_;
   std::vector<ScanCandidate> candidates_;
   std::shared_ptr<const std::vector<std::uint8_t>> rom_;

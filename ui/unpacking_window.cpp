@@ -148,7 +148,7 @@ void TUnPacking::ConnectControls() {
   connect(scan_, &ScanController::finished, this, [this] {
     if (gallery_) gallery_->SetCandidates(scan_->Rom(), scan_->Candidates());
   });
-  connect(scan_, &ScanController::failed, this, [this](const QString& why) {
+  connect(scan_, &ScanController::failed, this, [this](ScanStop why) {
     if (gallery_) gallery_->SetStopped(why);
   });
 
@@ -249,7 +249,7 @@ GalleryWindow* TUnPacking::Gallery() {
     connect(gallery_, &GalleryWindow::candidateChosen, this, &TUnPacking::GoToCandidate);
     connect(gallery_, &GalleryWindow::stopRequested, this, [this] {
       scan_->Stop();
-      gallery_->SetStopped(tr("Поиск графики остановлен."));
+      gallery_->SetStopped(ScanStop::kByUser);
     });
     connect(gallery_, &GalleryWindow::scanRequested, this, [this] {
       if (RomOpen()) StartScan();
