@@ -8,4 +8,4 @@ SITE="$SOURCE/build-web"
 [ -d "$SOURCE/web/tests/node_modules" ] || { echo "no test packages: npm ci in web/tests"; exit 1; }
 cd "$SOURCE/web/tests"
 UNPACKING_SITE="$SITE" UNPACKING_CLI="$CLI" UNPACKING_DEMO_ROM="$ROM" UNPACKING_SCREENSHOTS="$SHOTS" \
-  exec node --test --test-reporter=spec
+  exec node --test
