@@ -1,6 +1,6 @@
 // unpacking: the window program. `unpacking [--lang ru|en] [ROM]` opens ROM
-// at start. The language: --lang, else the one last picked in the window's
-// menu, else the system's.
+// at start (--lang may stand anywhere). The language: --lang, else the one
+// last picked in the window's menu, else the system's.
 #include <QApplication>
 #include <QSettings>
 
@@ -24,17 +24,10 @@ int main(int argc, char* argv[]) {
   QSettings settings("Tarvassa", "UnPacking");
   // The ROM's name as the bytes the system gave, not decoded.
   QStringList args = unpacking::ArgumentsFromBytes(argc, argv);
-  std::optional<unpacking::Language> language =
-      unpacking::LanguageFromCode(settings.value("language").toString());
-  if (args.size() > 1 && (args[1] == "--lang" || args[1].startsWith("--lang="))) {
-    const bool joined = args[1].startsWith("--lang=");
-    const QString code = joined ? args[1].mid(7) : args.value(2);
-    if (auto chosen = unpacking::LanguageFromCode(code))
-      language = chosen;
-    else
-      std::fprintf(stderr, "unpacking: --lang takes ru or en\n");
-    args.remove(1, joined ? 1 : std::min<qsizetype>(2, args.size() - 1));
-  }
+  const unpacking::LanguageOption asked = unpacking::TakeLanguageOption(args);
+  if (asked.wrong) std::fprintf(stderr, "unpacking: --lang takes ru or en\n");
+  const std::optional<unpacking::Language> language =
+      asked.language ? asked.language : unpacking::LanguageFromCode(settings.value("language").toString());
   unpacking::UseLanguage(language.value_or(unpacking::SystemLanguage()));
   unpacking::TUnPacking window;
   QObject::connect(&window, &unpacking::TUnPacking::languageChosen, [&settings](unpacking::Language chosen) {

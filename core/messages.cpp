@@ -25,9 +25,11 @@ std::string Text(const Status& s) {
     case Failure::kDiskFull: return "Disk full";
     case Failure::kOtherIoError: return "I/O error " + first;
     case Failure::kRomTooLarge:
-      return Fill(Tr("Messages", "Файл больше 4 МиБ (%1 байт) и не помещается в область рома"), {std::to_string(kRomAreaSize)});
+      return Fill(Tr("Messages", "Файл больше 4 МиБ (%1 байт) и не помещается в область рома"),
+                  {std::to_string(kRomAreaSize)});
     case Failure::kFileTooLarge: return Fill(Tr("Messages", "Файл больше %1 байт"), {first});
-    case Failure::kPictureTooLarge: return Fill(Tr("Messages", "Картинка больше %1 МиБ"), {std::to_string(s.first >> 20)});
+    case Failure::kPictureTooLarge:
+      return Fill(Tr("Messages", "Картинка больше %1 МиБ"), {std::to_string(s.first >> 20)});
     case Failure::kNotRegularFile:
       return Tr("Messages", "Это не обычный файл (устройство, канал или сокет), а читаются только обычные");
     case Failure::kDanglingLink: return Tr("Messages", "Ссылка ведёт на то, чего нет");
@@ -35,7 +37,8 @@ std::string Text(const Status& s) {
     case Failure::kFlagLZInputTooLong:
       return Fill(Tr("Messages", "В режимах 1 и 2 сжимается не больше %1 байт, а дано %2"), {second, first});
     case Failure::kMaskInputNotGroups:
-      return Fill(Tr("Messages", "В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2"), {second, first});
+      return Fill(Tr("Messages", "В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2"),
+                  {second, first});
     case Failure::kTilesNotWhole:
       return Tr("Messages", "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт", nullptr,
                 PluralCount(s.first));
@@ -43,9 +46,11 @@ std::string Text(const Status& s) {
     case Failure::kMoreTilesThanOld:
       return Fill(Tr("Messages", "Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой"),
                   {first, second});
-    case Failure::kOldPictureTooLarge: return Fill(Tr("Messages", "В старой картинке не может быть больше %1 тайлов"), {first});
+    case Failure::kOldPictureTooLarge:
+      return Fill(Tr("Messages", "В старой картинке не может быть больше %1 тайлов"), {first});
     case Failure::kStreamDoesNotFit:
-      return Fill(Tr("Messages", "Новый поток (%1) не помещается на место старого (%2)"), {ByteCount(s.first), ByteCount(s.second)});
+      return Fill(Tr("Messages", "Новый поток (%1) не помещается на место старого (%2)"),
+                  {ByteCount(s.first), ByteCount(s.second)});
     case Failure::kDoesNotDecodeBack: return Tr("Messages", "Новый ром не распаковывается обратно в те же тайлы");
     case Failure::kMoreTilesThanFound:
       return Fill(Tr("Messages", "Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 только %4; "
@@ -59,7 +64,8 @@ std::string Text(const Status& s) {
       // The size as the patch states it, which may use all 64 bits.
       return Fill(Tr("Messages", "Патч сделан для другого рома (размером %1 байт или с другой контрольной суммой)"),
                   {std::to_string(static_cast<std::uint64_t>(s.first))});
-    case Failure::kPatchCannotSay: return Fill(Tr("Messages", "Патч IPS не может описать это изменение (размер или смещение %1)"), {first});
+    case Failure::kPatchCannotSay:
+      return Fill(Tr("Messages", "Патч IPS не может описать это изменение (размер или смещение %1)"), {first});
   }
   return "";
 }
@@ -80,11 +86,13 @@ std::string Text(const ImportFailure& f) {
     }
     case Kind::kTransparent: return Fill(Tr("Messages", "Пиксель %1 прозрачен"), {Position(f.x, f.y)});
     case Kind::kNotInPalette:
-      return Fill(Tr("Messages", "Цвета %1 пикселя %2 нет в палитре"), {ColourText(f.colours.at(0)), Position(f.x, f.y)});
+      return Fill(Tr("Messages", "Цвета %1 пикселя %2 нет в палитре"),
+                  {ColourText(f.colours.at(0)), Position(f.x, f.y)});
     case Kind::kFifthColour: {
       std::string found;
       for (Pixel64 c : f.colours) found += (found.empty() ? "" : ", ") + ColourText(c);
-      return Fill(Tr("Messages", "В картинке больше четырёх цветов: пиксель %1 — пятый цвет; цвета: %2"), {Position(f.x, f.y), found});
+      return Fill(Tr("Messages", "В картинке больше четырёх цветов: пиксель %1 — пятый цвет; цвета: %2"),
+                  {Position(f.x, f.y), found});
     }
     case Kind::kNotUniform:
       return Fill(Tr("Messages", "Пиксель %1 отличается от своего блока %2 × %2"), {Position(f.x, f.y), scale});
@@ -106,14 +114,15 @@ std::string TileCount(std::int64_t tiles) {
 std::string Message(const Status& status) { return Text(status) + "."; }
 std::string Message(const ImportFailure& failure) { return Text(failure) + "."; }
 
-
 std::string AddressNotUnderstood(const std::string& text) { return Fill(Tr("Messages", "Адрес не понят: %1"), {text}); }
 
 std::string AddressOutsideRom(std::int32_t address, std::int32_t last) {
   return Fill(Tr("Messages", "Адрес %1 вне рома (последний адрес %2)"), {AddressText(address), AddressText(last)});
 }
 
-std::string MarkFirst() { return Tr("Messages", "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных."); }
+std::string MarkFirst() {
+  return Tr("Messages", "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.");
+}
 
 std::string InsertSizes(std::int32_t address, const InsertPlan& plan) {
   return Fill(Tr("Messages", "старые данные %1 (%2-%3), новый поток %4, свободно %5"),
@@ -127,7 +136,8 @@ std::string ChecksumReport(bool recomputed) {
 }
 
 std::string PatchReport(PatchFormat format, std::size_t bytes) {
-  return Fill(Tr("Messages", "патч %1: %2"), {format == PatchFormat::kBps ? "BPS" : "IPS", ByteCount(static_cast<std::int64_t>(bytes))});
+  return Fill(Tr("Messages", "патч %1: %2"),
+              {format == PatchFormat::kBps ? "BPS" : "IPS", ByteCount(static_cast<std::int64_t>(bytes))});
 }
 
 }  // namespace unpacking

@@ -16,10 +16,11 @@
 namespace unpacking {
 
 std::string Message(const Status& status);
-// "1152 байт", "3 тайла": a count with its word in the right form.
+std::string Message(const ImportFailure& failure);
+
+// "1152 байта", "3 тайла": a count with its word in the right form.
 std::string ByteCount(std::int64_t bytes);
 std::string TileCount(std::int64_t tiles);
-std::string Message(const ImportFailure& failure);
 
 // An address typed that is none of the forms, or that lies outside the ROM
 // (`last`: its last address); no full stop.

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
 
 #include "core/text.h"
 
@@ -35,21 +36,48 @@ Language LanguageOf(const QStringList& uiLanguages) {
 
 Language SystemLanguage() { return LanguageOf(QLocale::system().uiLanguages()); }
 
+LanguageOption TakeLanguageOption(QStringList& args) {
+  LanguageOption option;
+  for (qsizetype i = 1; i < args.size();) {
+    QString code;
+    if (args[i] == "--lang") {
+      code = args.value(i + 1);
+      args.remove(i, std::min<qsizetype>(2, args.size() - i));
+    } else if (args[i].startsWith("--lang=")) {
+      code = args[i].mid(7);
+      args.remove(i);
+    } else {
+      ++i;
+      continue;
+    }
+    if (auto chosen = LanguageFromCode(code))
+      option.language = chosen;
+    else
+      option.wrong = true;
+  }
+  return option;
+}
+
 void UseLanguage(Language language) {
   // Russian loads its file too: the source texts carry one plural form,
   // the file all three.
   SetTranslator(&QtTranslate);
-  current = language;
-  if (!QCoreApplication::instance()) return;  // nothing to install into: texts stay Russian
-  static QTranslator* translator = nullptr;
-  if (translator) {
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+  if (!QCoreApplication::instance()) {
+    current = language;
+    return;
   }
-  translator = new QTranslator;
-  if (!translator->load(":/i18n/unpacking_" + LanguageCode(language) + ".qm"))
+  // Each language's file is read once; the one in use stays installed
+  // while it is asked for again (every command line run asks).
+  static QTranslator translators[2];
+  static QTranslator* installed = nullptr;
+  QTranslator& wanted = translators[language == Language::kEnglish ? 1 : 0];
+  if (installed == &wanted) return;
+  if (wanted.isEmpty() && !wanted.load(":/i18n/unpacking_" + LanguageCode(language) + ".qm"))
     qWarning("The %s translation is missing from the program", qPrintable(LanguageCode(language)));
-  QCoreApplication::installTranslator(translator);
+  if (installed) QCoreApplication::removeTranslator(installed);
+  QCoreApplication::installTranslator(&wanted);
+  installed = &wanted;
+  current = language;
 }
 
 Language CurrentLanguage() { return current; }

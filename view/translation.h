@@ -22,8 +22,18 @@ QString LanguageName(Language language);
 Language LanguageOf(const QStringList& uiLanguages);
 Language SystemLanguage();
 
-// Installs `language` for the application (QCoreApplication must exist):
-// widgets get a LanguageChange event, and the core's texts follow.
+// The language asked for on a command line: every `--lang CODE` and
+// `--lang=CODE` after the program's name is taken out of `args`; the last
+// right one counts. `wrong` tells whether any code was none of ours.
+struct LanguageOption {
+  std::optional<Language> language;
+  bool wrong = false;
+};
+LanguageOption TakeLanguageOption(QStringList& args);
+
+// Installs `language` for the application and the core's texts; widgets
+// get a LanguageChange event when it changes. Without a QCoreApplication
+// the texts stay Russian.
 void UseLanguage(Language language);
 Language CurrentLanguage();
 
