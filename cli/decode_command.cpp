@@ -95,8 +95,6 @@ int Run(const DecodeOptions& o, Context& ctx) {
   session.SetMode(o.mode);
   if (o.selTile >= 0) session.MarkTo(o.selTile);
   if (Status status = session.Pass(); !status.ok()) return ctx.Failed(status);
-  ctx.out << QString::fromStdString(session.Label()) << "\n";
-
   OutputBatch batch;
   if (o.output) {
     const std::vector<std::uint8_t> marked = session.MarkedBytes();
@@ -111,6 +109,9 @@ int Run(const DecodeOptions& o, Context& ctx) {
     if (auto failed = ctx.Add(batch, *o.png, PngBytes(image))) return *failed;
   }
   if (auto failed = ctx.Commit(batch)) return *failed;
+  // Printed only once every output stands: a failed command prints nothing
+  // on standard output.
+  ctx.report() << QString::fromStdString(session.Label()) << "\n";
   return kExitOk;
 }
 

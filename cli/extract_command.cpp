@@ -1,5 +1,6 @@
 // extract: every picture the scanner stands by, as files in a folder with an
 // index and a page that shows them.
+#include <QDir>
 #include <QFileInfo>
 
 #include "cli/commands.h"
@@ -57,6 +58,11 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, ExtractOptions& 
   o.rom = rest[0];
   o.folder = parser.value(output);
   o.force = parser.isSet(force);
+  // Told before the scan: the ROM lies in the folder (or a link to it does)
+  // under a name that extract may write.
+  const QStringList present = QDir(o.folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+  for (const QString& name : present)
+    if (ExtractMayWrite(name.toStdString()) && WritesOver(o.folder + "/" + name, o.rom)) return ctx.SameAsInput(o.rom);
   return std::nullopt;
 }
 
@@ -100,11 +106,6 @@ int Run(const ExtractOptions& o, Context& ctx) {
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(o.rom), *rom); !status.ok()) return ctx.Failed(status);
   const std::vector<ScanCandidate> found = ScanWithProgress(*rom, o.scan, ctx);
-  // The ROM may lie in the folder under a name that extract writes.
-  QStringList names{"index.json", "index.html"};
-  for (const ScanCandidate& c : found) names << QString::fromStdString(CandidateFileName(c));
-  for (const QString& name : names)
-    if (WritesOver(o.folder + "/" + name, o.rom)) return ctx.SameAsInput(o.rom);
 
   // Every file of the folder takes its place at the end, or none does (nor
   // the folder, when extract made it).
@@ -125,7 +126,7 @@ int Run(const ExtractOptions& o, Context& ctx) {
   const QString page = ExtractPage(found, ShownPath(QFileInfo(o.rom).fileName()));
   if (auto failed = ctx.Add(batch, o.folder + "/index.html", page.toUtf8())) return *failed;
   if (auto failed = ctx.Commit(batch)) return *failed;
-  ctx.out << Text::tr("%n картинок в %1\n", nullptr, static_cast<int>(found.size())).arg(ShownPath(o.folder));
+  ctx.report() << Text::tr("%n картинок в %1\n", nullptr, static_cast<int>(found.size())).arg(ShownPath(o.folder));
   return kExitOk;
 }
 

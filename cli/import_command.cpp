@@ -57,7 +57,7 @@ int Run(const ImportOptions& o, Context& ctx) {
   }
   const std::vector<std::uint8_t>& bytes = read.import.bytes;
   if (auto failed = ctx.Save(o.output, bytes.data(), bytes.size())) return *failed;
-  ctx.out << Text::tr("%1, %2\n").arg(Count(TileCount(bytes.size() / kTileBytes)), Count(ByteCount(bytes.size())));
+  ctx.report() << Text::tr("%1, %2\n").arg(Count(TileCount(bytes.size() / kTileBytes)), Count(ByteCount(bytes.size())));
   return kExitOk;
 }
 

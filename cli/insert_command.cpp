@@ -20,6 +20,7 @@ struct InsertOptions {
   std::int32_t oldTiles = 0;  // 0: as many as the new picture
   std::optional<QString> output, patch;
   std::optional<PatchFormat> patchFormat;
+  bool allowTileChanges = false, allowHeader = false;
 };
 
 std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o) {
@@ -44,7 +45,13 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o
       "patch", Text::tr("Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips (вместо нового рома или "
                "рядом с ним, если задан и --output)."),
       Text::tr("ПАТЧ"));
-  parser.addOptions({mode, address, tiles, oldTiles, output, patch});
+  const QCommandLineOption allowTileChanges(
+      "allow-tile-changes",
+      Text::tr("Писать, даже если изменятся тайлы после старой картинки, которые сканер читает по адресу "
+               "(без него такая вставка отказывается и называет эти тайлы)."));
+  const QCommandLineOption allowHeader(
+      "allow-header", Text::tr("Писать, даже если новый поток ляжет на заголовок картриджа (h000100-h00014F)."));
+  parser.addOptions({mode, address, tiles, oldTiles, output, patch, allowTileChanges, allowHeader});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage(Text::tr(kOneRom));
@@ -67,6 +74,8 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o
     o.oldTiles = *n;
   }
   if (parser.isSet(output)) o.output = parser.value(output);
+  o.allowTileChanges = parser.isSet(allowTileChanges);
+  o.allowHeader = parser.isSet(allowHeader);
   o.rom = rest[0];
   o.tiles = parser.value(tiles);
   o.mode = *m;
@@ -94,7 +103,7 @@ int Run(const InsertOptions& o, Context& ctx) {
   if (o.address >= rom->size)
     return ctx.Usage(Text::tr("Адрес %1 вне рома (размер рома %2).")
                          .arg(QString::fromStdString(AddressText(o.address)), Count(ByteCount(rom->size))));
-  InsertRequest request{o.mode, o.address, {}, o.oldTiles, o.patchFormat};
+  InsertRequest request{o.mode, o.address, {}, o.oldTiles, o.patchFormat, o.allowTileChanges, o.allowHeader};
   if (auto failed = ctx.ReadCompressorInput(o.tiles, o.mode, request.tiles)) return *failed;
   const InsertOutcome outcome = InsertTiles(*rom, request);
   if (!outcome.ok()) return ctx.Failed(outcome.status);
@@ -106,9 +115,11 @@ int Run(const InsertOptions& o, Context& ctx) {
   if (o.patch)
     if (auto failed = ctx.Add(batch, *o.patch, outcome.patch.data(), outcome.patch.size())) return *failed;
   if (auto failed = ctx.Commit(batch)) return *failed;
-  ctx.out << QString::fromStdString(InsertSizes(o.address, outcome.plan)) << "\n";
-  ctx.out << QString::fromStdString(ChecksumReport(outcome.checksummed)) << "\n";
-  if (o.patchFormat) ctx.out << QString::fromStdString(PatchReport(*o.patchFormat, outcome.patch.size())) << "\n";
+  ctx.report() << QString::fromStdString(InsertSizes(o.address, outcome.plan)) << "\n";
+  ctx.report() << QString::fromStdString(ChecksumReport(outcome.header)) << "\n";
+  if (!outcome.changedTiles.empty())
+    ctx.report() << QString::fromStdString(ChangedTilesWarning(outcome.changedTiles)) << "\n";
+  if (o.patchFormat) ctx.report() << QString::fromStdString(PatchReport(*o.patchFormat, outcome.patch.size())) << "\n";
   return kExitOk;
 }
 

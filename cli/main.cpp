@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "cli/cli.h"
 #include "engine/fd.h"
@@ -45,7 +46,18 @@ class OutputDevice : public QIODevice {
 
 }  // namespace
 
+namespace {
+
+// Qt's and libpng's own warnings ("libpng warning: iCCP: …") are not the
+// command's to print: its standard error holds its messages alone.
+void KeepQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg || type == QtCriticalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  qInstallMessageHandler(KeepQuiet);
   // A file-size limit then fails the write ("Disk full.") instead of
   // killing the program half way through it.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -12,7 +12,7 @@ QString UsageText() {
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
-    "[--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
+    "[--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
     "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
     "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]");
@@ -81,12 +81,14 @@ std::optional<int> Context::Add(OutputBatch& batch, const QString& path, const Q
 
 std::optional<int> Context::Commit(OutputBatch& batch) {
   if (Status status = batch.Commit(); !status.ok()) return Failed(status);
+  outputOnStdout = outputOnStdout || batch.WritesStandardOutput();
   return std::nullopt;
 }
 
 std::optional<int> Context::Save(const QString& path, const void* data, std::size_t size) {
-  if (Status status = SaveFileAtomically(PathBytes(path), data, size); !status.ok()) return Failed(status);
-  return std::nullopt;
+  OutputBatch batch;
+  if (auto failed = Add(batch, path, data, size)) return failed;
+  return Commit(batch);
 }
 
 std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& args, Context& ctx,

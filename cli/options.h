@@ -45,6 +45,12 @@ struct Context {
   QTextStream& out;
   QTextStream& err;
   bool showProgress = false;  // a progress bar on `err` for long work
+  // Set once an output went to standard output: reports then go to `err`.
+  bool outputOnStdout = false;
+
+  // Where a command's report goes: standard output, unless an output of
+  // the command went there.
+  QTextStream& report() { return outputOnStdout ? err : out; }
 
   // Wrong usage: the reason, the usage, exit status 2.
   int Usage(const QString& why);

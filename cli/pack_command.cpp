@@ -38,7 +38,7 @@ int Run(const PackOptions& o, Context& ctx) {
   const EncodeResult encoded = Encode(input, o.mode);
   if (!encoded.ok()) return ctx.Failed(encoded.status);
   if (auto failed = ctx.Save(o.output, encoded.stream.data(), encoded.stream.size())) return *failed;
-  ctx.out << Text::tr("вход %1, поток %2\n").arg(Count(ByteCount(input.size())), Count(ByteCount(encoded.stream.size())));
+  ctx.report() << Text::tr("вход %1, поток %2\n").arg(Count(ByteCount(input.size())), Count(ByteCount(encoded.stream.size())));
   return kExitOk;
 }
 

@@ -45,7 +45,7 @@ int Run(const PatchOptions& o, Context& ctx) {
       ApplyPatch(ByteVector(rom->bytes(), rom->bytes() + rom->size), ByteVector(patch.begin(), patch.end()));
   if (!applied.ok()) return ctx.Failed(applied.status);
   if (auto failed = ctx.Save(o.output, applied.target.data(), applied.target.size())) return *failed;
-  ctx.out << Text::tr("новый ром %1\n").arg(Count(ByteCount(applied.target.size())));
+  ctx.report() << Text::tr("новый ром %1\n").arg(Count(ByteCount(applied.target.size())));
   return kExitOk;
 }
 

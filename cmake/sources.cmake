@@ -10,6 +10,7 @@ set(UNPACKING_ENGINE_SOURCES
   engine/gb_header.cpp
   engine/insert.cpp
   engine/output_batch.cpp
+  engine/pending_names.cpp
   engine/patch.cpp
   engine/scan/background.cpp
   engine/scan/reading.cpp

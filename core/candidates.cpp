@@ -1,5 +1,7 @@
 #include "core/candidates.h"
 
+#include <regex>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -39,6 +41,13 @@ std::string CandidateCaption(const ScanCandidate& c) {
 
 std::string CandidateFileName(const ScanCandidate& c) {
   return AddressText(c.start) + "-m" + std::to_string(ModeNumber(c.mode)) + "-" + std::to_string(c.tiles) + ".png";
+}
+
+bool ExtractMayWrite(const std::string& name) {
+  if (name == "index.json" || name == "index.html") return true;
+  // h + at least six hex digits, -m1..3, -tiles, .png
+  static const std::regex kPicture("h[0-9A-F]{6,}-m[123]-[0-9]+\\.png");
+  return std::regex_match(name, kPicture);
 }
 
 }  // namespace unpacking

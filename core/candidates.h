@@ -33,5 +33,9 @@ std::string CandidateCaption(const ScanCandidate& c);
 
 // "h01A2F0-m2-256.png", as decode --tiles 256 --png would name it.
 std::string CandidateFileName(const ScanCandidate& c);
+// True when `name` is a name of that form, or another file extract writes
+// beside the pictures (index.json, index.html): extract may write over a
+// file so named.
+bool ExtractMayWrite(const std::string& name);
 
 }  // namespace unpacking

@@ -25,13 +25,35 @@ struct InsertRequest {
   // the new one, which the scanner's reading of the address must hold.
   std::int32_t oldTiles = 0;
   std::optional<PatchFormat> patch;
+  // Tiles after the old picture that the scanner reads as part of its
+  // stream change when its data does; without leave, that is refused.
+  bool allowTileChanges = false;
+  // A new stream over the cartridge header of a ROM that has a valid one is
+  // refused without leave.
+  bool allowHeader = false;
+};
+
+// What the insert did to the cartridge header.
+enum class HeaderEffect {
+  kAbsent,           // the ROM has no header with a right header checksum
+  kChecksumFixed,    // valid, and its global checksum recomputed
+  kChangedByInsert,  // valid, and the new stream writes into it (with leave)
+};
+
+// Tiles first..last of the picture at the address.
+struct TileRange {
+  std::int32_t first = 0, last = -1;
+  bool empty() const { return last < first; }
 };
 
 struct InsertOutcome {
   Status status;
-  InsertPlan plan;           // the new ROM and the sizes of old and new data
-  bool checksummed = false;  // the header's global checksum was recomputed
-  ByteVector patch;          // when asked for
+  InsertPlan plan;  // the new ROM and the sizes of old and new data
+  HeaderEffect header = HeaderEffect::kAbsent;
+  // Tiles after the old picture, within what the scanner reads at the
+  // address, that the new ROM shows otherwise (when leave was given).
+  TileRange changedTiles;
+  ByteVector patch;  // when asked for
   bool ok() const { return status.ok(); }
 };
 

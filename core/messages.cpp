@@ -5,6 +5,7 @@
 
 #include "core/label.h"
 #include "core/text.h"
+#include "engine/gb_header.h"
 #include "engine/workspace.h"
 
 namespace unpacking {
@@ -57,6 +58,14 @@ std::string Text(const Status& s) {
                     "размер старой картинки задаёт --old-tiles N"),
                   {first, AddressText(static_cast<std::int32_t>(s.third)), std::to_string(s.fourth), second});
     case Failure::kPatchDoesNotApply: return Tr("Messages", "Патч не даёт обратно новый ром");
+    case Failure::kTilesAfterWouldChange:
+      return Fill(Tr("Messages", "Сканер читает по этому адресу %1, и тайлы %2–%3 после старой картинки изменились бы: "
+                    "их данные идут за её данными"),
+                  {TileCount(s.third), first, second});
+    case Failure::kStreamOverlapsHeader:
+      return Fill(Tr("Messages", "Новый поток (%1-%2) лёг бы на заголовок картриджа (%3-%4)"),
+                  {AddressText(static_cast<std::int32_t>(s.first)), AddressText(static_cast<std::int32_t>(s.second)),
+                   AddressText(static_cast<std::int32_t>(kHeaderFirst)), AddressText(static_cast<std::int32_t>(kHeaderLast))});
     case Failure::kPatchNotRecognized: return Tr("Messages", "Это не патч BPS и не патч IPS");
     case Failure::kPatchTruncated: return Tr("Messages", "Патч обрезан");
     case Failure::kPatchCorrupt: return Tr("Messages", "Патч повреждён: контрольная сумма или действие не сходится");
@@ -66,6 +75,9 @@ std::string Text(const Status& s) {
                   {std::to_string(static_cast<std::uint64_t>(s.first))});
     case Failure::kPatchCannotSay:
       return Fill(Tr("Messages", "Патч IPS не может описать это изменение (размер или смещение %1)"), {first});
+    case Failure::kPatchedRomTooLarge:
+      return Fill(Tr("Messages", "Ром после патча (%1) больше самого большого рома Game Boy Color (%2)"),
+                  {ByteCount(s.first), ByteCount(s.second)});
   }
   return "";
 }
@@ -130,9 +142,20 @@ std::string InsertSizes(std::int32_t address, const InsertPlan& plan) {
                ByteCount(plan.freeBytes())});
 }
 
-std::string ChecksumReport(bool recomputed) {
-  return recomputed ? Tr("Messages", "общая контрольная сумма заголовка пересчитана")
-                    : Tr("Messages", "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась");
+std::string ChecksumReport(HeaderEffect header) {
+  switch (header) {
+    case HeaderEffect::kChecksumFixed: return Tr("Messages", "общая контрольная сумма заголовка пересчитана");
+    case HeaderEffect::kChangedByInsert:
+      return Tr("Messages", "новый поток изменил заголовок картриджа: контрольные суммы не пересчитывались");
+    case HeaderEffect::kAbsent: break;
+  }
+  return Tr("Messages", "заголовка с верной контрольной суммой нет: общая контрольная сумма не менялась");
+}
+
+std::string ChangedTilesWarning(const TileRange& changed) {
+  if (changed.empty()) return "";
+  return Fill(Tr("Messages", "Тайлы %1–%2 после картинки, которые сканер читает по этому адресу, изменятся"),
+              {std::to_string(changed.first), std::to_string(changed.last)});
 }
 
 std::string PatchReport(PatchFormat format, std::size_t bytes) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/insert_flow.h"
 #include "core/tile_import.h"
 #include "engine/insert.h"
 #include "engine/patch.h"
@@ -33,7 +34,10 @@ std::string MarkFirst();
 // (h000000-h00047F), новый поток 1152 байт, свободно 0 байт", whether the
 // header's global checksum was recomputed, "патч BPS: 23 байт".
 std::string InsertSizes(std::int32_t address, const InsertPlan& plan);
-std::string ChecksumReport(bool recomputed);
+std::string ChecksumReport(HeaderEffect header);
+// Tiles after the picture that an insert changes (with leave): the warning,
+// without a full stop; empty when none change.
+std::string ChangedTilesWarning(const TileRange& changed);
 std::string PatchReport(PatchFormat format, std::size_t bytes);
 
 }  // namespace unpacking

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/label.h"
+#include "core/messages.h"
 #include "engine/files.h"
 #include "engine/output_batch.h"
 
@@ -30,8 +31,7 @@ Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> byt
   romName_ = name.empty() ? std::string("rom") : name;
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   read_ = [shared](Rom& rom) {
-    std::memcpy(rom.workspace.RomArea(), shared->data(), shared->size());
-    rom.size = static_cast<std::int32_t>(shared->size());
+    rom.Assign(shared->data(), static_cast<std::int32_t>(shared->size()));
     return Status::Ok();
   };
   return Status::Ok();
@@ -117,6 +117,18 @@ TileGrid Session::PictureGrid() const {
   const std::int32_t tiles = PictureTileCount();
   const int cols = std::min<int>(std::max(tiles, 1), kPictureColumns);
   return {cols, (tiles + cols - 1) / cols, 0, -1, tiles};
+}
+
+InsertOutcome Session::InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch) const {
+  InsertRequest request{mode_, address_, std::move(tiles), markTile_ + 1, patch};
+  request.allowTileChanges = true;  // the question names them
+  return InsertTiles(*rom_, request);
+}
+
+std::string Session::InsertSummary(const InsertOutcome& outcome) const {
+  std::string text = InsertSizes(address_, outcome.plan);
+  if (!outcome.changedTiles.empty()) text += ". " + ChangedTilesWarning(outcome.changedTiles);
+  return text;
 }
 
 void Session::GoTo(const ScanCandidate& candidate) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/insert_flow.h"
 #include "core/tile_pixels.h"
 #include "engine/decode.h"
 #include "engine/rom.h"
@@ -99,6 +100,15 @@ class Session {
   std::int32_t PictureTileCount() const;
   // The grid of such a picture: 16 tiles a row, whole tiles.
   TileGrid PictureGrid() const;
+  // "Вставить картинку…": `tiles` in place of the marked tiles' data (the
+  // caller has checked that tiles are marked). Tiles after the mark that
+  // the scanner reads at the address and that would change are not refused
+  // but named in InsertSummary, for the user to agree to before anything
+  // is written.
+  InsertOutcome InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch = {}) const;
+  // What the question before writing says: the sizes, and the tiles that
+  // would change; no full stop.
+  std::string InsertSummary(const InsertOutcome& outcome) const;
   // Goes to a candidate as the gallery does: its mode, its address and the
   // mark on its last tile (the caller runs the pass).
   void GoTo(const ScanCandidate& candidate);

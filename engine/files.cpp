@@ -19,7 +19,15 @@ namespace {
 // does not block, so a FIFO is refused instead of waiting for a writer.
 Status OpenForReading(const std::string& path, Fd& fd, struct stat& st) {
   const int raw = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (raw < 0) return Status::FromOpenErrno(errno, path);
+  if (raw < 0) {
+    const int err = errno;
+    // A socket (and some devices) cannot be opened at all: what it is says
+    // more than the system's error.
+    struct stat what {};
+    if (stat(path.c_str(), &what) == 0 && !S_ISREG(what.st_mode) && !S_ISDIR(what.st_mode))
+      return Status{Failure::kNotRegularFile};
+    return Status::FromOpenErrno(err, path);
+  }
   Fd opened(raw);
   if (fstat(raw, &st) != 0) return Status::FromErrno(errno);
   if (S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
@@ -74,11 +82,13 @@ Status LoadRom(const std::string& path, Rom& rom) {
   if (Status status = OpenForReading(path, fd, st); !status.ok()) return status;
   if (st.st_size > kRomAreaSize) return Status{Failure::kRomTooLarge, kRomAreaSize};
   if (st.st_size > 0) {
-    // The size is taken before the read; the old bytes past it stay.
-    rom.size = static_cast<std::int32_t>(st.st_size);
-    if (Status status = ReadStated(fd.get(), rom.workspace.RomArea(), static_cast<std::size_t>(st.st_size));
-        !status.ok())
-      return status;
+    // The size is taken before the read; a failed read leaves part of the
+    // file, and zeros past the size.
+    const auto size = static_cast<std::int32_t>(st.st_size);
+    rom.Reserve(size);
+    const Status status = ReadStated(fd.get(), rom.workspace.RomArea(), static_cast<std::size_t>(size));
+    rom.Settle(size);
+    if (!status.ok()) return status;
   } else {
     // Read aside first, so that a file too large for the ROM area changes
     // nothing.
@@ -86,8 +96,7 @@ Status LoadRom(const std::string& path, Rom& rom) {
     Status status = ReadUnstated(fd.get(), kRomAreaSize, bytes);
     if (status.failure == Failure::kFileTooLarge) return Status{Failure::kRomTooLarge, kRomAreaSize};
     if (!status.ok()) return status;
-    std::copy(bytes.begin(), bytes.end(), rom.workspace.RomArea());
-    rom.size = static_cast<std::int32_t>(bytes.size());
+    rom.Assign(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   }
   return CloseChecked(fd.release());
 }

@@ -8,6 +8,13 @@
 
 namespace unpacking {
 
+// The cartridge header: the entry point (0x100) to the global checksum
+// (0x14F), on every ROM whose header checksum is right.
+inline constexpr std::int64_t kHeaderFirst = 0x100;
+inline constexpr std::int64_t kHeaderLast = 0x14F;
+// The largest Game Boy Color ROM: 8 MiB (MBC5, 512 banks).
+inline constexpr std::size_t kLargestCartridgeRom = std::size_t{8} << 20;
+
 // True when `rom` has a header whose header checksum is right.
 bool HasValidHeader(const ByteVector& rom);
 

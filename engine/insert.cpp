@@ -1,6 +1,7 @@
 #include "engine/insert.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/decode.h"
 
@@ -55,7 +56,17 @@ InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const Byt
   plan.oldEnd = static_cast<std::int32_t>(std::min<std::int64_t>(end, rom.size - 1));
   plan.oldSize = plan.oldEnd - address + 1;
 
-  EncodeResult encoded = Encode(tiles, mode);
+  // The old picture's tiles after the new ones go on as a pass shows them.
+  plan.tiles = tiles;
+  if (oldTiles > newTiles) {
+    auto scratch = std::make_unique<Rom>();
+    scratch->Assign(rom.bytes(), rom.size);
+    Decode(scratch->workspace, mode, address);
+    const std::uint8_t* old = scratch->workspace.OutArea();
+    plan.tiles.insert(plan.tiles.end(), old + tiles.size(), old + std::size_t{static_cast<std::uint32_t>(oldTiles)} * kTileBytes);
+  }
+
+  EncodeResult encoded = Encode(plan.tiles, mode);
   if (!encoded.ok()) return fail(encoded.status);
   plan.newSize = static_cast<std::int32_t>(encoded.stream.size());
   if (plan.newSize > plan.oldSize) return fail({Failure::kStreamDoesNotFit, plan.newSize, plan.oldSize});
@@ -68,7 +79,7 @@ InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const Byt
   const auto at = [&plan](std::int64_t pos) -> std::uint8_t {
     return pos < static_cast<std::int64_t>(plan.rom.size()) ? plan.rom[static_cast<std::size_t>(pos)] : 0;
   };
-  if (DecodeTokens(at, address, mode, static_cast<std::int32_t>(tiles.size())) != tiles)
+  if (DecodeTokens(at, address, mode, static_cast<std::int32_t>(plan.tiles.size())) != plan.tiles)
     return fail({Failure::kDoesNotDecodeBack});
   return plan;
 }

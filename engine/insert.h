@@ -24,6 +24,7 @@ std::int64_t ExactStreamEnd(const Workspace& workspace, Mode mode, std::int32_t 
 
 struct InsertPlan {
   ByteVector rom;            // the new ROM: the old one with the new stream at the address
+  ByteVector tiles;          // the tiles of the new stream: the new ones, then the old picture's rest
   std::int32_t oldSize = 0;  // bytes of the old compressed data (within the ROM)
   std::int32_t oldEnd = 0;   // ROM address of its last byte
   std::int32_t newSize = 0;  // bytes of the new stream
@@ -36,7 +37,10 @@ struct InsertPlan {
 // old data at `address` of `rom`, only if it fits within the old data's
 // exact extent. The old data is that of the old picture's `oldTiles` tiles,
 // which may not be fewer than the new ones (0: as many as the new picture
-// has). The new ROM is checked by a decode pass before it is returned.
+// has). Where the old picture has more tiles than the new one, its tiles
+// after the new ones are carried into the new stream, so that the picture
+// keeps its size and none of it is lost. The new ROM is checked by a
+// decode pass before it is returned.
 InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const ByteVector& tiles,
                       std::int32_t oldTiles = 0);
 

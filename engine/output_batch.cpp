@@ -3,112 +3,21 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <random>
 
 #include "engine/fd.h"
 #include "engine/files.h"
+#include "engine/pending_names.h"
 
 namespace unpacking {
 namespace {
-
-// --- Names to remove when a signal ends the program ---------------------
-//
-// Temporary names and folders that a write has made and not yet put in
-// place. The handler may run on any thread at any moment, so the names sit
-// in fixed slots that it only reads: a slot is claimed, filled, then marked
-// live; the handler unlinks every live file, then removes every live folder
-// (empty by then), and ends the program as the signal would have.
-
-constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-// Named temporaries at once: one per file of a batch on a file system
-// without unnamed files. Further ones are still written, only not removed
-// by a signal (the next write into their folder removes them).
-constexpr std::size_t kPendingSlots = 64;
-constexpr std::size_t kPendingNameMax = 4096;
-
-enum SlotState : int { kFree = 0, kFilling = 1, kLive = 2 };
-struct PendingSlot {
-  std::atomic<int> state{kFree};
-  bool folder = false;
-  char name[kPendingNameMax];
-};
-PendingSlot gPending[kPendingSlots];
-struct sigaction gPreviousActions[std::size(kCleanedSignals)];
-bool gInstalled[std::size(kCleanedSignals)];
-std::mutex gHandlerMutex;
-int gLiveCount = 0;  // under gHandlerMutex: the handlers are installed while > 0
-
-extern "C" void RemovePendingAndReraise(int sig) {
-  for (bool folders : {false, true})
-    for (PendingSlot& slot : gPending)
-      if (slot.state.load() == kLive && slot.folder == folders) folders ? rmdir(slot.name) : unlink(slot.name);
-  for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i)
-    if (kCleanedSignals[i] == sig) sigaction(sig, &gPreviousActions[i], nullptr);
-  raise(sig);
-}
-
-// While it lives, an interrupt or terminate signal removes `name` (a file,
-// or an empty folder) before the program ends as it would have.
-class PendingName {
- public:
-  PendingName(const std::string& name, bool folder) {
-    if (name.size() >= kPendingNameMax) return;
-    for (std::size_t i = 0; i < kPendingSlots; ++i) {
-      int expected = kFree;
-      if (!gPending[i].state.compare_exchange_strong(expected, kFilling)) continue;
-      gPending[i].folder = folder;
-      std::memcpy(gPending[i].name, name.c_str(), name.size() + 1);
-      slot_ = static_cast<int>(i);
-      break;
-    }
-    if (slot_ < 0) return;
-    std::lock_guard<std::mutex> lock(gHandlerMutex);
-    if (gLiveCount++ == 0) Install();
-    gPending[slot_].state.store(kLive);
-  }
-  ~PendingName() {
-    if (slot_ < 0) return;
-    gPending[slot_].state.store(kFilling);
-    {
-      std::lock_guard<std::mutex> lock(gHandlerMutex);
-      if (--gLiveCount == 0) Uninstall();
-    }
-    gPending[slot_].state.store(kFree);
-  }
-  PendingName(const PendingName&) = delete;
-  PendingName& operator=(const PendingName&) = delete;
-
- private:
-  static void Install() {
-    struct sigaction action {};
-    action.sa_handler = RemovePendingAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i) {
-      struct sigaction previous {};
-      sigaction(kCleanedSignals[i], nullptr, &previous);
-      // A signal the program ignores stays ignored.
-      gInstalled[i] = previous.sa_handler != SIG_IGN;
-      if (!gInstalled[i]) continue;
-      gPreviousActions[i] = previous;
-      sigaction(kCleanedSignals[i], &action, nullptr);
-    }
-  }
-  static void Uninstall() {
-    for (std::size_t i = 0; i < std::size(kCleanedSignals); ++i)
-      if (gInstalled[i]) sigaction(kCleanedSignals[i], &gPreviousActions[i], nullptr);
-  }
-
-  int slot_ = -1;
-};
 
 // --- Temporary names -----------------------------------------------------
 
@@ -183,6 +92,42 @@ bool UnnamedFilesWork() {
 
 std::string SelfLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// Unnamed files held open at once by one batch; past this many, each is
+// given a temporary name and its descriptor closed, so that a batch of
+// thousands of files stays far below the process's descriptor limit (1,024
+// by default; the window and Qt hold some too).
+constexpr std::size_t kHeldDescriptors = 32;
+// Symbolic links followed to the file they lead to, as the system does.
+constexpr int kLinksFollowed = 40;
+
+// The file a write to `path` is for: `path`, or the file its symbolic links
+// lead to, which may not exist yet. The link stays a link.
+Status FollowLinks(const std::string& path, std::string& target) {
+  std::string at = path;
+  for (int i = 0; i <= kLinksFollowed; ++i) {
+    struct stat st {};
+    if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = at;
+      return Status::Ok();
+    }
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = readlink(at.c_str(), link.data(), link.size());
+    if (n < 0) return Status::FromErrno(errno);
+    link.resize(static_cast<std::size_t>(n));
+    at = !link.empty() && link[0] == '/' ? link : FolderOf(at) + "/" + link;
+  }
+  return Status::FromErrno(ELOOP);
+}
+
+// The standard output or error when `st` is the file it writes to, else -1.
+int StandardDescriptorOf(const struct stat& st) {
+  for (int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat own {};
+    if (fstat(fd, &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
 
 // --- The batch -------------------------------------------------------------
@@ -190,11 +135,13 @@ std::string SelfLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 struct OutputBatch::Entry {
   std::string path;
   // Where the bytes wait: an unnamed file, a temporary name, or (for a
-  // target that is no regular file) here, to be written at the end.
+  // target that is no regular file, or standard output) here, to be
+  // written at the end, to `descriptor` when it is >= 0.
   Fd unnamed;
   std::string named;
   std::unique_ptr<PendingName> namedPending;
   bool direct = false;
+  int descriptor = -1;
   std::vector<std::uint8_t> bytes;
   // While committing: in place, and the old file's other name, if any.
   bool placed = false;
@@ -228,23 +175,30 @@ Status OutputBatch::MakeFolder(const std::string& path) {
   return Status::Ok();
 }
 
-Status OutputBatch::Add(const std::string& path, const void* data, std::size_t size) {
+Status OutputBatch::Add(const std::string& given, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   auto entry = std::make_unique<Entry>();
-  entry->path = path;
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0) {
+  if (stat(given.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
     // Replacing a file goes through its folder, which would let a file
     // that its owner made read-only be replaced all the same.
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Status::FromErrno(errno);
-    if (!S_ISREG(st.st_mode)) {
+    if (faccessat(AT_FDCWD, given.c_str(), W_OK, AT_EACCESS) != 0) return Status::FromErrno(errno);
+    // Standard output (/dev/stdout, or the file it was sent to) is written
+    // through the descriptor the program was given, as a redirection means.
+    entry->descriptor = StandardDescriptorOf(st);
+    if (entry->descriptor >= 0 || !S_ISREG(st.st_mode)) {
+      entry->path = given;
       entry->direct = true;
       entry->bytes.assign(bytes, bytes + size);
       entries_.push_back(std::move(entry));
       return Status::Ok();
     }
   }
+  // A symbolic link is written through: the file it leads to is replaced.
+  std::string path;
+  if (Status status = FollowLinks(given, path); !status.ok()) return status;
+  entry->path = path;
   const std::string folder = FolderOf(path);
   if (std::find(sweptFolders_.begin(), sweptFolders_.end(), folder) == sweptFolders_.end()) {
     SweepLeftovers(folder);
@@ -261,6 +215,10 @@ Status OutputBatch::Add(const std::string& path, const void* data, std::size_t s
       if (status.ok() && fsync(raw) != 0) status = Status::FromErrno(errno);
       if (!status.ok()) return status;  // the unnamed file goes with its descriptor
       entry->unnamed = std::move(fd);
+      if (++heldDescriptors_ > kHeldDescriptors) {
+        if (Status named = NameUnnamed(*entry); !named.ok()) return named;
+        --heldDescriptors_;
+      }
       entries_.push_back(std::move(entry));
       return Status::Ok();
     }
@@ -296,6 +254,28 @@ Status OutputBatch::Add(const std::string& path, const void* data, std::size_t s
   return Status{Failure::kAccessDenied};
 }
 
+// Gives an unnamed file a temporary name in its folder and closes its
+// descriptor.
+Status OutputBatch::NameUnnamed(Entry& entry) {
+  const std::string self = SelfLink(entry.unnamed.get());
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string tmp = TemporaryName(FolderOf(entry.path));
+    auto pending = std::make_unique<PendingName>(tmp, false);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      return Status::FromErrno(errno);
+    }
+    if (Status closed = CloseChecked(entry.unnamed.release()); !closed.ok()) {
+      unlink(tmp.c_str());
+      return closed;
+    }
+    entry.named = tmp;
+    entry.namedPending = std::move(pending);
+    return Status::Ok();
+  }
+  return Status{Failure::kAccessDenied};
+}
+
 namespace {
 
 // Renames the temporary `tmp` over `path`, keeping the file it replaces
@@ -320,8 +300,10 @@ Status RenameKeepingOld(const std::string& tmp, const std::string& path, std::st
   return status;
 }
 
-// Writes a target that is no regular file, as it is.
-Status WriteDirectly(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// Writes a target that is no regular file, as it is; standard output or
+// error through its descriptor.
+Status WriteDirectly(const std::string& path, int descriptor, const std::vector<std::uint8_t>& bytes) {
+  if (descriptor >= 0) return WriteFully(descriptor, bytes.data(), bytes.size());
   // Opened without blocking (a FIFO with no reader fails at once), then
   // written blocking, so that a slow reader gets every byte.
   const int raw = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -336,7 +318,15 @@ Status WriteDirectly(const std::string& path, const std::vector<std::uint8_t>& b
 
 }  // namespace
 
+bool OutputBatch::WritesStandardOutput() const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [](const auto& entry) { return entry->descriptor == STDOUT_FILENO; });
+}
+
 Status OutputBatch::Commit() {
+  // No signal cuts the files' taking their places in two: one that comes
+  // meanwhile ends the program once they all stand, or all are put back.
+  const SignalsHeld held;
   // Regular files first; a device or pipe cannot be undone, so it comes last.
   std::vector<Entry*> order;
   for (auto& entry : entries_)
@@ -345,9 +335,10 @@ Status OutputBatch::Commit() {
     if (entry->direct) order.push_back(entry.get());
 
   Status failed;
+  std::size_t placedCount = 0;
   for (Entry* entry : order) {
     if (entry->direct) {
-      failed = WriteDirectly(entry->path, entry->bytes);
+      failed = WriteDirectly(entry->path, entry->descriptor, entry->bytes);
     } else if (entry->unnamed.valid()) {
       const std::string self = SelfLink(entry->unnamed.get());
       // A new file is linked in directly; an existing one is replaced
@@ -381,6 +372,7 @@ Status OutputBatch::Commit() {
     }
     if (!failed.ok()) break;
     entry->placed = true;
+    if (placedHook_) placedHook_(++placedCount);
   }
 
   if (!failed.ok()) {

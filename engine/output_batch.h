@@ -16,11 +16,20 @@
 // An existing file the user may not write is Failure::kAccessDenied, even
 // though its folder would let it be replaced. A target that exists but is no
 // regular file (a device such as /dev/full, a pipe as /dev/stdout) is written
-// directly instead, last, since renaming over it would replace it.
+// directly instead, last, since renaming over it would replace it; so is the
+// file the program's standard output or error goes to (/dev/stdout with the
+// output sent to a file), through that descriptor. A symbolic link is
+// written through: the file it leads to is replaced, the link stays.
+//
+// While the files take their places, interrupt, terminate and hang-up
+// signals are held back, so that one never leaves some files new and some
+// old; a reader of a pipe that has gone makes the write fail and the batch
+// is put back. What SIGKILL can still leave is said in README.md.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,13 +53,20 @@ class OutputBatch {
   // Puts every file in its place, or none: on a failure those already in
   // place are undone and the failure is returned.
   Status Commit();
+  // True when a file of the batch is the program's standard output.
+  bool WritesStandardOutput() const;
+  // Called with the count of files in place after each takes its place.
+  void SetPlacedHook(std::function<void(std::size_t)> hook) { placedHook_ = std::move(hook); }
 
  private:
   struct Entry;
+  Status NameUnnamed(Entry& entry);
   struct Folder;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<Folder>> madeFolders_;
   std::vector<std::string> sweptFolders_;
+  std::size_t heldDescriptors_ = 0;  // entries holding an unnamed file open
+  std::function<void(std::size_t)> placedHook_;
   bool committed_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/patch.h"
 
+#include "engine/gb_header.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -331,9 +333,14 @@ PatchResult MakePatch(PatchFormat format, const ByteVector& source, const ByteVe
 }
 
 ApplyResult ApplyPatch(const ByteVector& source, const ByteVector& patch) {
-  if (patch.size() >= 4 && std::memcmp(patch.data(), kBpsMagic, 4) == 0) return ApplyBps(source, patch);
-  if (patch.size() >= 5 && std::memcmp(patch.data(), kIpsMagic, 5) == 0) return ApplyIps(source, patch);
-  return {{}, {Failure::kPatchNotRecognized}};
+  ApplyResult result{{}, {Failure::kPatchNotRecognized}};
+  if (patch.size() >= 4 && std::memcmp(patch.data(), kBpsMagic, 4) == 0) result = ApplyBps(source, patch);
+  if (patch.size() >= 5 && std::memcmp(patch.data(), kIpsMagic, 5) == 0) result = ApplyIps(source, patch);
+  // No cartridge is larger, and no command could open such a ROM.
+  if (result.ok() && result.target.size() > kLargestCartridgeRom)
+    return {{}, {Failure::kPatchedRomTooLarge, static_cast<std::int64_t>(result.target.size()),
+                 static_cast<std::int64_t>(kLargestCartridgeRom)}};
+  return result;
 }
 
 }  // namespace unpacking

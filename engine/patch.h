@@ -39,7 +39,8 @@ PatchResult MakePatch(PatchFormat format, const ByteVector& source, const ByteVe
 
 // `patch` (either format, told by its header) applied to `source`. A BPS
 // patch is checked whole: its own CRC, then that it was made for this
-// source (size and CRC), then the target's size and CRC.
+// source (size and CRC), then the target's size and CRC. A target larger
+// than the largest cartridge ROM (8 MiB) is refused.
 struct ApplyResult {
   ByteVector target;
   Status status;

@@ -39,12 +39,17 @@ enum class Failure : std::uint8_t {
   kMoreTilesThanFound,   // first: the new tiles, second: the tiles the scanner reads
                          // at the address (third), in the mode (fourth)
   kPatchDoesNotApply,    // a patch just made does not give the new ROM back
+  kTilesAfterWouldChange,  // first..second: tiles after the old picture that the scanner
+                           // reads at the address and the new stream would change; third:
+                           // the tiles it reads there
+  kStreamOverlapsHeader,   // first..second: the new stream's extent, over the header
   // Patches.
   kPatchNotRecognized,   // neither BPS nor IPS
   kPatchTruncated,
   kPatchCorrupt,         // a CRC or an action that does not hold
   kPatchForAnotherRom,   // first: the source size the patch was made for
   kPatchCannotSay,       // IPS: first: the size or offset it cannot hold
+  kPatchedRomTooLarge,   // first: the size of the patched ROM, second: the largest
 };
 
 struct Status {

@@ -1,6 +1,7 @@
 // Insertion on any ROM, address and tiles: a plan that succeeds changes only
 // the bytes of the new stream, fits in the old data of the old picture, and
-// decodes back to the tiles; one that fails gives no ROM.
+// decodes back to the tiles and the old picture's rest; one that fails gives
+// no ROM.
 #include <algorithm>
 #include <cstring>
 
@@ -25,8 +26,7 @@ int FuzzInsert(const std::uint8_t* data, std::size_t size) {
   const std::size_t tileBytes = std::min<std::size_t>((data[4] | (data[5] << 8)) & ~15u, size - kHeader);
   const std::size_t romBytes = size - kHeader - tileBytes;
   static auto* state = new Rom;
-  std::memcpy(state->workspace.RomArea(), data + kHeader, romBytes);
-  state->size = static_cast<std::int32_t>(romBytes);
+  state->Assign(data + kHeader, static_cast<std::int32_t>(romBytes));
   const ByteVector tiles(data + kHeader + romBytes, data + size);
 
   const InsertPlan plan = PlanInsert(*state, mode, address, tiles, oldTiles);
@@ -42,14 +42,15 @@ int FuzzInsert(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* rom = state->bytes();
   FUZZ_CHECK(std::equal(rom, rom + address, plan.rom.begin()));
   FUZZ_CHECK(std::equal(rom + address + plan.newSize, rom + romBytes, plan.rom.begin() + address + plan.newSize));
+  // The new tiles first, then the old picture's rest, carried over.
+  FUZZ_CHECK(plan.tiles.size() == std::max(tiles.size(), std::size_t{static_cast<std::uint32_t>(oldTiles)} * kTileBytes));
+  FUZZ_CHECK(std::equal(tiles.begin(), tiles.end(), plan.tiles.begin()));
   FUZZ_CHECK(std::equal(plan.rom.begin() + address, plan.rom.begin() + address + plan.newSize,
-                        Encode(tiles, mode).stream.begin()));
-  // Decoded again on a workspace of its own.
-  // Decoded again by the decode pass, on a workspace of its own whose stale
-  // bytes the new stream never reads.
-  static auto* check = new Workspace;
-  std::memcpy(check->RomArea(), plan.rom.data(), plan.rom.size());
-  FUZZ_CHECK(DecodesTo(*check, mode, address, tiles));
+                        Encode(plan.tiles, mode).stream.begin()));
+  // Decoded again by the decode pass, on a workspace of its own.
+  static auto* check = new Rom;
+  check->Assign(plan.rom.data(), static_cast<std::int32_t>(plan.rom.size()));
+  FUZZ_CHECK(DecodesTo(check->workspace, mode, address, plan.tiles));
   return 0;
 }
 

@@ -270,22 +270,6 @@ confidence %5</translation>
             <translation>Address %1 is outside the ROM (the ROM's size is %2).</translation>
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
-               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
-               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
-               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
-               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
-               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--sel-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
-       unpacking-cli pack --mode {1|2|3} INPUT --output FILE
-       unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS]
-       unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] {--output NEW_ROM | --patch PATCH.bps|.ips}…
-       unpacking-cli patch ROM PATCH --output NEW_ROM
-       unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
-        </message>
-        <message>
             <source>Распаковка графики из рома Tarvassa без окна.
 
 Команды:
@@ -442,6 +426,30 @@ Help on a command: unpacking-cli COMMAND --help</translation>
 </source>
             <translation>%1  mode %2  tiles %3  length %4  confidence %5
 </translation>
+        </message>
+        <message>
+            <source>Писать, даже если изменятся тайлы после старой картинки, которые сканер читает по адресу (без него такая вставка отказывается и называет эти тайлы).</source>
+            <translation>Write even if tiles after the old picture that the scanner reads at the address change (without it such an insert is refused and names those tiles).</translation>
+        </message>
+        <message>
+            <source>Писать, даже если новый поток ляжет на заголовок картриджа (h000100-h00014F).</source>
+            <translation>Write even if the new stream covers the cartridge header (h000100-h00014F).</translation>
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
+               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
+               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
+               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--sel-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
+       unpacking-cli pack --mode {1|2|3} INPUT --output FILE
+       unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS]
+       unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output NEW_ROM | --patch PATCH.bps|.ips}…
+       unpacking-cli patch ROM PATCH --output NEW_ROM
+       unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
         </message>
     </context>
     <context>
@@ -606,6 +614,26 @@ Help on a command: unpacking-cli COMMAND --help</translation>
                 <numerusform>%n tile</numerusform>
                 <numerusform>%n tiles</numerusform>
             </translation>
+        </message>
+        <message>
+            <source>Сканер читает по этому адресу %1, и тайлы %2–%3 после старой картинки изменились бы: их данные идут за её данными</source>
+            <translation>The scanner reads %1 at this address, and tiles %2–%3 after the old picture would change: their data follows its data</translation>
+        </message>
+        <message>
+            <source>Новый поток (%1-%2) лёг бы на заголовок картриджа (%3-%4)</source>
+            <translation>The new stream (%1-%2) would cover the cartridge header (%3-%4)</translation>
+        </message>
+        <message>
+            <source>Ром после патча (%1) больше самого большого рома Game Boy Color (%2)</source>
+            <translation>The patched ROM (%1) is larger than the largest Game Boy Color ROM (%2)</translation>
+        </message>
+        <message>
+            <source>новый поток изменил заголовок картриджа: контрольные суммы не пересчитывались</source>
+            <translation>the new stream changed the cartridge header: the checksums were not recomputed</translation>
+        </message>
+        <message>
+            <source>Тайлы %1–%2 после картинки, которые сканер читает по этому адресу, изменятся</source>
+            <translation>Tiles %1–%2 after the picture, which the scanner reads at this address, will change</translation>
         </message>
     </context>
     <context>

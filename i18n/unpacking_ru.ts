@@ -270,16 +270,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
-               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
-               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
-               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
-               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
-               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Распаковка графики из рома Tarvassa без окна.
 
 Команды:
@@ -414,6 +404,24 @@
         <message>
             <source>%1  режим %2  тайлов %3  длина %4  уверенность %5
 </source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Писать, даже если изменятся тайлы после старой картинки, которые сканер читает по адресу (без него такая вставка отказывается и называет эти тайлы).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Писать, даже если новый поток ляжет на заголовок картриджа (h000100-h00014F).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
+               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
+               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
+               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -582,6 +590,26 @@
                 <numerusform>%n тайла</numerusform>
                 <numerusform>%n тайлов</numerusform>
             </translation>
+        </message>
+        <message>
+            <source>Сканер читает по этому адресу %1, и тайлы %2–%3 после старой картинки изменились бы: их данные идут за её данными</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Новый поток (%1-%2) лёг бы на заголовок картриджа (%3-%4)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ром после патча (%1) больше самого большого рома Game Boy Color (%2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>новый поток изменил заголовок картриджа: контрольные суммы не пересчитывались</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлы %1–%2 после картинки, которые сканер читает по этому адресу, изменятся</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>

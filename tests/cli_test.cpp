@@ -608,12 +608,54 @@ TEST_F(CliTest, InsertNeverReachesPastTheOldPicture) {
     EXPECT_FALSE(testing::FileExists(dir.File("new.gbc")));
   }
   // Sixteen blank tiles in place of the title's first sixteen: the old data
-  // is those tiles' stream, and the report names where it ends.
-  const CliRun run = Cli({"insert", demo, "--mode", "1", "--address", "0", "--tiles", Path("16.bin"), "--output",
-                          Path("new.gbc")});
+  // is those tiles' stream, so the title's other 240 tiles, whose data
+  // follows, would change. That is refused, naming them, unless allowed.
+  const QStringList sixteen{"insert", demo, "--mode", "1", "--address", "0", "--tiles", Path("16.bin"), "--output",
+                            Path("new.gbc")};
+  CliRun run = Cli(sixteen);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Сканер читает по этому адресу 256 тайлов, и тайлы 16–255 после старой картинки изменились бы: "
+                     "их данные идут за её данными.\n");
+  EXPECT_FALSE(testing::FileExists(dir.File("new.gbc")));
+  run = Cli(sixteen + QStringList{"--allow-tile-changes"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("старые данные ", 0), 0u) << run.out;
   EXPECT_NE(run.out.find("(h000000-h"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Тайлы 16–255 после картинки, которые сканер читает по этому адресу, изменятся"),
+            std::string::npos) << run.out;
+}
+
+// Fewer new tiles than the old picture has: the old picture's tiles after
+// the new ones are carried into the new stream, so in every mode the whole
+// picture decodes as before. (Laid over the old data without them, the new
+// stream left tiles 201-255 to be read from the old stream's middle.)
+TEST_F(CliTest, InsertKeepsTheOldPicturesTilesAfterTheNewOnes) {
+  const struct {
+    const char* mode;
+    const char* address;
+  } pictures[] = {{"1", "h000000"}, {"2", "h010000"}, {"3", "h020000"}};
+  for (const auto& p : pictures) {
+    const QString before = Path((std::string("before-") + p.mode + ".bin").c_str());
+    ASSERT_EQ(Cli({"decode", UNPACKING_DEMO_ROM, "--mode", p.mode, "--address", p.address, "--sel-tile", "255",
+                   "--output", before}).status, 0);
+    const auto read = [](const QString& path) {
+      const std::string bytes = testing::ReadFile(path.toStdString());
+      return Bytes(bytes.begin(), bytes.end());
+    };
+    Bytes tiles = read(before);
+    tiles.resize(201 * 16);
+    testing::WriteFile(dir.File("201.bin"), tiles);
+    const QString rom = Path((std::string("new-") + p.mode + ".gbc").c_str());
+    const CliRun run = Cli({"insert", UNPACKING_DEMO_ROM, "--mode", p.mode, "--address", p.address, "--tiles",
+                            Path("201.bin"), "--old-tiles", "256", "--output", rom});
+    ASSERT_EQ(run.status, 0) << p.mode << ": " << run.err;
+    const QString after = Path((std::string("after-") + p.mode + ".bin").c_str());
+    ASSERT_EQ(Cli({"decode", rom, "--mode", p.mode, "--address", p.address, "--sel-tile", "255", "--output", after})
+                  .status, 0);
+    Bytes expected = read(before);
+    std::copy(tiles.begin(), tiles.end(), expected.begin());
+    EXPECT_EQ(read(after), expected) << "mode " << p.mode;
+  }
 }
 
 // The demo ROM's three pictures are the scanner's first three candidates,

@@ -34,7 +34,9 @@ class FilesTest : public ::testing::Test {
   Rom& s = *owned;
 };
 
-TEST_F(FilesTest, LoadsTheWholeFileAndKeepsTheStaleTail) {
+// Past a shorter ROM the area reads zeros, never the bytes of the ROM
+// loaded before it.
+TEST_F(FilesTest, LoadsTheWholeFileAndZerosPastIt) {
   const Bytes big = RandomBytes(0x100000, 1);
   Bytes small = RandomBytes(0x80000, 2);
   small.back() = 0x00;  // a flag byte of eight literals
@@ -46,12 +48,11 @@ TEST_F(FilesTest, LoadsTheWholeFileAndKeepsTheStaleTail) {
   EXPECT_EQ(s.size, 0x80000);
   const std::uint8_t* rom = s.workspace.RomArea();
   EXPECT_TRUE(std::equal(small.begin(), small.end(), rom));
-  EXPECT_TRUE(std::equal(big.begin() + 0x80000, big.end(), rom + 0x80000));
-  EXPECT_EQ(rom[0x100000], 0);
+  EXPECT_TRUE(std::all_of(rom + 0x80000, rom + kRomAreaSize, [](std::uint8_t b) { return b == 0; }));
 
-  // A decode near the end of the small ROM reads on into the big one's tail.
+  // A decode near the end of the small ROM reads zeros past it.
   Decode(s.workspace, Mode::kShortLZ, 0x80000 - 1);
-  EXPECT_TRUE(std::equal(big.begin() + 0x80000, big.begin() + 0x80008, s.workspace.OutArea()));
+  EXPECT_TRUE(std::all_of(s.workspace.OutArea(), s.workspace.OutArea() + 8, [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(FilesTest, ReadOnlyRomIsReadable) {
@@ -67,7 +68,7 @@ TEST_F(FilesTest, EmptyRom) {
   WriteFile(dir.File("empty.gbc"), Bytes{});
   ASSERT_TRUE(LoadRom(dir.File("empty.gbc"), s).ok());
   EXPECT_EQ(s.size, 0);
-  EXPECT_NE(s.workspace.RomArea()[0], 0);  // the earlier ROM's bytes stay
+  EXPECT_EQ(s.workspace.RomArea()[0], 0);  // nothing of the earlier ROM
 }
 
 TEST_F(FilesTest, TooLargeRomIsRefusedAndChangesNothing) {

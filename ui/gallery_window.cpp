@@ -46,7 +46,12 @@ void CandidateModel::Reset(std::shared_ptr<const std::vector<std::uint8_t>> rom,
   shown_ = std::move(shown);
   thumbnails_.clear();
   if (rom_ && !workspace_) workspace_ = std::make_unique<Workspace>();
-  if (rom_) std::memcpy(workspace_->RomArea(), rom_->data(), std::min<std::size_t>(rom_->size(), kRomAreaSize));
+  if (rom_) {
+    // Past the ROM the area reads zeros, whatever ROM it held before.
+    const std::size_t size = std::min<std::size_t>(rom_->size(), kRomAreaSize);
+    std::memcpy(workspace_->RomArea(), rom_->data(), size);
+    std::memset(workspace_->RomArea() + size, 0, kRomAreaSize - size);
+  }
   endResetModel();
 }
 

@@ -439,13 +439,12 @@ void TUnPacking::InsertPicture() {
     return;
   }
   // The old data is that of the marked tiles.
-  const InsertRequest request{session_.mode(), session_.address(), picture.import.bytes, session_.MarkTile() + 1, {}};
-  const InsertOutcome outcome = InsertTiles(session_.rom(), request);
+  const InsertOutcome outcome = session_.InsertOverMark(picture.import.bytes);
   if (!outcome.ok()) {
     ShowError(Text(Message(outcome.status)));
     return;
   }
-  const QString sizes = Text(InsertSizes(request.address, outcome.plan));
+  const QString sizes = Text(session_.InsertSummary(outcome));
   if (!question()(this, ApplicationTitle(), tr("%1. Записать новый ром?").arg(sizes))) return;
   if (!newRomDialog_->Execute()) return;
   const QString name = newRomDialog_->FileName;

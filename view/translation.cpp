@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 #include <algorithm>
 
@@ -34,7 +35,32 @@ Language LanguageOf(const QStringList& uiLanguages) {
   return Language::kRussian;
 }
 
-Language SystemLanguage() { return LanguageOf(QLocale::system().uiLanguages()); }
+namespace {
+
+// A locale name as systems write it: ll[_CC][.codeset][@modifier], or C.
+bool LooksLikeLocale(const QByteArray& name) {
+  static const QRegularExpression kLocale(
+      "^([A-Za-z]{2,3}([_-][A-Za-z0-9]{2,8})?(\\.[A-Za-z0-9_-]+)?(@[A-Za-z0-9_-]+)?|C|POSIX|C\\.[A-Za-z0-9_-]+)$");
+  return kLocale.match(QString::fromLatin1(name)).hasMatch();
+}
+
+}  // namespace
+
+// As gettext reads them: LANGUAGE's list first, then the first of LC_ALL,
+// LC_MESSAGES and LANG that is set. A value that is no locale name (bytes
+// that are no text, say) is passed over, not taken as a language.
+Language SystemLanguage() {
+  QStringList tags;
+  for (const QByteArray& entry : qgetenv("LANGUAGE").split(':'))
+    if (LooksLikeLocale(entry)) tags << QString::fromLatin1(entry);
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty()) continue;
+    if (LooksLikeLocale(value)) tags << QString::fromLatin1(value);
+    break;
+  }
+  return LanguageOf(tags);
+}
 
 LanguageOption TakeLanguageOption(QStringList& args) {
   LanguageOption option;

@@ -237,12 +237,12 @@ EMSCRIPTEN_KEEPALIVE int web_insert(const std::uint8_t* rgba, int width, int hei
   for (int i = 0; i < width * height; ++i, rgba += 4) picture.pixels.push_back(Pixel64FromRgba8(rgba[0], rgba[1], rgba[2], rgba[3]));
   const ImportResult imported = ImportTiles(picture, 1);
   if (!imported.ok()) return Said(Message(imported.failure)), -1;
-  InsertRequest request{s.mode(), s.address(), imported.bytes, s.MarkTile() + 1, {}};
-  if (patch == 1) request.patch = PatchFormat::kBps;
-  if (patch == 2) request.patch = PatchFormat::kIps;
-  gInsert = InsertTiles(s.rom(), request);
+  std::optional<PatchFormat> format;
+  if (patch == 1) format = PatchFormat::kBps;
+  if (patch == 2) format = PatchFormat::kIps;
+  gInsert = s.InsertOverMark(imported.bytes, format);
   if (!gInsert.ok()) return Outcome(gInsert.status);
-  Said(InsertSizes(request.address, gInsert.plan));
+  Said(s.InsertSummary(gInsert));
   return 0;
 }
 EMSCRIPTEN_KEEPALIVE int web_insert_rom() {
@@ -253,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE int web_insert_patch() {
   gBytes = gInsert.patch;
   return static_cast<int>(gBytes.size());
 }
-EMSCRIPTEN_KEEPALIVE int web_insert_checksummed() { return gInsert.checksummed; }
+EMSCRIPTEN_KEEPALIVE int web_insert_checksummed() { return gInsert.header == HeaderEffect::kChecksumFixed; }
 
 // --- The scan (in the worker) and the gallery ---------------------------------
 
@@ -326,8 +326,7 @@ EMSCRIPTEN_KEEPALIVE void web_thumbnail_shown(int i) {
   if (i < 0 || i >= static_cast<int>(gShown.size())) return;
   if (copied != gGeneration) {
     const Rom& rom = TheSession().rom();
-    std::memcpy(thumbnails->workspace.RomArea(), rom.bytes(), static_cast<std::size_t>(rom.size));
-    thumbnails->size = rom.size;
+    thumbnails->Assign(rom.bytes(), rom.size);
     copied = gGeneration;
   }
   const ScanCandidate& c = gShown[static_cast<std::size_t>(i)];
