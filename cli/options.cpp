@@ -80,8 +80,9 @@ std::optional<int> Context::Add(OutputBatch& batch, const QString& path, const Q
 }
 
 std::optional<int> Context::Commit(OutputBatch& batch) {
+  const bool toStdout = batch.WritesStandardOutput();
   if (Status status = batch.Commit(); !status.ok()) return Failed(status);
-  outputOnStdout = outputOnStdout || batch.WritesStandardOutput();
+  outputOnStdout = outputOnStdout || toStdout;
   return std::nullopt;
 }
 
@@ -97,7 +98,15 @@ std::optional<int> ParseCommand(QCommandLineParser& parser, const QStringList& a
   parser.addOption(help);
   if (!parser.parse(args)) return ctx.Usage(parser.errorText());
   if (parser.isSet(help)) {
-    ctx.out << parser.helpText();
+    // Qt's usage line names the program as it was started; it names the
+    // command too, as the usage summary does: "unpacking-cli decode".
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype at = text.indexOf(started);
+    const qsizetype lineEnd = text.indexOf('\n');
+    if (!started.isEmpty() && at >= 0 && (lineEnd < 0 || at < lineEnd))
+      text.replace(at, started.size(), "unpacking-cli " + args.value(0).section(' ', 1));
+    ctx.out << text;
     return kExitOk;
   }
   const QStringList given = parser.optionNames();

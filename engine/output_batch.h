@@ -53,7 +53,8 @@ class OutputBatch {
   // Puts every file in its place, or none: on a failure those already in
   // place are undone and the failure is returned.
   Status Commit();
-  // True when a file of the batch is the program's standard output.
+  // True when a file of the batch is the program's standard output (asked
+  // before Commit).
   bool WritesStandardOutput() const;
   // Called with the count of files in place after each takes its place.
   void SetPlacedHook(std::function<void(std::size_t)> hook) { placedHook_ = std::move(hook); }

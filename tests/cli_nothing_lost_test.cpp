@@ -176,6 +176,49 @@ TEST_F(NothingLostTest, SlowPipeGetsEveryByte) {
   EXPECT_EQ(received, std::string(changed.begin(), changed.end()));
 }
 
+// An output sent to standard output goes through it, whole, to where the
+// shell sent it; the command's report then goes to standard error, so that
+// it never mixes with the bytes.
+TEST_F(NothingLostTest, OutputsOnStandardOutputKeepReportsApart) {
+  const Bytes rom = testing::RandomBytes(4096, 22);
+  Bytes changed = rom;
+  changed[100] ^= 0xFF;
+  testing::WriteFile(dir.File("rom.gbc"), rom);
+  testing::WriteFile(dir.File("p.bps"), MakePatch(PatchFormat::kBps, rom, changed).patch);
+  const struct {
+    std::vector<std::string> args;
+    std::size_t outSize;
+    std::string err;
+  } cases[] = {
+      {{"decode", UNPACKING_DEMO_ROM, "--mode", "1", "--address", "0", "--output", "/dev/stdout"}, 16384, "h000000\n"},
+      {{"decode", UNPACKING_DEMO_ROM, "--mode", "1", "--address", "0", "--output", "/proc/self/fd/1"}, 16384,
+       "h000000\n"},
+      {{"patch", dir.File("rom.gbc"), dir.File("p.bps"), "--output", "/dev/stdout"}, 4096, "новый ром 4096 байт\n"},
+  };
+  for (const auto& c : cases) {
+    const testing::ProcessRun run = Process(c.args, {dir.File("out.bin"), dir.File("err.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(testing::ReadFile(dir.File("out.bin")).size(), c.outSize) << c.args[0];
+    struct stat st {};
+    EXPECT_TRUE(lstat("/dev/stdout", &st) == 0 && S_ISLNK(st.st_mode)) << "the system's link stays a link";
+  }
+  EXPECT_EQ(testing::ReadFile(dir.File("out.bin")), std::string(changed.begin(), changed.end()));
+}
+
+// A pipe whose reader has gone fails the command, and the other outputs of
+// the command are put back: no picture is left beside bytes never written.
+TEST_F(NothingLostTest, ABrokenPipeRollsTheCommandBack) {
+  testing::ProcessOptions options{"", dir.File("err.txt")};
+  options.brokenPipe = true;
+  const testing::ProcessRun run = Process({"decode", UNPACKING_DEMO_ROM, "--mode", "1", "--address", "0", "--output",
+                                           "/dev/stdout", "--png", dir.File("x.png")},
+                                          options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "I/O error 32.\n");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"err.txt"});
+}
+
 // With standard output closed, a command whose output is lost fails.
 TEST_F(NothingLostTest, ClosedStandardOutputFails) {
   const testing::ProcessRun run = Process({"decode", UNPACKING_DEMO_ROM, "--mode", "1", "--address", "0"},

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/decode.h"
@@ -335,6 +336,146 @@ TEST_F(SafeWriteTest, BatchTakesItsPlacesTogetherOrNotAtAll) {
   EXPECT_EQ(testing::ReadFile(a), std::string(data.begin(), data.begin() + 5));
   EXPECT_EQ(testing::ReadFile(dir.File("new/x.png")).size(), data.size());
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.bin", "new"}));
+}
+
+// What a write does to each kind of output: a new file, a file replaced, a
+// symbolic link written through (the link stays, its file gets the bytes),
+// a link to a file not there yet, a chain of links, a device written as it
+// is, a folder refused.
+TEST_F(SafeWriteTest, EveryKindOfOutputIsWrittenWhereItLeads) {
+  const std::string bytes = "new bytes";
+  struct Case {
+    const char* what;
+    std::function<std::string()> make;  // makes the output, returns its name
+    const char* expected;               // error message, or "" for success
+    std::string written;                // the file that gets the bytes
+  };
+  std::filesystem::create_directory(dir.File("sub"));
+  const std::vector<Case> cases = {
+      {"new file", [&] { return dir.File("new.bin"); }, "", dir.File("new.bin")},
+      {"existing file", [&] { WriteFile(dir.File("old.bin"), std::string("old")); return dir.File("old.bin"); }, "",
+       dir.File("old.bin")},
+      {"link to a file",
+       [&] {
+         WriteFile(dir.File("sub/target.bin"), std::string("old"));
+         symlink("sub/target.bin", dir.File("link").c_str());
+         return dir.File("link");
+       },
+       "", dir.File("sub/target.bin")},
+      {"link to nothing yet",
+       [&] {
+         symlink(dir.File("sub/later.bin").c_str(), dir.File("dangling").c_str());
+         return dir.File("dangling");
+       },
+       "", dir.File("sub/later.bin")},
+      {"chain of links",
+       [&] {
+         WriteFile(dir.File("sub/end.bin"), std::string("old"));
+         symlink("end.bin", dir.File("sub/middle").c_str());
+         symlink("sub/middle", dir.File("first").c_str());
+         return dir.File("first");
+       },
+       "", dir.File("sub/end.bin")},
+      {"device", [] { return std::string("/dev/null"); }, "", ""},
+      {"folder", [&] { return dir.File("sub"); }, "File access denied.", ""},
+      {"link in a loop",
+       [&] {
+         symlink("loop-b", dir.File("loop-a").c_str());
+         symlink("loop-a", dir.File("loop-b").c_str());
+         return dir.File("loop-a");
+       },
+       "Invalid filename.", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.make();
+    struct stat before {};
+    const bool wasLink = lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode);
+    const Status status = SaveFileAtomically(path, bytes.data(), bytes.size());
+    EXPECT_EQ(status.ok() ? std::string() : Message(status), c.expected) << c.what;
+    if (!c.written.empty()) EXPECT_EQ(testing::ReadFile(c.written), bytes) << c.what;
+    struct stat after {};
+    if (wasLink) EXPECT_TRUE(lstat(path.c_str(), &after) == 0 && S_ISLNK(after.st_mode)) << c.what << ": still a link";
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".unpk-", 0), std::string::npos) << entry.path();
+}
+
+// Standard output, named as /dev/stdout or as the file it was sent to, is
+// written through the descriptor: the file the shell opened gets the bytes
+// and stays the same file.
+TEST_F(SafeWriteTest, StandardOutputIsWrittenThroughItsDescriptor) {
+  const std::string out = dir.File("out.bin");
+  for (const std::string& name : {std::string("/dev/stdout"), out}) {
+    WriteFile(out, std::string());
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int fd = open(out.c_str(), O_WRONLY | O_APPEND);
+      dup2(fd, STDOUT_FILENO);
+      OutputBatch batch;
+      if (!batch.Add(name, "bytes", 5).ok() || !batch.WritesStandardOutput() || !batch.Commit().ok()) _exit(1);
+      _exit(0);
+    }
+    struct stat before {};
+    stat(out.c_str(), &before);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
+    struct stat after {};
+    stat(out.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino) << name << ": the same file, not a new one";
+    EXPECT_EQ(testing::ReadFile(out), "bytes") << name;
+    struct stat link {};
+    EXPECT_TRUE(lstat("/dev/stdout", &link) == 0 && S_ISLNK(link.st_mode));
+  }
+}
+
+// A terminate or interrupt signal that comes while the files of a batch
+// take their places ends the program only once all of them stand: never
+// some new beside some old, never a backup name left behind.
+TEST_F(SafeWriteTest, ASignalAtTheCommitWaitsUntilEveryFileStands) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    std::filesystem::remove_all(dir.File("out"));
+    std::filesystem::create_directory(dir.File("out"));
+    for (int i = 0; i < 5; ++i) WriteFile(dir.File("out/" + std::to_string(i)), std::string("old"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      OutputBatch batch;
+      for (int i = 0; i < 5; ++i) batch.Add(dir.File("out/" + std::to_string(i)), "new", 3);
+      batch.SetPlacedHook([sig](std::size_t placed) {
+        if (placed == 3) raise(sig);
+      });
+      batch.Commit();
+      _exit(7);  // not reached: the signal ends the program once the batch stands
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << sig;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File("out")))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0", "1", "2", "3", "4"})) << sig;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(testing::ReadFile(dir.File("out/" + std::to_string(i))), "new") << sig;
+  }
+}
+
+// A batch of thousands of files holds few descriptors open at once: under a
+// limit of 64 it is written whole.
+TEST_F(SafeWriteTest, ThousandsOfFilesUnderALowDescriptorLimit) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const rlimit low{64, 64};
+    setrlimit(RLIMIT_NOFILE, &low);
+    OutputBatch batch;
+    for (int i = 0; i < 2000; ++i)
+      if (!batch.Add(dir.File(std::to_string(i) + ".png"), "x", 1).ok()) _exit(1);
+    _exit(batch.Commit().ok() ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Entries().size(), 2000u);
 }
 
 // A process killed between naming its new file and renaming it over the

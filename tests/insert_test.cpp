@@ -7,7 +7,10 @@
 #include "engine/decode.h"
 #include "engine/encode.h"
 #include "engine/insert.h"
+#include "core/insert_flow.h"
 #include "core/messages.h"
+#include "core/session.h"
+#include "engine/gb_header.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -171,6 +174,63 @@ TEST(PlanInsertTest, BadTilesAreRefused) {
   }
   // The address is outside the ROM.
   EXPECT_EQ(PlanInsert(*state, Mode::kShortLZ, 0x3000, ByteVector(16, 0)).status.failure, Failure::kAddressOutsideRom);
+}
+
+// The cartridge header of a ROM that has a valid one is not written over
+// without leave, and the report says what became of it.
+TEST(InsertFlowTest, TheHeaderIsKeptFixedOrReportedChanged) {
+  const ByteVector oldTiles = RandomBytes(16 * 16, 30), newTiles(16 * 16, 0);
+  const ByteVector stream = Encode(oldTiles, Mode::kLongLZ).stream;
+  const struct {
+    const char* what;
+    std::int32_t address;
+    bool validHeader, allowHeader;
+    Failure failure;
+    HeaderEffect header;
+  } cases[] = {
+      {"away from the header", 0x2000, true, false, Failure::kNone, HeaderEffect::kChecksumFixed},
+      {"over the entry point", 0x100, true, false, Failure::kStreamOverlapsHeader, HeaderEffect::kAbsent},
+      {"over the global checksum", 0x14E, true, false, Failure::kStreamOverlapsHeader, HeaderEffect::kAbsent},
+      {"ending just before it", 0x100 - 4, true, false, Failure::kStreamOverlapsHeader, HeaderEffect::kAbsent},
+      {"over it, with leave", 0x14E, true, true, Failure::kNone, HeaderEffect::kChangedByInsert},
+      {"no valid header", 0x100, false, false, Failure::kNone, HeaderEffect::kAbsent},
+  };
+  for (const auto& c : cases) {
+    auto rom = std::make_unique<Rom>();
+    ByteVector bytes = RandomBytes(0x8000, 31);
+    std::copy(stream.begin(), stream.end(), bytes.begin() + c.address);
+    std::uint8_t x = 0;
+    for (std::size_t i = 0x134; i <= 0x14C; ++i) x = static_cast<std::uint8_t>(x - bytes[i] - 1);
+    bytes[0x14D] = c.validHeader ? x : static_cast<std::uint8_t>(x + 1);
+    rom->Assign(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    InsertRequest request{Mode::kLongLZ, c.address, newTiles, 16, {}};
+    request.allowHeader = c.allowHeader;
+    request.allowTileChanges = true;
+    const InsertOutcome outcome = InsertTiles(*rom, request);
+    EXPECT_EQ(outcome.status.failure, c.failure) << c.what << ": " << Message(outcome.status);
+    if (!outcome.ok()) continue;
+    EXPECT_EQ(outcome.header, c.header) << c.what;
+    if (c.header == HeaderEffect::kChecksumFixed) EXPECT_TRUE(HasValidHeader(outcome.plan.rom)) << c.what;
+  }
+}
+
+// Past the end of a shorter ROM, a pass reads zeros: never the bytes of a
+// longer ROM the session had open before, from a file or from memory.
+TEST(SessionTest, APassNeverShowsAnEarlierRomsBytes) {
+  Session session;
+  ASSERT_TRUE(session.OpenBytes("big.gbc", RandomBytes(0x10000, 32)).ok());
+  ASSERT_TRUE(session.Pass().ok());
+  for (const std::size_t size : {std::size_t{0}, std::size_t{100}}) {
+    ASSERT_TRUE(session.OpenBytes("small.gbc", ByteVector(size, 0)).ok());
+    ASSERT_TRUE(session.Pass().ok());
+    session.MarkTo(255);
+    ASSERT_TRUE(session.Pass().ok());
+    const ByteVector saved = session.MarkedBytes();
+    EXPECT_TRUE(std::all_of(saved.begin(), saved.end(), [](std::uint8_t b) { return b == 0; })) << size;
+    EXPECT_TRUE(std::all_of(session.rom().bytes(), session.rom().bytes() + kRomAreaSize,
+                            [](std::uint8_t b) { return b == 0; }))
+        << size;
+  }
 }
 
 }  // namespace

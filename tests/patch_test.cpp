@@ -216,5 +216,23 @@ TEST(HeaderTest, GlobalChecksum) {
   EXPECT_FALSE(FixGlobalChecksum(tiny));
 }
 
+// No patch makes a ROM larger than the largest cartridge: an IPS record of
+// a few bytes at 16 MiB, or a BPS target of 9 MiB, is refused.
+TEST(PatchTest, PatchedRomsLargerThanACartridgeAreRefused) {
+  const ByteVector rom = testing::RandomBytes(0x40000, 5);
+  const ByteVector ips = testing::Hex("50 41 54 43 48 FF FF FE 00 01 AA 45 4F 46");
+  const ApplyResult applied = ApplyPatch(rom, ips);
+  EXPECT_EQ(applied.status.failure, Failure::kPatchedRomTooLarge);
+  EXPECT_TRUE(applied.target.empty());
+  EXPECT_EQ(Message(applied.status),
+            "Ром после патча (16777215 байт) больше самого большого рома Game Boy Color (8388608 байт).");
+  ByteVector big(9 << 20, 0x11);
+  const PatchResult bps = MakePatch(PatchFormat::kBps, rom, big);
+  ASSERT_TRUE(bps.ok());
+  EXPECT_EQ(ApplyPatch(rom, bps.patch).status.failure, Failure::kPatchedRomTooLarge);
+  big.resize(8 << 20);
+  EXPECT_TRUE(ApplyPatch(rom, MakePatch(PatchFormat::kBps, rom, big).patch).ok()) << "8 MiB is a cartridge";
+}
+
 }  // namespace
 }  // namespace unpacking

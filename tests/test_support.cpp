@@ -85,12 +85,18 @@ bool FileExists(const std::string& path) { return std::filesystem::exists(path);
 
 ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args,
                       const ProcessOptions& options) {
+  int pipeEnds[2] = {-1, -1};
+  if (options.brokenPipe && pipe(pipeEnds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     const int err = open(options.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0) _exit(120);
     dup2(err, STDERR_FILENO);
-    if (options.outPath.empty()) {
+    if (options.brokenPipe) {
+      close(pipeEnds[0]);
+      dup2(pipeEnds[1], STDOUT_FILENO);
+      close(pipeEnds[1]);
+    } else if (options.outPath.empty()) {
       close(STDOUT_FILENO);
     } else {
       const int out = open(options.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -107,6 +113,7 @@ ProcessRun RunProcess(const std::string& program, const std::vector<std::string>
     execv(program.c_str(), argv.data());
     _exit(121);
   }
+  if (options.brokenPipe) close(pipeEnds[0]), close(pipeEnds[1]);
   int status = 0;
   waitpid(pid, &status, 0);
   ProcessRun run;

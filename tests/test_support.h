@@ -66,6 +66,7 @@ struct ProcessOptions {
   std::string outPath = "/dev/null";  // empty: standard output closed
   std::string errPath = "/dev/null";
   std::uint64_t fileSizeLimit = UINT64_MAX;
+  bool brokenPipe = false;  // standard output: a pipe whose reader has gone
 };
 ProcessRun RunProcess(const std::string& program, const std::vector<std::string>& args,
                       const ProcessOptions& options = {});
