@@ -21,9 +21,11 @@ set(UNPACKING_ENGINE_SOURCES
 )
 set(UNPACKING_CORE_SOURCES
   core/candidates.cpp
+  core/file_names.cpp
   core/insert_flow.cpp
   core/label.cpp
   core/messages.cpp
+  core/png_check.cpp
   core/session.cpp
   core/tile_import.cpp
   core/text.cpp

@@ -1,5 +1,7 @@
 #include "core/candidates.h"
 
+#include "core/file_names.h"
+
 #include <regex>
 
 #include <algorithm>
@@ -39,9 +41,7 @@ std::string CandidateCaption(const ScanCandidate& c) {
                confidence});
 }
 
-std::string CandidateFileName(const ScanCandidate& c) {
-  return AddressText(c.start) + "-m" + std::to_string(ModeNumber(c.mode)) + "-" + std::to_string(c.tiles) + ".png";
-}
+std::string CandidateFileName(const ScanCandidate& c) { return PictureFileName(c.start, c.mode, c.tiles); }
 
 bool ExtractMayWrite(const std::string& name) {
   if (name == "index.json" || name == "index.html") return true;

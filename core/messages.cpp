@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/label.h"
+#include "core/png_check.h"
 #include "core/text.h"
 #include "engine/gb_header.h"
 #include "engine/workspace.h"
@@ -109,6 +110,14 @@ std::string Text(const ImportFailure& f) {
     case Kind::kNotUniform:
       return Fill(Tr("Messages", "Пиксель %1 отличается от своего блока %2 × %2"), {Position(f.x, f.y), scale});
     case Kind::kNoTiles: return Tr("Messages", "В картинке нет ни одного тайла");
+    case Kind::kTooLarge:
+      return Fill(Tr("Messages", "Картинка %1 × %2 пикселей больше самой большой, что берётся: 1024 тайла при масштабе %3"),
+                  {std::to_string(f.width), std::to_string(f.height), std::to_string(kLargestPictureScale)});
+    case Kind::kAnimatedDefaultNotFrame:
+      return Tr("Messages", "Анимированная картинка PNG, чья картинка по умолчанию не кадр анимации, не берётся: "
+                "программы показывают её по-разному");
+    case Kind::kPastPalette:
+      return Fill(Tr("Messages", "Пиксель %1 указывает за конец палитры картинки"), {Position(f.x, f.y)});
   }
   return "";
 }

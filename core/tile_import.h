@@ -52,6 +52,9 @@ struct ImportFailure {
     kFifthColour,      // x, y, colours: the five found
     kNotUniform,       // x, y, scale: a pixel differs from its block
     kNoTiles,          // nothing but empty cells
+    kTooLarge,         // width, height: larger than any picture import takes
+    kAnimatedDefaultNotFrame,  // an animated PNG whose default image is no frame
+    kPastPalette,      // x, y: a palette index past the picture's palette
   };
   ImportFailure() = default;
   explicit ImportFailure(Kind k, int atX = 0, int atY = 0) : kind(k), x(atX), y(atY) {}

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "core/png_check.h"
 #include "fuzz/targets.h"
 #include "engine/format.h"
 #include "view/tile_import.h"
@@ -65,15 +66,19 @@ QImage BuildPicture(const std::uint8_t* data, std::size_t size) {
 int FuzzImport(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int scale = data[0] % 4 + 1;
-  QImage image;
+  ImportResult imported;
+  int width = 0;
   if (data[0] & kRawPng) {
-    if (!image.loadFromData(data + 1, static_cast<int>(size - 1), "PNG")) return 0;
+    // The file's bytes, read as every front end reads them: the header
+    // checked before anything is decoded.
+    imported = ImportPngBytes(data + 1, size - 1, scale);
+    width = static_cast<int>(CheckPng(data + 1, size - 1).facts.width);
   } else {
-    image = BuildPicture(data + 1, size - 1);
-    if (image.isNull()) return 0;
+    const QImage image = BuildPicture(data + 1, size - 1);
+    if (image.isNull() || static_cast<qint64>(image.width()) * image.height() > kPixelLimit) return 0;
+    imported = ImportTilePicture(image, scale);
+    width = image.width();
   }
-  if (static_cast<qint64>(image.width()) * image.height() > kPixelLimit) return 0;
-  const ImportResult imported = ImportTilePicture(image, scale);
   if (!imported.ok()) {
     FUZZ_CHECK(imported.bytes.empty());
     return 0;
@@ -81,7 +86,7 @@ int FuzzImport(const std::uint8_t* data, std::size_t size) {
   FUZZ_CHECK(imported.bytes.size() % kTileBytes == 0);
   if (imported.bytes.empty()) return 0;
   const int count = static_cast<int>(imported.bytes.size() / kTileBytes);
-  const int cols = image.width() / (8 * scale);
+  const int cols = width / (8 * scale);
   const TileGrid grid{cols, (count + cols - 1) / cols, 0, -1, count};
   const QImage again = RenderTilePicture(imported.bytes.data(), static_cast<std::int64_t>(imported.bytes.size()),
                                          grid, scale);

@@ -202,10 +202,6 @@ confidence %5</translation>
 </translation>
         </message>
         <message>
-            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
-            <translation>Compresses the tile bytes of FILE and writes a copy of the ROM where the new stream stands at ADDRESS in place of the old compressed data. The old data is that of the old picture: it ends with the last stream byte the pass read when it wrote the last byte of its tiles. The old picture has as many tiles as --old-tiles says, and without it as many as the new one; then the new picture may not have more tiles than the scanner finds at the address. If the new stream is longer than the old data, nothing is written. The ROM itself is not changed; the new ROM is decoded after writing and checked against the tiles. Prints the old and new size, where the old data ends and how many bytes are left free.</translation>
-        </message>
-        <message>
             <source>Файл рома (не больше 4 МиБ); он не меняется.</source>
             <translation>The ROM file (at most 4 MiB); it is not changed.</translation>
         </message>
@@ -451,6 +447,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
        unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
        unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
         </message>
+        <message>
+            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Тайлы старой картинки после новых переходят в новый поток как были. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
+            <translation>Compresses the tile bytes of FILE and writes a copy of the ROM where the new stream stands at ADDRESS in place of the old compressed data. The old data is that of the old picture: it ends with the last stream byte the pass read when it wrote the last byte of its tiles. The old picture has as many tiles as --old-tiles says, and without it as many as the new one; then the new picture may not have more tiles than the scanner finds at the address. The old picture's tiles after the new ones go into the new stream as they were. If the new stream is longer than the old data, nothing is written. The ROM itself is not changed; the new ROM is decoded after writing and checked against the tiles. Prints the old and new size, where the old data ends and how many bytes are left free.</translation>
+        </message>
     </context>
     <context>
         <name>Messages</name>
@@ -634,6 +634,18 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Тайлы %1–%2 после картинки, которые сканер читает по этому адресу, изменятся</source>
             <translation>Tiles %1–%2 after the picture, which the scanner reads at this address, will change</translation>
+        </message>
+        <message>
+            <source>Картинка %1 × %2 пикселей больше самой большой, что берётся: 1024 тайла при масштабе %3</source>
+            <translation>The picture of %1 × %2 pixels is larger than the largest one taken: 1024 tiles at scale %3</translation>
+        </message>
+        <message>
+            <source>Анимированная картинка PNG, чья картинка по умолчанию не кадр анимации, не берётся: программы показывают её по-разному</source>
+            <translation>An animated PNG whose default image is not a frame of its animation is not taken: programs show it differently</translation>
+        </message>
+        <message>
+            <source>Пиксель %1 указывает за конец палитры картинки</source>
+            <translation>Pixel %1 points past the end of the picture's palette</translation>
         </message>
     </context>
     <context>

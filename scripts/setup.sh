@@ -6,7 +6,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core xvfb xdotool imagemagick x11-utils chromium
-          desktop-file-utils emscripten)
+          desktop-file-utils emscripten firefox-esr)
 
 install_missing() {
   local missing=()

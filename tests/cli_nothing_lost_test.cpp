@@ -219,6 +219,37 @@ TEST_F(NothingLostTest, ABrokenPipeRollsTheCommandBack) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"err.txt"});
 }
 
+// The PNG files the page's tests open too (tools/make_png_fixtures.py): a
+// picture is judged by its header before any pixel is decoded, and each
+// front end reads the same file the same way. Standard error holds the
+// command's message alone, no warning of a library.
+TEST_F(NothingLostTest, HostilePicturesAreRefusedBeforeDecoding) {
+  const struct {
+    const char* file;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"huge-declared.png", 1,
+       "Картинка 20000 × 20000 пикселей больше самой большой, что берётся: 1024 тайла при масштабе 16.\n"},
+      {"huge-1bit.png", 1,
+       "Картинка 16384 × 16384 пикселей больше самой большой, что берётся: 1024 тайла при масштабе 16.\n"},
+      {"animated-default-not-frame.png", 1,
+       "Анимированная картинка PNG, чья картинка по умолчанию не кадр анимации, не берётся: программы показывают её "
+       "по-разному.\n"},
+      {"palette-index-past.png", 1, "Пиксель (3, 2) указывает за конец палитры картинки.\n"},
+      {"animated-default-is-frame.png", 0, ""},
+      {"bad-colour-profile.png", 0, ""},
+  };
+  for (const auto& c : cases) {
+    const testing::ProcessRun run =
+        Process({"import", std::string(UNPACKING_PICTURES) + "/" + c.file, "--scale", "1", "--output",
+                 dir.File("tiles.bin")},
+                {dir.File("out.txt"), dir.File("err.txt")});
+    EXPECT_EQ(run.status, c.status) << c.file;
+    EXPECT_EQ(run.err, c.err) << c.file;
+  }
+}
+
 // With standard output closed, a command whose output is lost fails.
 TEST_F(NothingLostTest, ClosedStandardOutputFails) {
   const testing::ProcessRun run = Process({"decode", UNPACKING_DEMO_ROM, "--mode", "1", "--address", "0"},

@@ -1,6 +1,8 @@
 // Loading ROMs, the error codes and texts, and safe writes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -143,9 +146,18 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
   const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[0]);
+  // A socket cannot even be opened: it is named for what it is all the same.
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.File("socket.gbc");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
   WriteFile(dir.File("rom.gbc"), RandomBytes(64, 10));
   ASSERT_TRUE(LoadRom(dir.File("rom.gbc"), s).ok());
-  for (const std::string& path : {dir.File("fifo"), std::string("/dev/zero"), std::string("/dev/urandom"), pipePath}) {
+  for (const std::string& path :
+       {dir.File("fifo"), std::string("/dev/zero"), std::string("/dev/urandom"), pipePath, socketPath}) {
     EXPECT_EQ(LoadRom(path, s).failure, Failure::kNotRegularFile) << path;
     std::string bytes;
     EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 20).failure, Failure::kNotRegularFile) << path;
@@ -154,6 +166,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
   EXPECT_EQ(Message({Failure::kNotRegularFile}).rfind("Это не обычный файл", 0), 0u);
   close(pipeEnds[0]);
   close(pipeEnds[1]);
+  close(sock);
 }
 
 // Files under /proc state a size of 0 and hold bytes all the same.

@@ -120,6 +120,30 @@ TEST(LanguageTest, TheProgramFollowsTheLocaleUnlessToldOtherwise) {
   EXPECT_TRUE(cli.readAllStandardError().startsWith("The language must be ru or en.\n"));
 }
 
+// A LANGUAGE that is no language (bytes that are no text) is passed over,
+// not taken for one the program does not speak: LANG still counts.
+TEST(LanguageTest, AGarbledLanguageVariableIsPassedOver) {
+  testing::TempDir dir;
+  const struct {
+    const char* language;
+    const char* lang;
+    const char* expected;
+  } cases[] = {
+      {"\xff\xfe", "en_US.UTF-8", "One decode pass:"},
+      {"en", "ru_RU.UTF-8", "One decode pass:"},
+      {"de:ru", "en_US.UTF-8", "Один проход распаковки"},
+  };
+  for (const auto& c : cases) {
+    setenv("LANGUAGE", c.language, 1);
+    setenv("LANG", c.lang, 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    testing::RunProcess(UNPACKING_CLI_PATH, {"decode", "--help"}, {dir.File("out.txt"), "/dev/null"});
+    EXPECT_NE(testing::ReadFile(dir.File("out.txt")).find(c.expected), std::string::npos) << c.language;
+  }
+  testing::UseNeutralLocale();
+}
+
 // What extract writes for a reader: its report and its page.
 TEST(LanguageTest, ExtractsPageIsInTheLanguage) {
   const struct {

@@ -1,6 +1,7 @@
 #include "view/tile_import.h"
 
 #include "core/messages.h"
+#include "core/png_check.h"
 #include "engine/files.h"
 
 namespace unpacking {
@@ -22,6 +23,24 @@ ImportResult ImportTilePicture(const QImage& image, int scale, const std::option
   return ImportTiles(PicturePixels(image), scale, palette);
 }
 
+ImportResult ImportPngBytes(const std::uint8_t* bytes, std::size_t size, int scale,
+                            const std::optional<ImportPalette>& palette) {
+  // What the file says of itself first: no pixel of a picture too large,
+  // animated in the wrong way, or with indices past its palette is taken.
+  if (const PngCheck check = CheckPng(bytes, size); !check.ok()) return {{}, check.failure};
+  const std::optional<GuardedPng> guarded = GuardPalette(bytes, size);
+  const std::uint8_t* decoded = guarded ? guarded->bytes.data() : bytes;
+  const std::size_t decodedSize = guarded ? guarded->bytes.size() : size;
+  QImage image;
+  if (!image.loadFromData(decoded, static_cast<int>(decodedSize), "PNG"))
+    return {{}, ImportFailure(ImportFailure::Kind::kNotAPicture)};
+  const PixelPicture pixels = PicturePixels(image);
+  if (guarded)
+    if (ImportFailure past = FindPastPalette(pixels, guarded->marker); past.kind != ImportFailure::Kind::kNone)
+      return {{}, past};
+  return ImportTiles(pixels, scale, palette);
+}
+
 std::string PictureFileTiles::message() const { return status.ok() ? Message(import.failure) : Message(status); }
 
 PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std::optional<ImportPalette>& palette) {
@@ -32,12 +51,7 @@ PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std:
     result.status = status;
     return result;
   }
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(file.data()), static_cast<int>(file.size()), "PNG")) {
-    result.import.failure.kind = ImportFailure::Kind::kNotAPicture;
-    return result;
-  }
-  result.import = ImportTilePicture(image, scale, palette);
+  result.import = ImportPngBytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), scale, palette);
   return result;
 }
 

@@ -23,6 +23,11 @@ PixelPicture PicturePixels(const QImage& image);
 // Tiles of a picture in memory; a null image is kNotAPicture.
 ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette = {});
 
+// Tiles of a PNG file's bytes, read as every front end reads them
+// (core/png_check.h), then decoded.
+ImportResult ImportPngBytes(const std::uint8_t* bytes, std::size_t size, int scale,
+                            const std::optional<ImportPalette>& palette = {});
+
 // The tiles of the PNG file at `path` (file name bytes), or why not: a file
 // that cannot be read (status), or a picture that is not taken (the import's
 // failure).

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/candidates.h"
+#include "core/file_names.h"
+#include "core/png_check.h"
 #include "core/insert_flow.h"
 #include "core/label.h"
 #include "core/messages.h"
@@ -173,10 +175,12 @@ EMSCRIPTEN_KEEPALIVE void web_step(int which) {
   }
 }
 
-// An address as typed (the command line's forms). 0, or -1 with the reason
-// in gText, worded as the command line words it.
-EMSCRIPTEN_KEEPALIVE int web_set_address(const char* text) {
+// An address as typed (the command line's forms), `length` bytes of UTF-8
+// taken whole, as the command line takes its argument. 0, or -1 with the
+// reason in gText, worded as the command line words it.
+EMSCRIPTEN_KEEPALIVE int web_set_address(const char* bytes, int length) {
   Session& s = TheSession();
+  const std::string text(bytes, static_cast<std::size_t>(std::max(length, 0)));
   const std::optional<std::int32_t> address = ParseAddress(text);
   if (!address) return Said(AddressNotUnderstood(text)), -1;
   if (!s.SetAddress(*address)) return Said(AddressOutsideRom(*address, std::max(s.RomSize() - 1, 0)) + "."), -1;
@@ -202,6 +206,20 @@ EMSCRIPTEN_KEEPALIVE void web_draw(int cols, int rows, int firstTile) {
   DrawGrid(s.Output(), grid);
 }
 
+// The names of downloads (gText).
+EMSCRIPTEN_KEEPALIVE const char* web_tile_bytes_name() {
+  const Session& s = TheSession();
+  return Said(TileBytesFileName(s.RomName(), s.address(), s.mode(), s.MarkTile() >= 0));
+}
+EMSCRIPTEN_KEEPALIVE const char* web_picture_name(int tiles) {
+  const Session& s = TheSession();
+  return Said(PictureFileName(s.address(), s.mode(), tiles));
+}
+EMSCRIPTEN_KEEPALIVE const char* web_new_rom_name() { return Said(NewRomFileName(TheSession().RomName())); }
+EMSCRIPTEN_KEEPALIVE const char* web_patch_name(int patch) {
+  return Said(PatchFileName(TheSession().RomName(), patch == 2 ? PatchFormat::kIps : PatchFormat::kBps));
+}
+
 // "Сохранить в файл": the marked tiles' bytes (gBytes); the whole pass
 // without a mark.
 EMSCRIPTEN_KEEPALIVE int web_tile_bytes() {
@@ -224,17 +242,56 @@ EMSCRIPTEN_KEEPALIVE int web_picture() {
 
 // --- Pictures back in ------------------------------------------------------
 
+// What a PNG file says of itself, checked before the browser decodes it:
+// 0, or the failure (gText) for a picture too large, animated in a way
+// decoders read differently, or no PNG. Its bit depth stays for
+// web_picture_depth.
+PngFacts gPicture;
+EMSCRIPTEN_KEEPALIVE int web_check_picture(const std::uint8_t* bytes, int size) {
+  const PngCheck check = CheckPng(bytes, static_cast<std::size_t>(std::max(size, 0)));
+  gPicture = check.facts;
+  if (check.ok()) return 0;
+  Said(Message(check.failure));
+  return static_cast<int>(check.failure.kind);
+}
+EMSCRIPTEN_KEEPALIVE int web_picture_depth() { return gPicture.bitDepth; }
+
+// The bytes the browser is to decode (gBytes): for a palette picture whose
+// palette lacks indices, a copy where they have the colour returned (see
+// core/png_check.h); else -1 and the bytes as they are.
+EMSCRIPTEN_KEEPALIVE double web_guard_picture(const std::uint8_t* bytes, int size) {
+  const std::size_t n = static_cast<std::size_t>(std::max(size, 0));
+  if (std::optional<GuardedPng> guarded = GuardPalette(bytes, n)) {
+    gBytes = std::move(guarded->bytes);
+    return guarded->marker;
+  }
+  gBytes.assign(bytes, bytes + n);
+  return -1;
+}
+
 // The tiles of a picture given as RGBA bytes (`width` x `height`, one pixel
 // a tile pixel) put in place of the marked tiles' data; `patch` 0 none, 1
-// BPS, 2 IPS. 0 with the new ROM (web_insert_rom), the patch
-// (web_insert_patch) and the sizes (gText); else a failure (gText).
-EMSCRIPTEN_KEEPALIVE int web_insert(const std::uint8_t* rgba, int width, int height, int patch) {
+// BPS, 2 IPS; `marker` the colour of indices past the palette, or -1. 0
+// with the new ROM (web_insert_rom), the patch (web_insert_patch) and the
+// sizes (gText); else a failure (gText).
+EMSCRIPTEN_KEEPALIVE int web_insert(const std::uint8_t* rgba, int width, int height, int patch, double marker) {
   Session& s = TheSession();
   gInsert = {};
   if (s.MarkTile() < 0) return Said(MarkFirst()), -1;
+  // No picture import takes is larger; the page checked the file's header.
+  if (width <= 0 || height <= 0 || width > kLargestPictureSide || height > kLargestPictureSide ||
+      std::int64_t{width} * height > kLargestPicturePixels) {
+    ImportFailure tooLarge(ImportFailure::Kind::kTooLarge);
+    tooLarge.width = width, tooLarge.height = height;
+    return Said(Message(tooLarge)), -1;
+  }
   PixelPicture picture{width, height, {}};
   picture.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  for (int i = 0; i < width * height; ++i, rgba += 4) picture.pixels.push_back(Pixel64FromRgba8(rgba[0], rgba[1], rgba[2], rgba[3]));
+  for (std::int64_t i = 0; i < std::int64_t{width} * height; ++i, rgba += 4)
+    picture.pixels.push_back(Pixel64FromRgba8(rgba[0], rgba[1], rgba[2], rgba[3]));
+  if (marker >= 0)
+    if (ImportFailure past = FindPastPalette(picture, static_cast<std::uint32_t>(marker)); past.kind != ImportFailure::Kind::kNone)
+      return Said(Message(past)), -1;
   const ImportResult imported = ImportTiles(picture, 1);
   if (!imported.ok()) return Said(Message(imported.failure)), -1;
   std::optional<PatchFormat> format;

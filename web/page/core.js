@@ -60,7 +60,12 @@ class UnpackingCore {
   nextMode() { this.m._web_next_mode(); }
   // 1 "+", 2 "-", 3 "++", 4 "--".
   step(which) { this.m._web_step(which); }
-  setAddress(text) { return this.withString(text, (t) => this.outcome(this.m._web_set_address(t))); }
+  // The text whole, as typed: spaces and NULs included, as the command
+  // line takes its argument.
+  setAddress(text) {
+    const bytes = new TextEncoder().encode(text);
+    return this.withBytes(bytes, (at) => this.outcome(this.m._web_set_address(at, bytes.length)));
+  }
   dragBy(distance) { this.m._web_drag_by(distance); }
   wheelNotch(direction) { this.m._web_wheel_notch(direction); }
   wheelRested() { this.m._web_wheel_rested(); }
@@ -71,6 +76,11 @@ class UnpackingCore {
     this.m._web_draw(cols, rows, firstTile);
     return this.pixels();
   }
+  // The names of downloads.
+  tileBytesName() { return this.string(this.m._web_tile_bytes_name()); }
+  pictureName(tiles) { return this.string(this.m._web_picture_name(tiles)); }
+  newRomName() { return this.string(this.m._web_new_rom_name()); }
+  patchName(patch) { return this.string(this.m._web_patch_name(patch)); }
   tileBytes() {
     this.m._web_tile_bytes();
     return this.bytes();
@@ -81,10 +91,20 @@ class UnpackingCore {
   }
 
   // --- Putting a picture back -------------------------------------------
+  // A PNG file's header checked before the browser decodes it: null, or
+  // the message; then its bit depth.
+  checkPicture(bytes) { return this.withBytes(bytes, (at) => this.outcome(this.m._web_check_picture(at, bytes.length))); }
+  pictureDepth() { return this.m._web_picture_depth(); }
+  // The bytes to decode, and the colour that marks indices past the
+  // palette (-1 for none): {bytes, marker}.
+  guardPicture(bytes) {
+    const marker = this.withBytes(bytes, (at) => this.m._web_guard_picture(at, bytes.length));
+    return { bytes: this.bytes(), marker };
+  }
   // `rgba`: the picture's pixels (one a tile pixel); `patch`: 0 none, 1 BPS,
-  // 2 IPS. Returns {sizes} or {message}.
-  insert(rgba, width, height, patch) {
-    const code = this.withBytes(rgba, (at) => this.m._web_insert(at, width, height, patch));
+  // 2 IPS; `marker`: as guardPicture gave it. Returns {sizes} or {message}.
+  insert(rgba, width, height, patch, marker = -1) {
+    const code = this.withBytes(rgba, (at) => this.m._web_insert(at, width, height, patch, marker));
     if (code !== 0) return { message: this.text() };
     const sizes = this.text();
     this.m._web_insert_rom();

@@ -30,6 +30,9 @@
   }
   $('message-ok').addEventListener('click', () => ($('message').hidden = true));
 
+  // A question open, answered No when a ROM is opened meanwhile: what it
+  // asks about belongs to the ROM that was open.
+  let cancelQuestion = null;
   function ask(text) {
     return new Promise((resolve) => {
       $('question-text').textContent = text;
@@ -38,8 +41,10 @@
       const answer = (yes) => {
         $('question').hidden = true;
         $('question-yes').onclick = $('question-no').onclick = null;
+        cancelQuestion = null;
         resolve(yes);
       };
+      cancelQuestion = () => answer(false);
       $('question-yes').onclick = () => answer(true);
       $('question-no').onclick = () => answer(false);
     });
@@ -56,8 +61,6 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  // The ROM's name without its extension, for the names of downloads.
-  const romBase = () => romName.replace(/\.[^.]*$/, '') || 'rom';
 
   // --- Drawing -----------------------------------------------------------
   const canvas = $('tiles');
@@ -100,27 +103,36 @@
   }
 
   // --- Opening a ROM -----------------------------------------------------
-  async function readFile(file) {
+  async function readFile(file, folder = false) {
+    // A folder is no file, as the command line says of one.
+    if (folder) {
+      showMessage(core.unreadableFile(false));
+      return null;
+    }
     try {
       return new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      showMessage(core.unreadableFile(error && error.name === 'NotFoundError'));
+      // A file gone since it was picked: Chromium says NotFoundError,
+      // Firefox AbortError (NotReadableError in older versions).
+      const gone = Boolean(error) && ['NotFoundError', 'NotReadableError', 'AbortError'].includes(error.name);
+      showMessage(core.unreadableFile(gone));
       return null;
     }
   }
 
-  async function openFile(file) {
+  async function openFile(file, folder = false) {
     const tooLarge = core.checkRomSize(file.size);
     if (tooLarge) {
       showMessage(tooLarge);
       return;
     }
-    const bytes = await readFile(file);
+    const bytes = await readFile(file, folder);
     if (!bytes) return;
     openBytes(file.name, bytes);
   }
 
   function openBytes(name, bytes) {
+    if (cancelQuestion) cancelQuestion();
     const failed = core.open(name, bytes);
     if (failed) {
       showMessage(failed);
@@ -147,7 +159,9 @@
     event.preventDefault();
     document.body.classList.remove('dropping');
     const file = event.dataTransfer.files[0];
-    if (file) openFile(file);
+    const item = event.dataTransfer.items && event.dataTransfer.items[0];
+    const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+    if (file) openFile(file, Boolean(entry && entry.isDirectory));
   });
 
   // --- Address, mode, scrolling -----------------------------------------
@@ -164,7 +178,7 @@
   $('address').addEventListener('keydown', whenOpen((event) => {
     if (event.key !== 'Enter') return;
     event.preventDefault();  // the Enter must not also answer the message it may bring
-    const failed = core.setAddress($('address').value.trim());
+    const failed = core.setAddress($('address').value);
     if (failed) showMessage(failed);
     else pass();
   }));
@@ -227,9 +241,7 @@
     render();
   }));
   $('save-tiles').addEventListener('click', whenOpen(() => {
-    const marked = core.markTile() >= 0;
-    download(`${romBase()}-${core.addressText()}${marked ? '' : '-m' + core.mode()}.gbc`, core.tileBytes(),
-             'application/octet-stream');
+    download(core.tileBytesName(), core.tileBytes(), 'application/octet-stream');
   }));
   $('save-picture').addEventListener('click', whenOpen(() => {
     const picture = core.picture();
@@ -238,8 +250,8 @@
     out.width = picture.width;
     out.height = picture.height;
     out.getContext('2d').putImageData(new ImageData(picture.data, picture.width, picture.height), 0, 0);
-    out.toBlob((blob) => download(`${core.addressText()}-m${core.mode()}-${picture.tiles}.png`, blob, 'image/png'),
-               'image/png');
+    const name = core.pictureName(picture.tiles);
+    out.toBlob((blob) => download(name, blob, 'image/png'), 'image/png');
   }));
 
   // --- Putting a picture back ---------------------------------------------
@@ -257,13 +269,6 @@
     if (file) insertPicture(file);
   });
 
-  // A PNG whose channels have 16 bits: the browser gives its pixels at 8,
-  // which could make two of its shades one.
-  function sixteenBitPng(bytes) {
-    const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-    return bytes.length > 24 && signature.every((b, i) => bytes[i] === b) && bytes[24] === 16;
-  }
-  const isPng = (bytes) => bytes.length > 8 && bytes[0] === 0x89 && bytes[1] === 0x50 && bytes[2] === 0x4e && bytes[3] === 0x47;
 
   async function picturePixels(bytes) {
     const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
@@ -279,31 +284,39 @@
   async function insertPicture(file) {
     const bytes = await readFile(file);
     if (!bytes) return;
-    if (!isPng(bytes)) {
-      showMessage(core.notAPicture());
+    // The file's own header first, as import reads it: nothing too large
+    // is handed to the browser to decode.
+    const refused = core.checkPicture(bytes);
+    if (refused) {
+      showMessage(refused);
       return;
     }
-    if (sixteenBitPng(bytes)) {
+    // Channels of 16 bits: the browser gives its pixels at 8, which could
+    // make two of its shades one.
+    if (core.pictureDepth() === 16) {
       showMessage(tr('Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.'));
       return;
     }
+    const guarded = core.guardPicture(bytes);
     let pixels;
     try {
-      pixels = await picturePixels(bytes);
+      pixels = await picturePixels(guarded.bytes);
     } catch {
       showMessage(core.notAPicture());
       return;
     }
     const patch = Number($('patch-format').value);
-    const result = core.insert(new Uint8Array(pixels.data.buffer), pixels.width, pixels.height, patch);
+    const result = core.insert(new Uint8Array(pixels.data.buffer), pixels.width, pixels.height, patch, guarded.marker);
     if (result.message) {
       showMessage(result.message);
       return;
     }
+    // Named now, for the ROM they are made from: the question is answered
+    // No if another ROM is opened meanwhile.
+    const newName = core.newRomName(), patchName = patch ? core.patchName(patch) : '';
     if (!(await ask(`${result.sizes}. ${tr('Записать новый ром?')}`))) return;
-    const newName = `${romBase()}-new.gbc`;
     download(newName, result.rom, 'application/octet-stream');
-    if (patch) download(`${romBase()}.${patch === 1 ? 'bps' : 'ips'}`, result.patch, 'application/octet-stream');
+    if (patch) download(patchName, result.patch, 'application/octet-stream');
     if (await ask(tr('Новый ром записан в «%1». Открыть его?').replace('%1', newName))) openBytes(newName, result.rom);
   }
 

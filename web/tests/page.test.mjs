@@ -10,8 +10,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  answer, canvasPixels, clickTile, demoRom, downloaded, goTo, launch, message, openPage, openRom, pngPixels,
-  runCli, screenshots, serveSite, site, tempDir, text,
+  answer, canvasPixels, clickTile, demoRom, downloaded, downloadNames, goTo, launch, message, openPage, openRom,
+  pngPixels, runCli, screenshots, serveSite, site, tempDir, text,
 } from './support.mjs';
 
 const pageUrl = `file://${path.join(site, 'index.html')}`;
@@ -81,26 +81,25 @@ describe('the page opened from disk', () => {
   });
 
   test('every download is what unpacking-cli writes for the same request', async () => {
-    const downloads = tempDir();
     const rom = romWithHeader();
-    const { page, seen } = await openPage(browser, pageUrl, downloads);
+    const { page, seen } = await openPage(browser, pageUrl);
     await openRom(page, rom);
 
     // The whole pass, then the marked tiles.
     await goTo(page, 2, 'h010000');
     await page.click('#save-tiles');
-    const pass = await downloaded(downloads, 'game-h010000-m2.gbc');
+    const pass = await downloaded(page, 'game-h010000-m2.gbc');
     runCli(['decode', rom, '--mode', '2', '--address', 'h010000', '--output', path.join(work, 'pass.bin')]);
     assert.deepEqual(pass, fs.readFileSync(path.join(work, 'pass.bin')));
     await clickTile(page, 100);
     await page.click('#save-tiles');
-    const marked = await downloaded(downloads, 'game-h010000.gbc');
+    const marked = await downloaded(page, 'game-h010000.gbc');
     runCli(['decode', rom, '--mode', '2', '--address', 'h010000', '--sel-tile', '100', '--output', path.join(work, 'marked.bin')]);
     assert.deepEqual(marked, fs.readFileSync(path.join(work, 'marked.bin')));
 
     // The picture of the marked tiles, at one pixel a tile pixel.
     await page.click('#save-picture');
-    const picture = await downloaded(downloads, 'h010000-m2-101.png');
+    const picture = await downloaded(page, 'h010000-m2-101.png');
     runCli(['decode', rom, '--mode', '2', '--address', 'h010000', '--tiles', '101', '--scale', '1', '--png',
             path.join(work, 'picture.png')]);
     assert.deepEqual(await pngPixels(page, picture), await pngPixels(page, fs.readFileSync(path.join(work, 'picture.png'))));
@@ -118,20 +117,112 @@ describe('the page opened from disk', () => {
     await goTo(page, 3, 'h020000');
     await clickTile(page, 255);
     for (const [format, extension] of [['1', 'bps'], ['2', 'ips']]) {
-      for (const name of ['game-new.gbc', `game.${extension}`]) fs.rmSync(path.join(downloads, name), { force: true });
       await page.select('#patch-format', format);
       await page.click('#insert-picture');
       await (await page.$('#picture-file')).uploadFile(alphabet);
       const asked = await answer(page, true);
       assert.equal(asked, `${expected.out.split('\n')[0]}. Записать новый ром?`);
       await answer(page, false);  // not opened
-      assert.deepEqual(await downloaded(downloads, 'game-new.gbc'), fs.readFileSync(path.join(work, 'new.gbc')));
-      assert.deepEqual(await downloaded(downloads, `game.${extension}`), fs.readFileSync(path.join(work, `new.${extension}`)));
+      assert.deepEqual(await downloaded(page, 'game-new.gbc'), fs.readFileSync(path.join(work, 'new.gbc')));
+      assert.deepEqual(await downloaded(page, `game.${extension}`), fs.readFileSync(path.join(work, `new.${extension}`)));
     }
     assert.equal(await text(page, 'label'), 'h020000-h02062B');
     assertNothingLeft(seen, 'file://');
     await page.close();
-    fs.rmSync(downloads, { recursive: true, force: true });
+  });
+
+  test('a shorter ROM after a longer one shows and saves none of the longer one\'s bytes', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    for (const size of [0, 100]) {
+      const small = path.join(work, `small-${size}.gbc`);
+      fs.writeFileSync(small, Buffer.alloc(size));
+      await openRom(page, small);
+      await page.click('#save-tiles');
+      const saved = await downloaded(page, `small-${size}-h000000-m1.gbc`);
+      assert.equal(saved.length, 16384);
+      assert.ok(saved.every((b) => b === 0), `the pass after a ROM of ${size} bytes`);
+      const canvas = await canvasPixels(page);
+      assert.ok(canvas.data.every((v, i) => (i % 4 === 3 ? v === 255 : v === 0)), 'every tile drawn black (value 0)');
+    }
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('pictures are read as import reads them: header bombs, animations, indices past the palette', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    // Zeros read in mode 3 are groups of sixteen raw bytes: any tile fits.
+    const zeros = path.join(work, 'zeros.gbc');
+    fs.writeFileSync(zeros, Buffer.alloc(0x10000));
+    await openRom(page, zeros);
+    await goTo(page, 3, '0');
+    await clickTile(page, 0);
+    const folder = process.env.UNPACKING_PICTURES;
+    for (const name of fs.readdirSync(folder).filter((n) => n.endsWith('.png')).sort()) {
+      const file = path.join(folder, name);
+      const expected = runCli(['import', file, '--scale', '1', '--output', path.join(work, 'import.bin')]);
+      await page.click('#insert-picture');
+      await (await page.$('#picture-file')).uploadFile(file);
+      if (expected.status !== 0) {
+        assert.equal(await message(page), expected.err.trim(), name);
+      } else {
+        // Taken: one tile in place of the first, and the question comes.
+        await page.waitForSelector('#question:not([hidden]), #message:not([hidden])');
+        if (await page.$eval('#message', (m) => !m.hidden)) assert.fail(`${name}: ${await message(page)}`);
+        assert.match(await answer(page, false), /Записать новый ром\?$/, name);
+      }
+    }
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('addresses are taken whole, as the command line takes them', async () => {
+    const { page } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    for (const typed of [' 5', '5 ', '0x 10']) {
+      await page.$eval('#address', (field, value) => (field.value = value), typed);
+      await page.focus('#address');
+      await page.keyboard.press('Enter');
+      const cli = runCli(['decode', demoRom, '--mode', '1', '--address', typed]);
+      assert.equal(await message(page), cli.err.split('\n')[0], JSON.stringify(typed));
+    }
+    await page.$eval('#address', (field) => (field.value = 'h00010000\u0000zz'));
+    await page.focus('#address');
+    await page.keyboard.press('Enter');
+    assert.match(await message(page), /^Адрес не понят: h00010000/);
+    assert.equal(await text(page, 'label'), 'h000000');
+    await page.close();
+  });
+
+  test('opening another ROM while a question is open answers it No', async () => {
+    const { page } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    await goTo(page, 3, 'h020000');
+    await clickTile(page, 255);
+    const alphabet = path.join(work, 'race.png');
+    runCli(['decode', demoRom, '--mode', '3', '--address', 'h020000', '--tiles', '256', '--scale', '1', '--png', alphabet]);
+    await page.click('#insert-picture');
+    await (await page.$('#picture-file')).uploadFile(alphabet);
+    await page.waitForSelector('#question:not([hidden])');
+    const other = path.join(work, 'other.gbc');
+    fs.writeFileSync(other, Buffer.alloc(1024));
+    await openRom(page, other);
+    assert.equal(await page.$eval('#question', (q) => q.hidden), true);
+    await new Promise((r) => setTimeout(r, 300));
+    assert.deepEqual(await downloadNames(page), []);
+    await page.close();
+  });
+
+  test('downloads of a ROM with a very long name get short names', async () => {
+    const { page } = await openPage(browser, pageUrl);
+    const long = path.join(work, `${'я'.repeat(120)}.gbc`);
+    fs.copyFileSync(demoRom, long);
+    await openRom(page, long);
+    await page.click('#save-tiles');
+    const name = `${'я'.repeat(32)}-h000000-m1.gbc`;
+    assert.equal((await downloaded(page, name)).length, 16384);
+    assert.ok(Buffer.byteLength(name) < 255);
+    await page.close();
   });
 
   test('the gallery lists the demo\'s three pictures, and a click goes to one', async () => {

@@ -1,7 +1,8 @@
-// What the page's tests share: Debian's Chromium driven by puppeteer-core,
-// the page opened from disk or from a server of the test's own, every
-// request the page makes, its downloads, and unpacking-cli for the answers
-// the page must match.
+// What the page's tests share: Debian's Chromium or Firefox ESR
+// (UNPACKING_BROWSER=chromium|firefox) driven by puppeteer-core, the page
+// opened from disk or from a server of the test's own, every request the
+// page makes, its downloads, and unpacking-cli for the answers the page
+// must match.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -28,9 +29,30 @@ export function runCli(args) {
   }
 }
 
+export const browserKind = process.env.UNPACKING_BROWSER || 'chromium';
+
 export async function launch() {
+  if (browserKind === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.UNPACKING_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      // No update checks, telemetry or pages of its own: this machine has no
+      // network, and the page asks for nothing either.
+      extraPrefsFirefox: {
+        'app.update.enabled': false,
+        'browser.shell.checkDefaultBrowser': false,
+        'datareporting.policy.dataSubmissionEnabled': false,
+        'toolkit.telemetry.enabled': false,
+        'network.captive-portal-service.enabled': false,
+        'browser.safebrowsing.malware.enabled': false,
+        'browser.safebrowsing.phishing.enabled': false,
+        'layout.css.devPixelsPerPx': '1.0',
+      },
+    });
+  }
   return puppeteer.launch({
-    executablePath: process.env.UNPACKING_BROWSER || '/usr/bin/chromium',
+    executablePath: process.env.UNPACKING_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--force-device-scale-factor=1'],
@@ -53,14 +75,35 @@ export function serveSite() {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Opens the page at `url` in a new tab that saves downloads into
-// `downloads` and keeps every request it makes and every error it reports.
-// The browser's languages are `languages` (Russian unless asked).
+// Opens the page at `url` in a new tab that keeps its downloads (read with
+// downloaded()), every request it makes and every error it reports. The
+// browser's languages are `languages` (Russian unless asked).
 export async function openPage(browser, url, downloads, languages = ['ru-RU', 'ru']) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument((tags) => {
     Object.defineProperty(navigator, 'languages', { get: () => tags });
     Object.defineProperty(navigator, 'language', { get: () => tags[0] });
+    // A download is a link to a blob clicked with a name: its bytes are
+    // kept here, under that name, in both browsers alike (the page's
+    // policy lets nothing fetch the blob, so it is kept as it is made).
+    window.unpackingDownloads = {};
+    const blobs = new Map();
+    const createObjectURL = URL.createObjectURL;
+    URL.createObjectURL = function (blob) {
+      const url = createObjectURL.call(URL, blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download || !blobs.has(this.href)) return click.call(this);
+      const name = this.download;
+      window.unpackingDownloads[name] = null;
+      blobs.get(this.href).arrayBuffer().then((buffer) => {
+        window.unpackingDownloads[name] = Array.from(new Uint8Array(buffer));
+      });
+      return undefined;
+    };
   }, languages);
   await page.setViewport({ width: 1000, height: 900 });
   const seen = { requests: [], errors: [] };
@@ -74,10 +117,6 @@ export async function openPage(browser, url, downloads, languages = ['ru-RU', 'r
       if (message.type() === 'error') seen.errors.push(`worker: ${message.text()}`);
     });
   });
-  if (downloads) {
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  }
   const started = Date.now();
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.ready === '1', { timeout: 15000 });
@@ -85,12 +124,25 @@ export async function openPage(browser, url, downloads, languages = ['ru-RU', 'r
   return { page, seen };
 }
 
-// Waits until `name` lies complete in `folder`, and returns its bytes.
-export async function downloaded(folder, name, timeoutMs = 10000) {
-  const file = path.join(folder, name);
-  for (const end = Date.now() + timeoutMs; Date.now() < end; await new Promise((r) => setTimeout(r, 50)))
-    if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)) return fs.readFileSync(file);
-  throw new Error(`no download ${name} in ${folder}: ${fs.readdirSync(folder).join(', ')}`);
+// Waits until the page has downloaded `name` whole, and returns its bytes;
+// the name is then forgotten, so that the next download of it is waited for.
+export async function downloaded(page, name, timeoutMs = 10000) {
+  await page.waitForFunction((n) => Array.isArray(window.unpackingDownloads[n]), { timeout: timeoutMs }, name)
+    .catch(async () => {
+      const names = await page.evaluate(() => Object.keys(window.unpackingDownloads));
+      throw new Error(`no download ${name}: ${names.join(', ')}`);
+    });
+  const bytes = await page.evaluate((n) => {
+    const kept = window.unpackingDownloads[n];
+    delete window.unpackingDownloads[n];
+    return kept;
+  }, name);
+  return Buffer.from(bytes);
+}
+
+// The names the page has downloaded and not yet been asked for.
+export function downloadNames(page) {
+  return page.evaluate(() => Object.keys(window.unpackingDownloads));
 }
 
 // A PNG's pixels, as the browser decodes it, for comparing pictures.
