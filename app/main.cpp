@@ -7,9 +7,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "engine/fd.h"
+#include "files/fd.h"
 
-#include "ui/unpacking_window.h"
+#include "ui/main_window.h"
 #include "view/raw_path.h"
 #include "view/translation.h"
 
@@ -29,8 +29,8 @@ int main(int argc, char* argv[]) {
   const std::optional<unpacking::Language> language =
       asked.language ? asked.language : unpacking::LanguageFromCode(settings.value("language").toString());
   unpacking::UseLanguage(language.value_or(unpacking::SystemLanguage()));
-  unpacking::TUnPacking window;
-  QObject::connect(&window, &unpacking::TUnPacking::languageChosen, [&settings](unpacking::Language chosen) {
+  unpacking::MainWindow window;
+  QObject::connect(&window, &unpacking::MainWindow::languageChosen, [&settings](unpacking::Language chosen) {
     settings.setValue("language", unpacking::LanguageCode(chosen));
   });
   window.show();

@@ -16,7 +16,7 @@
 
 #include "engine/decode.h"
 #include "engine/encode.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "engine/scan.h"
 #include "ui/gallery_window.h"
 #include "groundtruth/crafted_input.h"

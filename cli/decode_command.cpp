@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/session.h"
 #include "engine/address.h"
+#include "files/files.h"
 #include "view/raw_path.h"
 #include "view/tile_renderer.h"
 
@@ -15,7 +16,7 @@ struct DecodeOptions {
   QString rom;
   Mode mode = Mode::kShortLZ;
   std::int32_t address = 0;
-  std::int32_t selTile = -1;
+  std::int32_t markTile = -1;
   std::optional<QString> output, png;
   std::optional<int> tiles;  // in the picture; all of the pass without it
   int columns = kPictureColumns;
@@ -32,19 +33,20 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
   const QCommandLineOption mode("mode", Text::tr("Режим распаковки: 1, 2 или 3."), "N");
   const QCommandLineOption address("address", Text::tr("Адрес начала: десятичный, 0x… или в виде метки (h00002B)."),
                                    Text::tr("АДРЕС"));
-  const QCommandLineOption selTile("sel-tile",
+  // --sel-tile is its older name, kept for scripts that use it.
+  const QCommandLineOption markTile(QStringList{"mark-tile", "sel-tile"},
                                    Text::tr("Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных."), "N");
   const QCommandLineOption output(
       "output",
       Text::tr("Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в "
-      "режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне."),
+      "режиме 3), а с --mark-tile N — первые (N + 1) × 16 байт, как сохранение в окне."),
       Text::tr("ФАЙЛ"));
   const QCommandLineOption png("png", Text::tr("Записать тайлы прохода картинкой PNG, с палитрами окна."), Text::tr("ФАЙЛ"));
   const QCommandLineOption pictureTiles("tiles", Text::tr("Только первые N тайлов прохода в картинке (по умолчанию все)."),
                                         "N");
   const QCommandLineOption columns("columns", Text::tr("Тайлов в строке картинки (по умолчанию 16)."), "C", "16");
   const QCommandLineOption scale("scale", Text::tr("Пикселей картинки на пиксель тайла (по умолчанию 2)."), "S", "2");
-  parser.addOptions({mode, address, selTile, output, png, pictureTiles, columns, scale});
+  parser.addOptions({mode, address, markTile, output, png, pictureTiles, columns, scale});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
 
   const QStringList rest = parser.positionalArguments();
@@ -58,11 +60,11 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
   o.rom = rest[0];
   o.mode = *m;
   o.address = *start;
-  if (parser.isSet(selTile)) {
+  if (parser.isSet(markTile)) {
     constexpr int kLastTile = kOutAreaSize / kTileBytes - 1;
-    const std::optional<int> n = ParseInt(parser.value(selTile));
+    const std::optional<int> n = ParseInt(parser.value(markTile));
     if (!n || *n < -1 || *n > kLastTile) return ctx.Usage(Text::tr("Номер тайла должен быть от -1 до %1.").arg(kLastTile));
-    o.selTile = *n;
+    o.markTile = *n;
   }
   const std::optional<int> cols = ParseInt(parser.value(columns));
   if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage(Text::tr("Число столбцов должно быть от 1 до 1024."));
@@ -87,24 +89,22 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
 
 int Run(const DecodeOptions& o, Context& ctx) {
   Session session;
-  session.Open(PathBytes(o.rom));
+  session.Open(PathBytes(o.rom), RomFileReader(PathBytes(o.rom)));
   if (Status status = session.Read(); !status.ok()) return ctx.Failed(status);
   const std::int32_t last = std::max(session.RomSize() - 1, 0);
   if (!session.SetAddress(o.address))
     return ctx.Usage(QString::fromStdString(AddressOutsideRom(o.address, last)) + ".");
   session.SetMode(o.mode);
-  if (o.selTile >= 0) session.MarkTo(o.selTile);
+  if (o.markTile >= 0) session.MarkTo(o.markTile);
   if (Status status = session.Pass(); !status.ok()) return ctx.Failed(status);
   OutputBatch batch;
   if (o.output) {
-    const std::vector<std::uint8_t> marked = session.MarkedBytes();
-    const std::uint8_t* bytes = o.selTile >= 0 ? marked.data() : session.Output();
-    const std::size_t size = o.selTile >= 0 ? marked.size() : static_cast<std::size_t>(PassBytes(o.mode));
-    if (auto failed = ctx.Add(batch, *o.output, bytes, size)) return *failed;
+    const std::vector<std::uint8_t> saved = session.SavedBytes();
+    if (auto failed = ctx.Add(batch, *o.output, saved.data(), saved.size())) return *failed;
   }
   if (o.png) {
     const int count = o.tiles.value_or(PassTiles(o.mode));
-    const TileGrid grid{o.columns, (count + o.columns - 1) / o.columns, 0, o.selTile, count};
+    const TileGrid grid{o.columns, (count + o.columns - 1) / o.columns, 0, o.markTile, count};
     const QImage image = RenderTilePicture(session.Output(), kOutAreaSize, grid, o.scale);
     if (auto failed = ctx.Add(batch, *o.png, PngBytes(image))) return *failed;
   }

@@ -9,7 +9,7 @@
 #include "core/label.h"
 #include "core/messages.h"
 #include "engine/decode.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "view/page_template.h"
 #include "view/raw_path.h"
 #include "view/tile_renderer.h"

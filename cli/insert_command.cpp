@@ -4,10 +4,11 @@
 
 #include "cli/commands.h"
 #include "core/insert_flow.h"
+#include "core/session.h"
 #include "core/label.h"
 #include "core/messages.h"
 #include "engine/address.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "view/raw_path.h"
 
 namespace unpacking::cli {
@@ -83,7 +84,8 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, InsertOptions& o
   o.address = *start;
   for (const std::optional<QString>* written : {&o.output, &o.patch}) {
     if (!*written) continue;
-    if (WritesOver(**written, o.rom)) return ctx.Usage(Text::tr("Новый ром должен быть другим файлом, не %1.").arg(ShownPath(o.rom)));
+    if (WritesOver(**written, o.rom))
+      return ctx.Usage(QString::fromStdString(NewRomMustBeAnotherFile(ShownPath(o.rom).toStdString())));
     if (WritesOver(**written, o.tiles)) return ctx.SameAsInput(o.tiles);
   }
   if (o.output && o.patch && WritesOver(*o.output, *o.patch))
@@ -99,14 +101,16 @@ int Run(const InsertOptions& o, Context& ctx) {
     if (stat(PathBytes(*o.output).c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
       return ctx.Failed({Failure::kNotRegularFile});
   }
-  auto rom = std::make_unique<Rom>();
-  if (Status status = LoadRom(PathBytes(o.rom), *rom); !status.ok()) return ctx.Failed(status);
-  if (o.address >= rom->size)
-    return ctx.Usage(Text::tr("Адрес %1 вне рома (размер рома %2).")
-                         .arg(QString::fromStdString(AddressText(o.address)), Count(ByteCount(rom->size))));
-  InsertRequest request{o.mode, o.address, {}, o.oldTiles, o.patchFormat, o.allowTileChanges, o.allowHeader};
-  if (auto failed = ctx.ReadCompressorInput(o.tiles, o.mode, request.tiles)) return *failed;
-  const InsertOutcome outcome = InsertTiles(*rom, request);
+  Session session;
+  session.Open(PathBytes(o.rom), RomFileReader(PathBytes(o.rom)));
+  if (Status status = session.Read(); !status.ok()) return ctx.Failed(status);
+  if (!session.SetAddress(o.address))
+    return ctx.Usage(QString::fromStdString(AddressOutsideRom(o.address, std::max(session.RomSize() - 1, 0))) + ".");
+  session.SetMode(o.mode);
+  ByteVector tiles;
+  if (auto failed = ctx.ReadCompressorInput(o.tiles, o.mode, tiles)) return *failed;
+  const InsertOutcome outcome =
+      session.Insert(std::move(tiles), o.oldTiles, o.patchFormat, {o.allowTileChanges, o.allowHeader});
   if (!outcome.ok()) return ctx.Failed(outcome.status);
 
   // The new ROM and the patch take their places together, or neither does.

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
-#include "engine/fd.h"
+#include "files/fd.h"
 #include "engine/status.h"
 #include "core/messages.h"
 #include "view/raw_path.h"
@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
                                  isatty(STDERR_FILENO) == 1);
   out.flush();
   if (stdoutDevice.error() != 0) {
-    err << QString::fromStdString(unpacking::Message(unpacking::Status::FromErrno(stdoutDevice.error()))) << "\n";
+    err << QString::fromStdString(unpacking::Message(unpacking::StatusFromErrno(stdoutDevice.error()))) << "\n";
     status = 1;
   }
   err.flush();

@@ -1,14 +1,14 @@
 #include "cli/options.h"
 
 #include "core/messages.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "view/raw_path.h"
 
 namespace unpacking::cli {
 
 QString UsageText() {
   return Text::tr("Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
-    "[--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
+    "[--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "

@@ -15,7 +15,7 @@
 
 #include "engine/encode.h"
 #include "engine/format.h"
-#include "engine/output_batch.h"
+#include "files/output_batch.h"
 #include "engine/patch.h"
 #include "engine/status.h"
 

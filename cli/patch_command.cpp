@@ -1,7 +1,7 @@
 // patch: a BPS or IPS patch applied to a ROM.
 #include "cli/commands.h"
 #include "core/messages.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "engine/rom.h"
 #include "view/raw_path.h"
 

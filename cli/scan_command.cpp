@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 #include "cli/scanning.h"
 #include "core/label.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "view/raw_path.h"
 
 namespace unpacking::cli {

@@ -1,22 +1,17 @@
-# The sources of the engine and the core, plain C++ without Qt, listed once
-# for the native build (CMakeLists.txt) and the web edition
+# The sources of the engine and the core, plain C++ without Qt or files,
+# listed once for the native build (engine/ and core/) and the web edition
 # (web/CMakeLists.txt). Paths are relative to the project's root.
 set(UNPACKING_ENGINE_SOURCES
   engine/address.cpp
   engine/decode.cpp
   engine/encode.cpp
-  engine/fd.cpp
-  engine/files.cpp
   engine/gb_header.cpp
   engine/insert.cpp
-  engine/output_batch.cpp
-  engine/pending_names.cpp
   engine/patch.cpp
   engine/scan/background.cpp
   engine/scan/reading.cpp
   engine/scan/scan.cpp
   engine/scan/segment.cpp
-  engine/status.cpp
   engine/tiles.cpp
 )
 set(UNPACKING_CORE_SOURCES

@@ -1,15 +1,14 @@
 #include "core/candidates.h"
 
-#include "core/file_names.h"
-
-#include <regex>
-
 #include <algorithm>
 #include <cstdio>
+#include <regex>
 
+#include "core/file_names.h"
 #include "core/label.h"
 #include "core/messages.h"
 #include "core/text.h"
+#include "engine/decode.h"
 
 namespace unpacking {
 
@@ -25,6 +24,20 @@ std::vector<ScanCandidate> ShownCandidates(const std::vector<ScanCandidate>& can
       return a.start != b.start ? a.start < b.start : ModeNumber(a.mode) < ModeNumber(b.mode);
     });
   return shown;
+}
+
+TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c) {
+  Decode(rom.workspace, c.mode, c.start);
+  return ThumbnailGrid(c);
+}
+
+std::string ScanStoppedText(ScanStop why) {
+  switch (why) {
+    case ScanStop::kByUser: return Tr("Candidates", "Поиск графики остановлен.");
+    case ScanStop::kOutOfMemory: return Tr("Candidates", "Поиск графики остановлен: не хватило памяти.");
+    case ScanStop::kFailed: break;
+  }
+  return Tr("Candidates", "Поиск графики не удался.");
 }
 
 TileGrid ThumbnailGrid(const ScanCandidate& c) {

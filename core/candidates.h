@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/tile_pixels.h"
+#include "engine/rom.h"
 #include "engine/scan.h"
 
 namespace unpacking {
@@ -16,6 +17,16 @@ inline constexpr int kThumbnailColumns = 16;
 // A candidate's thumbnail: its first tiles (at most kThumbnailTiles), at
 // most kThumbnailColumns a row.
 TileGrid ThumbnailGrid(const ScanCandidate& c);
+
+// A candidate's thumbnail, decoded on `rom` (a ROM of the thumbnails' own,
+// holding the session's ROM, so that the session's pass stays as it is):
+// the grid of its output area to draw.
+TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c);
+
+// Why a scan ended without its candidates, and its words ("Поиск графики
+// остановлен."), for the gallery of every front end.
+enum class ScanStop { kByUser, kOutOfMemory, kFailed };
+std::string ScanStoppedText(ScanStop why);
 
 enum class CandidateOrder { kBestFirst, kByAddress };
 

@@ -10,9 +10,9 @@ std::string AddressText(std::int32_t value) {
   return text;
 }
 
-std::string LabelText(std::int32_t currentAddress, std::int32_t selTile, std::int32_t selEnd) {
-  if (selEnd == -1 || selTile == -1) return AddressText(currentAddress);
-  return AddressText(currentAddress) + "-" + AddressText(selEnd);
+std::string LabelText(std::int32_t currentAddress, std::int32_t markTile, std::int32_t markEnd) {
+  if (markEnd == -1 || markTile == -1) return AddressText(currentAddress);
+  return AddressText(currentAddress) + "-" + AddressText(markEnd);
 }
 
 }  // namespace unpacking

@@ -12,6 +12,6 @@ std::string AddressText(std::int32_t value);
 
 // The label after a pass: the start address, and "-h" with the end of the
 // marked tiles' data when there is a mark and an end.
-std::string LabelText(std::int32_t currentAddress, std::int32_t selTile, std::int32_t selEnd);
+std::string LabelText(std::int32_t currentAddress, std::int32_t markTile, std::int32_t markEnd);
 
 }  // namespace unpacking

@@ -44,7 +44,8 @@ std::string Text(const Status& s) {
     case Failure::kTilesNotWhole:
       return Tr("Messages", "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт", nullptr,
                 PluralCount(s.first));
-    case Failure::kAddressOutsideRom: return Tr("Messages", "Адрес вне рома");
+    case Failure::kAddressOutsideRom:
+      return AddressOutsideRom(static_cast<std::int32_t>(s.first), static_cast<std::int32_t>(std::max<std::int64_t>(s.second - 1, 0)));
     case Failure::kMoreTilesThanOld:
       return Fill(Tr("Messages", "Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой"),
                   {first, second});
@@ -143,6 +144,10 @@ std::string AddressOutsideRom(std::int32_t address, std::int32_t last) {
 
 std::string MarkFirst() {
   return Tr("Messages", "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.");
+}
+
+std::string NewRomMustBeAnotherFile(const std::string& romName) {
+  return Fill(Tr("Messages", "Новый ром должен быть другим файлом, не %1."), {romName});
 }
 
 std::string InsertSizes(std::int32_t address, const InsertPlan& plan) {

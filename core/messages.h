@@ -29,6 +29,8 @@ std::string AddressNotUnderstood(const std::string& text);
 std::string AddressOutsideRom(std::int32_t address, std::int32_t last);
 // Putting a picture back needs the old one's tiles marked.
 std::string MarkFirst();
+// The new ROM would be written over the ROM, shown as `romName`.
+std::string NewRomMustBeAnotherFile(const std::string& romName);
 
 // What insert reports, without a full stop: "старые данные 1152 байт
 // (h000000-h00047F), новый поток 1152 байт, свободно 0 байт", whether the

@@ -5,8 +5,6 @@
 
 #include "core/label.h"
 #include "core/messages.h"
-#include "engine/files.h"
-#include "engine/output_batch.h"
 
 namespace unpacking {
 namespace {
@@ -21,9 +19,9 @@ constexpr int kPictureColumns = 16;
 
 Session::Session() : rom_(std::make_unique<Rom>()) {}
 
-void Session::Open(const std::string& path) {
-  romName_ = path;
-  read_ = [path](Rom& rom) { return LoadRom(path, rom); };
+void Session::Open(const std::string& name, RomReader reader) {
+  romName_ = name;
+  read_ = std::move(reader);
 }
 
 Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
@@ -100,12 +98,10 @@ std::vector<std::uint8_t> Session::MarkedBytes() const {
   return {out, out + size};
 }
 
-Status Session::SaveMarked(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = MarkedBytes();
-  if (bytes.empty()) return Status::Ok();
-  if (Status status = SaveFileAtomically(path, bytes.data(), bytes.size()); !status.ok()) return status;
-  markTile_ = -1;
-  return Status::Ok();
+std::vector<std::uint8_t> Session::SavedBytes() const {
+  if (markTile_ >= 0) return MarkedBytes();
+  const std::uint8_t* out = Output();
+  return {out, out + PassBytes(mode_)};
 }
 
 std::int32_t Session::PictureTileCount() const {
@@ -120,8 +116,16 @@ TileGrid Session::PictureGrid() const {
 }
 
 InsertOutcome Session::InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch) const {
-  InsertRequest request{mode_, address_, std::move(tiles), markTile_ + 1, patch};
-  request.allowTileChanges = true;  // the question names them
+  // The old data is that of the marked tiles; tiles after them that would
+  // change are named in the question.
+  return Insert(std::move(tiles), markTile_ + 1, patch, {true, false});
+}
+
+InsertOutcome Session::Insert(ByteVector tiles, std::int32_t oldTiles, std::optional<PatchFormat> patch,
+                              InsertLeave leave) const {
+  InsertRequest request{mode_, address_, std::move(tiles), oldTiles, patch};
+  request.allowTileChanges = leave.tileChanges;
+  request.allowHeader = leave.header;
   return InsertTiles(*rom_, request);
 }
 

@@ -3,11 +3,12 @@
 // the page keep no state of their own beyond their widgets; they call these
 // and draw what the session holds.
 //
-// As the window has always done, every pass reads the ROM again (from its
-// file, or from the bytes the page was given) before decoding, and every
-// change of address, mode or mark is followed by a pass, which the caller
-// runs with Pass() once the change is complete (a gesture changes only the
-// label while it lasts).
+// As the window has always done, every pass reads the ROM again (through the
+// reader a native front end gives, from the file; or from the bytes the page
+// was given) before decoding, and every change of address, mode or mark is
+// followed by a pass, which the caller runs with Pass() once the change is
+// complete (a gesture changes only the label while it lasts). Nothing here
+// reads or writes a file: the session returns the bytes a front end writes.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,12 @@ class Session {
   bool RomOpen() const { return !romName_.empty(); }
   // The file's name as the system's bytes (or the name the page was given).
   const std::string& RomName() const { return romName_; }
-  // Names the ROM file that every pass reads (the caller runs the pass).
-  void Open(const std::string& path);
+  // What reads the ROM again into the workspace, as a native front end
+  // gives it (files/files.h: LoadRom of the file's path).
+  using RomReader = std::function<Status(Rom&)>;
+  // Names the ROM that every pass reads with `reader` (the caller runs the
+  // pass).
+  void Open(const std::string& name, RomReader reader);
   // The ROM from memory (the page has no files): each pass copies it in.
   // More than the ROM area holds is refused, and the session stays as it was.
   Status OpenBytes(const std::string& name, std::vector<std::uint8_t> bytes);
@@ -93,8 +98,13 @@ class Session {
   // The bytes "Сохранить в файл" writes: the first (MarkTile() + 1) * 16
   // bytes of the output. Empty without a mark (or one past the output area).
   std::vector<std::uint8_t> MarkedBytes() const;
-  // Writes them to `path` and clears the mark; on failure the mark stays.
-  Status SaveMarked(const std::string& path);
+  // The bytes a save writes: the marked ones, or without a mark the whole
+  // pass (16,384 bytes in modes 1 and 2, 16,000 in mode 3), as the command
+  // line and the page save them.
+  std::vector<std::uint8_t> SavedBytes() const;
+  // After the marked bytes were written: the mark goes, as the window's
+  // save has always done.
+  void MarkedSaved() { markTile_ = -1; }
   // The tiles of a saved picture: the marked ones, or the whole pass; 0 when
   // the mark lies past the pass.
   std::int32_t PictureTileCount() const;
@@ -106,6 +116,15 @@ class Session {
   // but named in InsertSummary, for the user to agree to before anything
   // is written.
   InsertOutcome InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch = {}) const;
+  // `insert` of the command line: `tiles` at the address in the mode, over
+  // the old picture's `oldTiles` (0: as many as the new one, which the
+  // scanner must read there), with the leave given.
+  struct InsertLeave {
+    bool tileChanges = false;  // tiles after the old picture may change
+    bool header = false;       // the stream may cover the cartridge header
+  };
+  InsertOutcome Insert(ByteVector tiles, std::int32_t oldTiles, std::optional<PatchFormat> patch,
+                       InsertLeave leave) const;
   // What the question before writing says: the sizes, and the tiles that
   // would change; no full stop.
   std::string InsertSummary(const InsertOutcome& outcome) const;

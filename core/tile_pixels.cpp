@@ -33,7 +33,7 @@ void DrawTilePixels(const std::uint8_t* area, std::int64_t areaSize, const TileG
     const int r = static_cast<int>(n / g.cols);
     const int c = static_cast<int>(n % g.cols);
     const std::int64_t t = firstTile + n;
-    const int p = t < g.selTile ? 1 : (t == g.selTile ? 2 : 0);
+    const int p = t < g.markTile ? 1 : (t == g.markTile ? 2 : 0);
     const std::uint32_t* palette = &colours[static_cast<std::size_t>(4 * p)];
     for (int y = 0; y < kTileSide; ++y) {
       const std::uint8_t high = src[kRowBytes * y], low = src[kRowBytes * y + 1];

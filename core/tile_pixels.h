@@ -14,7 +14,7 @@ namespace unpacking {
 
 // Three palettes of four colours, entry 4p + v, as 0x00BBGGRR values:
 // 0 normal (tiles after the mark, or all without one), 1 marked (tiles
-// before SelTile), 2 the end of the mark (tile SelTile).
+// before MarkTile), 2 the end of the mark (tile MarkTile).
 inline constexpr std::array<std::uint32_t, 12> TilePalettes = {
     0x00000000, 0x00808080, 0x00C0C0C0, 0x00FFFFFF,
     0x00FFEFDF, 0x00C0B0A0, 0x00807060, 0x00403020,
@@ -36,7 +36,7 @@ struct TileGrid {
   int cols = 0;
   int rows = 0;
   std::int32_t scrollOffset = 0;  // area position of the first tile; a multiple of 16
-  std::int32_t selTile = -1;
+  std::int32_t markTile = -1;
   int tileCount = -1;  // tiles to draw in reading order; -1 for the whole grid
 };
 

@@ -8,8 +8,8 @@ namespace {
 struct FlagLZDecoder {
   std::uint8_t* ws;
   std::uint8_t* out;
-  std::int64_t selLimit;  // L = (SelTile + 1) * kTileBytes: output bytes 0..L update SelEnd
-  std::int32_t InPos, OutLen, ResumePos, RefDistance, SelEnd;
+  std::int64_t markLimit;  // L = (MarkTile + 1) * kTileBytes: output bytes 0..L update MarkEnd
+  std::int32_t InPos, OutLen, ResumePos, RefDistance, MarkEnd;
   std::uint8_t FlagBitsLeft, FlagByte, RefCount;
 
   std::uint8_t Stream(std::int32_t pos) const {
@@ -25,10 +25,10 @@ struct FlagLZDecoder {
     const std::int32_t i = OutLen;
     if (ResumePos == 0) {
       out[i] = Stream(InPos);
-      if (selLimit >= i) SelEnd = InPos - 1;
+      if (markLimit >= i) MarkEnd = InPos - 1;
     } else {
       out[i] = out[InPos];  // InPos >= -2048: still inside the workspace
-      if (selLimit >= i) SelEnd = ResumePos - 1;
+      if (markLimit >= i) MarkEnd = ResumePos - 1;
     }
     ++InPos;
     ++OutLen;
@@ -81,24 +81,24 @@ PassResult DecodeFlagLZ(Workspace& workspace, Mode mode, std::int32_t start, std
   else
     d.Run<Mode::kShortLZ>();
   // Stopped inside a copy, the last stream byte read is the token's last.
-  return {d.OutLen, static_cast<std::int64_t>(d.ResumePos != 0 ? d.ResumePos : d.InPos) - 1, d.SelEnd};
+  return {d.OutLen, static_cast<std::int64_t>(d.ResumePos != 0 ? d.ResumePos : d.InPos) - 1, d.MarkEnd};
 }
 
 struct MaskGroupDecoder {
   const std::uint8_t* ws;
   std::uint8_t* out;
-  std::int64_t selLimit;  // L: output bytes 0..L-1 update SelEnd
-  std::int32_t InPos, OutLen, SelEnd;
+  std::int64_t markLimit;  // L: output bytes 0..L-1 update MarkEnd
+  std::int32_t InPos, OutLen, MarkEnd;
   std::uint8_t MaskByte, NextMaskByte, FillByte;
 
   std::uint8_t Stream(std::int32_t pos) const {
     return ws[static_cast<std::uint32_t>(pos) & kWorkspaceMask];
   }
 
-  // After each output byte: the bytes of tiles 0..SelTile store the position
+  // After each output byte: the bytes of tiles 0..MarkTile store the position
   // of the last stream byte read so far.
   void Track() {
-    if (selLimit >= OutLen) SelEnd = InPos - 1;
+    if (markLimit >= OutLen) MarkEnd = InPos - 1;
   }
 
   // Eight output bytes from MaskByte, its top bit first: 1 is the fill byte,
@@ -139,7 +139,7 @@ PassResult DecodeMaskGroups(Workspace& workspace, std::int32_t start, std::int32
   MaskGroupDecoder d{workspace.data(), workspace.OutArea(), (static_cast<std::int64_t>(markTile) + 1) * kTileBytes,
                      0, 0, markEnd, 0, 0, 0};
   d.Run(WrapStart(start));
-  return {d.OutLen, static_cast<std::int64_t>(d.InPos) - 1, d.SelEnd};
+  return {d.OutLen, static_cast<std::int64_t>(d.InPos) - 1, d.MarkEnd};
 }
 
 }  // namespace

@@ -61,11 +61,6 @@ struct Status {
 
   bool ok() const { return failure == Failure::kNone; }
   static Status Ok() { return {}; }
-  // A POSIX errno as the failure the user is told of.
-  static Status FromErrno(int err);
-  // Like FromErrno, but tells "no such file" from "a folder on the path is
-  // missing", which POSIX reports alike.
-  static Status FromOpenErrno(int err, const std::string& path);
 };
 
 }  // namespace unpacking

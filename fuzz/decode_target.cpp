@@ -30,22 +30,22 @@ Workspace& Shared() {
 
 struct Window {
   std::int32_t CurrentAddress = 0;
-  std::int32_t SelTile = -1;
-  std::int32_t SelEnd = -1;
+  std::int32_t MarkTile = -1;
+  std::int32_t MarkEnd = -1;
 };
 
 void Pass(Workspace& ws, Window& w, Mode mode) {
-  w.SelEnd = -1;
-  const PassResult pass = Decode(ws, mode, w.CurrentAddress, w.SelTile, w.SelEnd);
-  w.SelEnd = pass.markEnd;
+  w.MarkEnd = -1;
+  const PassResult pass = Decode(ws, mode, w.CurrentAddress, w.MarkTile, w.MarkEnd);
+  w.MarkEnd = pass.markEnd;
   FUZZ_CHECK(pass.written == PassBytes(mode));
-  FUZZ_CHECK(!LabelText(w.CurrentAddress, w.SelTile, w.SelEnd).empty());
+  FUZZ_CHECK(!LabelText(w.CurrentAddress, w.MarkTile, w.MarkEnd).empty());
   // The mark's end in mode 3 is where the marked tiles' data ends exactly,
   // as long as that data lies in the ROM area: a stream that runs on into
   // the output area reads bytes that the pass itself then overwrites.
-  if (mode == Mode::kMaskGroups && w.SelTile >= 0 && (w.SelTile + 1) * kTileBytes <= kMaskPassBytes &&
-      w.SelEnd < kRomAreaSize)
-    FUZZ_CHECK(ExactStreamEnd(ws, mode, w.CurrentAddress, (w.SelTile + 1) * kTileBytes) == w.SelEnd);
+  if (mode == Mode::kMaskGroups && w.MarkTile >= 0 && (w.MarkTile + 1) * kTileBytes <= kMaskPassBytes &&
+      w.MarkEnd < kRomAreaSize)
+    FUZZ_CHECK(ExactStreamEnd(ws, mode, w.CurrentAddress, (w.MarkTile + 1) * kTileBytes) == w.MarkEnd);
   const std::int64_t end = ExactStreamEnd(ws, mode, w.CurrentAddress, PassBytes(mode));
   FUZZ_CHECK(end >= w.CurrentAddress);
   // The hot decoder and the token walker agree wherever the stream alone
@@ -65,7 +65,7 @@ int FuzzDecode(const std::uint8_t* data, std::size_t size) {
   if (size < kHeader || size - kHeader > static_cast<std::size_t>(kRomAreaSize)) return 0;
   const std::uint8_t flags = data[0];
   const std::uint32_t address = Le32(data + 1);
-  const std::uint32_t sel = Le32(data + 5);
+  const std::uint32_t mark = Le32(data + 5);
   const std::uint8_t* rom = data + kHeader;
   const auto len = static_cast<std::int32_t>(size - kHeader);
 
@@ -81,7 +81,7 @@ int FuzzDecode(const std::uint8_t* data, std::size_t size) {
     w.CurrentAddress = len == 0 ? 0 : static_cast<std::int32_t>(address % static_cast<std::uint32_t>(len));
   }
   // -1 up to the largest tile the window can mark.
-  w.SelTile = static_cast<std::int32_t>(sel % static_cast<std::uint32_t>(kOutAreaSize / kTileBytes + 1)) - 1;
+  w.MarkTile = static_cast<std::int32_t>(mark % static_cast<std::uint32_t>(kOutAreaSize / kTileBytes + 1)) - 1;
   Pass(ws, w, mode);
   if (flags & kSecondPass) Pass(ws, w, kAllModes[(flags + 1) % 3]);
   return 0;
@@ -89,12 +89,12 @@ int FuzzDecode(const std::uint8_t* data, std::size_t size) {
 
 Seeds DecodeSeeds() {
   Seeds seeds;
-  const auto seed = [&](std::uint8_t flags, std::uint32_t address, std::int32_t sel, const ByteVector& rom) {
+  const auto seed = [&](std::uint8_t flags, std::uint32_t address, std::int32_t mark, const ByteVector& rom) {
     std::string s(kHeader, '\0');
     s[0] = static_cast<char>(flags);
     for (int i = 0; i < 4; ++i) s[1 + i] = static_cast<char>(address >> (8 * i));
-    const auto rawSel = static_cast<std::uint32_t>(sel + 1);
-    for (int i = 0; i < 4; ++i) s[5 + i] = static_cast<char>(rawSel >> (8 * i));
+    const auto rawMark = static_cast<std::uint32_t>(mark + 1);
+    for (int i = 0; i < 4; ++i) s[5 + i] = static_cast<char>(rawMark >> (8 * i));
     s.append(rom.begin(), rom.end());
     seeds.push_back(s);
   };

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/files.h"
-#include "engine/output_batch.h"
+#include "files/files.h"
+#include "files/output_batch.h"
 #include "fuzz/targets.h"
 
 namespace unpacking::fuzz {

@@ -14,7 +14,7 @@ namespace unpacking::fuzz {
 using Target = int (*)(const std::uint8_t* data, std::size_t size);
 using Seeds = std::vector<std::string>;
 
-// The decode pass. Layout: [flags][address: 4][SelTile: 4][ROM bytes...].
+// The decode pass. Layout: [flags][address: 4][MarkTile: 4][ROM bytes...].
 int FuzzDecode(const std::uint8_t* data, std::size_t size);
 // The compressors. Layout: [mode][input...].
 int FuzzCompress(const std::uint8_t* data, std::size_t size);

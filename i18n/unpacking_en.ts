@@ -11,6 +11,18 @@
 %3, %4
 confidence %5</translation>
         </message>
+        <message>
+            <source>Поиск графики остановлен.</source>
+            <translation>The search for graphics stopped.</translation>
+        </message>
+        <message>
+            <source>Поиск графики остановлен: не хватило памяти.</source>
+            <translation>The search for graphics stopped: not enough memory.</translation>
+        </message>
+        <message>
+            <source>Поиск графики не удался.</source>
+            <translation>The search for graphics failed.</translation>
+        </message>
     </context>
     <context>
         <name>Cli</name>
@@ -49,10 +61,6 @@ confidence %5</translation>
         <message>
             <source>Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.</source>
             <translation>Mark tiles 0..N, as the window's menu item does; the label then shows where their data ends.</translation>
-        </message>
-        <message>
-            <source>Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.</source>
-            <translation>Write the decoded bytes: the whole pass (16384 bytes in modes 1 and 2, 16000 in mode 3), or with --sel-tile N the first (N + 1) × 16 bytes, as the window saves them.</translation>
         </message>
         <message>
             <source>ФАЙЛ</source>
@@ -254,16 +262,8 @@ confidence %5</translation>
             <translation>The number of tiles of the old picture must be 1 or more.</translation>
         </message>
         <message>
-            <source>Новый ром должен быть другим файлом, не %1.</source>
-            <translation>The new ROM must be another file, not %1.</translation>
-        </message>
-        <message>
             <source>Новый ром и патч должны быть разными файлами.</source>
             <translation>The new ROM and the patch must be different files.</translation>
-        </message>
-        <message>
-            <source>Адрес %1 вне рома (размер рома %2).</source>
-            <translation>Address %1 is outside the ROM (the ROM's size is %2).</translation>
         </message>
         <message>
             <source>Распаковка графики из рома Tarvassa без окна.
@@ -432,24 +432,28 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <translation>Write even if the new stream covers the cartridge header (h000100-h00014F).</translation>
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
+            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Тайлы старой картинки после новых переходят в новый поток как были. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
+            <translation>Compresses the tile bytes of FILE and writes a copy of the ROM where the new stream stands at ADDRESS in place of the old compressed data. The old data is that of the old picture: it ends with the last stream byte the pass read when it wrote the last byte of its tiles. The old picture has as many tiles as --old-tiles says, and without it as many as the new one; then the new picture may not have more tiles than the scanner finds at the address. The old picture's tiles after the new ones go into the new stream as they were. If the new stream is longer than the old data, nothing is written. The ROM itself is not changed; the new ROM is decoded after writing and checked against the tiles. Prints the old and new size, where the old data ends and how many bytes are left free.</translation>
+        </message>
+        <message>
+            <source>Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в режиме 3), а с --mark-tile N — первые (N + 1) × 16 байт, как сохранение в окне.</source>
+            <translation>Write the decoded bytes: the whole pass (16384 bytes in modes 1 and 2, 16000 in mode 3), or with --mark-tile N the first (N + 1) × 16 bytes, as the window saves them.</translation>
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
                unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
                unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
                unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
                unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--sel-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
+            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
        unpacking-cli pack --mode {1|2|3} INPUT --output FILE
        unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS]
        unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output NEW_ROM | --patch PATCH.bps|.ips}…
        unpacking-cli patch ROM PATCH --output NEW_ROM
        unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
        unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
-        </message>
-        <message>
-            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Тайлы старой картинки после новых переходят в новый поток как были. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
-            <translation>Compresses the tile bytes of FILE and writes a copy of the ROM where the new stream stands at ADDRESS in place of the old compressed data. The old data is that of the old picture: it ends with the last stream byte the pass read when it wrote the last byte of its tiles. The old picture has as many tiles as --old-tiles says, and without it as many as the new one; then the new picture may not have more tiles than the scanner finds at the address. The old picture's tiles after the new ones go into the new stream as they were. If the new stream is longer than the old data, nothing is written. The ROM itself is not changed; the new ROM is decoded after writing and checked against the tiles. Prints the old and new size, where the old data ends and how many bytes are left free.</translation>
         </message>
     </context>
     <context>
@@ -485,10 +489,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2</source>
             <translation>Mode 3 compresses a multiple of 16 bytes up to %1, and %2 were given</translation>
-        </message>
-        <message>
-            <source>Адрес вне рома</source>
-            <translation>The address is outside the ROM</translation>
         </message>
         <message>
             <source>Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой</source>
@@ -647,21 +647,13 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>Пиксель %1 указывает за конец палитры картинки</source>
             <translation>Pixel %1 points past the end of the picture's palette</translation>
         </message>
+        <message>
+            <source>Новый ром должен быть другим файлом, не %1.</source>
+            <translation>The new ROM must be another file, not %1.</translation>
+        </message>
     </context>
     <context>
         <name>Page</name>
-        <message>
-            <source>Поиск графики остановлен.</source>
-            <translation>The search for graphics stopped.</translation>
-        </message>
-        <message>
-            <source>Поиск графики не удался.</source>
-            <translation>The search for graphics failed.</translation>
-        </message>
-        <message>
-            <source>Поиск графики остановлен: не хватило памяти.</source>
-            <translation>The search for graphics stopped: not enough memory.</translation>
-        </message>
         <message>
             <source>Искать снова</source>
             <translation>Search again</translation>
@@ -841,18 +833,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>режим %1</source>
             <translation>mode %1</translation>
         </message>
-        <message>
-            <source>Поиск графики остановлен.</source>
-            <translation>The search for graphics stopped.</translation>
-        </message>
-        <message>
-            <source>Поиск графики остановлен: не хватило памяти.</source>
-            <translation>The search for graphics stopped: not enough memory.</translation>
-        </message>
-        <message>
-            <source>Поиск графики не удался.</source>
-            <translation>The search for graphics failed.</translation>
-        </message>
     </context>
     <context>
         <name>unpacking::LanguageMenu</name>
@@ -862,7 +842,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
     </context>
     <context>
-        <name>unpacking::TUnPacking</name>
+        <name>unpacking::MainWindow</name>
         <message>
             <source>Текущий адрес -=100</source>
             <translation>Current address -=100</translation>
@@ -942,10 +922,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>%1. Записать новый ром?</source>
             <translation>%1. Write the new ROM?</translation>
-        </message>
-        <message>
-            <source>Новый ром должен быть другим файлом, не %1.</source>
-            <translation>The new ROM must be another file, not %1.</translation>
         </message>
         <message>
             <source>Новый ром записан в «%1». Открыть его?</source>

@@ -9,6 +9,18 @@
 уверенность %5</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Поиск графики остановлен.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск графики остановлен: не хватило памяти.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поиск графики не удался.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>Cli</name>
@@ -46,10 +58,6 @@
         </message>
         <message>
             <source>Выделить тайлы 0..N, как пункт меню окна; метка покажет конец их данных.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в режиме 3), а с --sel-tile N — первые (N + 1) × 16 байт, как сохранение в окне.</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -254,15 +262,7 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Новый ром должен быть другим файлом, не %1.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Новый ром и патч должны быть разными файлами.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Адрес %1 вне рома (размер рома %2).</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -411,17 +411,21 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--sel-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
+            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Тайлы старой картинки после новых переходят в новый поток как были. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Записать распакованные байты: весь проход (16384 байт в режимах 1 и 2, 16000 в режиме 3), а с --mark-tile N — первые (N + 1) × 16 байт, как сохранение в окне.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
                unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
                unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
                unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
                unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Сжимает байты тайлов из ФАЙЛА и пишет копию рома, где новый поток стоит по АДРЕСУ на месте старых сжатых данных. Старые данные — это данные старой картинки: они кончаются последним байтом потока, который проход прочёл, когда записал последний байт её тайлов. Тайлов в старой картинке столько, сколько задаёт --old-tiles, а без него — столько же, сколько в новой; тогда новых тайлов не может быть больше, чем сканер находит по адресу. Тайлы старой картинки после новых переходят в новый поток как были. Если новый поток длиннее старых данных, ничего не пишется. Сам ром не меняется; новый ром после записи распаковывается и сверяется с тайлами. Печатает старый и новый размер, где кончаются старые данные и сколько байт осталось свободно.</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -457,10 +461,6 @@
         </message>
         <message>
             <source>В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Адрес вне рома</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -623,6 +623,10 @@
             <source>Пиксель %1 указывает за конец палитры картинки</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Новый ром должен быть другим файлом, не %1.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>unpacking::GalleryWindow</name>
@@ -658,18 +662,6 @@
             <source>режим %1</source>
             <translation type="unfinished" />
         </message>
-        <message>
-            <source>Поиск графики остановлен.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Поиск графики остановлен: не хватило памяти.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Поиск графики не удался.</source>
-            <translation type="unfinished" />
-        </message>
     </context>
     <context>
         <name>unpacking::LanguageMenu</name>
@@ -679,7 +671,7 @@
         </message>
     </context>
     <context>
-        <name>unpacking::TUnPacking</name>
+        <name>unpacking::MainWindow</name>
         <message>
             <source>Текущий адрес -=100</source>
             <translation type="unfinished" />
@@ -761,28 +753,12 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Новый ром должен быть другим файлом, не %1.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Новый ром записан в «%1». Открыть его?</source>
             <translation type="unfinished" />
         </message>
     </context>
     <context>
         <name>Page</name>
-        <message>
-            <source>Поиск графики остановлен.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Поиск графики не удался.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Поиск графики остановлен: не хватило памяти.</source>
-            <translation type="unfinished" />
-        </message>
         <message>
             <source>Искать снова</source>
             <translation type="unfinished" />

@@ -4,9 +4,13 @@
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-dejavu-core xvfb xdotool imagemagick x11-utils chromium
-          desktop-file-utils emscripten firefox-esr)
+# What building and running the programs needs (scripts/run), and what the
+# tests need besides (scripts/test): test frameworks, the benchmark library,
+# a virtual display and tools to drive and photograph it, the browsers, the
+# WebAssembly compiler, the desktop entry's checker.
+RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
+               chromium firefox-esr desktop-file-utils emscripten)
 
 install_missing() {
   local missing=()

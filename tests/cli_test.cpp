@@ -53,7 +53,7 @@ TEST_F(CliTest, ReproducesTheWorkedExamples) {
     const char* mode;
     const char* stream;
     const char* output;
-    const char* selTile;
+    const char* markTile;
     const char* label;
   } cases[] = {
       {"1", "10 41 42 43 41 44 45 46 47", "41 42 43 42 43 42 44 45 46 47", nullptr, "h000010"},
@@ -68,13 +68,13 @@ TEST_F(CliTest, ReproducesTheWorkedExamples) {
   for (const auto& c : cases) {
     QStringList args{"decode", Rom(Hex(c.stream)), "--mode", c.mode, "--address", "0x10",
                      "--output", Path("out.bin")};
-    if (c.selTile) args << "--sel-tile" << c.selTile;
+    if (c.markTile) args << "--mark-tile" << c.markTile;
     const CliRun run = Cli(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, std::string(c.label) + "\n");
     const std::string out = testing::ReadFile(dir.File("out.bin"));
     const Bytes want = Hex(c.output);
-    const std::size_t size = c.selTile ? 16 : (c.mode[0] == '3' ? 16000 : 16384);
+    const std::size_t size = c.markTile ? 16 : (c.mode[0] == '3' ? 16000 : 16384);
     ASSERT_EQ(out.size(), size) << c.stream;
     EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(want.size())), want) << c.stream;
   }
@@ -89,9 +89,9 @@ TEST_F(CliTest, AddressForms) {
   }
 }
 
-TEST_F(CliTest, SelTileWritesWhatTheWindowSaves) {
+TEST_F(CliTest, MarkTileWritesWhatTheWindowSaves) {
   const QString rom = Rom(Bytes(300, 0));
-  const CliRun run = Cli({"decode", rom, "--mode", "1", "--address", "0", "--sel-tile", "115",
+  const CliRun run = Cli({"decode", rom, "--mode", "1", "--address", "0", "--mark-tile", "115",
                        "--output", Path("tiles.gbc")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(testing::ReadFile(dir.File("tiles.gbc")).size(), 1856u);
@@ -636,7 +636,7 @@ TEST_F(CliTest, InsertKeepsTheOldPicturesTilesAfterTheNewOnes) {
   } pictures[] = {{"1", "h000000"}, {"2", "h010000"}, {"3", "h020000"}};
   for (const auto& p : pictures) {
     const QString before = Path((std::string("before-") + p.mode + ".bin").c_str());
-    ASSERT_EQ(Cli({"decode", UNPACKING_DEMO_ROM, "--mode", p.mode, "--address", p.address, "--sel-tile", "255",
+    ASSERT_EQ(Cli({"decode", UNPACKING_DEMO_ROM, "--mode", p.mode, "--address", p.address, "--mark-tile", "255",
                    "--output", before}).status, 0);
     const auto read = [](const QString& path) {
       const std::string bytes = testing::ReadFile(path.toStdString());
@@ -650,7 +650,7 @@ TEST_F(CliTest, InsertKeepsTheOldPicturesTilesAfterTheNewOnes) {
                             Path("201.bin"), "--old-tiles", "256", "--output", rom});
     ASSERT_EQ(run.status, 0) << p.mode << ": " << run.err;
     const QString after = Path((std::string("after-") + p.mode + ".bin").c_str());
-    ASSERT_EQ(Cli({"decode", rom, "--mode", p.mode, "--address", p.address, "--sel-tile", "255", "--output", after})
+    ASSERT_EQ(Cli({"decode", rom, "--mode", p.mode, "--address", p.address, "--mark-tile", "255", "--output", after})
                   .status, 0);
     Bytes expected = read(before);
     std::copy(tiles.begin(), tiles.end(), expected.begin());

@@ -26,8 +26,8 @@ class DecodeTest : public ::testing::Test {
   struct {
     std::int32_t RomSize = 0;
     std::int32_t CurrentAddress = 0;
-    std::int32_t SelTile = -1;
-    std::int32_t SelEnd = -1;
+    std::int32_t MarkTile = -1;
+    std::int32_t MarkEnd = -1;
     PassResult pass;
   } s;
 
@@ -44,8 +44,8 @@ class DecodeTest : public ::testing::Test {
 
   void Pass(int mode, std::int32_t at = A) {
     s.CurrentAddress = at;
-    s.pass = Decode(*workspace, *ModeFromNumber(mode), s.CurrentAddress, s.SelTile, s.SelEnd);
-    s.SelEnd = s.pass.markEnd;
+    s.pass = Decode(*workspace, *ModeFromNumber(mode), s.CurrentAddress, s.MarkTile, s.MarkEnd);
+    s.MarkEnd = s.pass.markEnd;
   }
 
   Bytes Out(std::size_t count) const { return Bytes(workspace->OutArea(), workspace->OutArea() + count); }
@@ -56,7 +56,7 @@ struct Example {
   int mode;
   const char* stream;
   const char* output;      // the first output bytes of the pass
-  std::int32_t selEndAt0;  // SelEnd - A with SelTile 0, or -1 when not checked
+  std::int32_t markEndAt0;  // MarkEnd - A with MarkTile 0, or -1 when not checked
 };
 
 // Worked examples of the three stream formats, plus the boundary bytes of
@@ -86,12 +86,12 @@ class ExampleTest : public DecodeTest, public ::testing::WithParamInterface<Exam
 TEST_P(ExampleTest, DecodesAndEndsTheMark) {
   const Example& e = GetParam();
   Place(A, Hex(e.stream));
-  s.SelTile = e.selEndAt0 >= 0 ? 0 : -1;
+  s.MarkTile = e.markEndAt0 >= 0 ? 0 : -1;
   Pass(e.mode);
   const Bytes want = Hex(e.output);
   EXPECT_EQ(Out(want.size()), want);
-  if (e.selEndAt0 >= 0) {
-    EXPECT_EQ(s.SelEnd, A + e.selEndAt0);
+  if (e.markEndAt0 >= 0) {
+    EXPECT_EQ(s.MarkEnd, A + e.markEndAt0);
   }
   EXPECT_EQ(s.pass.written, e.mode == 3 ? 16000 : 16384);
 }
@@ -116,7 +116,7 @@ TEST_F(DecodeTest, Mode2LongestReferenceReadsTheEndOfTheRomArea) {
 
 // Literal-only groups: flag 00 and eight literals, over and over. The mark's
 // end in modes 1 and 2 counts the first byte of the next tile too.
-TEST_F(DecodeTest, LiteralOnlySelEndTable) {
+TEST_F(DecodeTest, LiteralOnlyMarkEndTable) {
   Bytes stream;
   for (int g = 0; g < 2048; ++g) {
     stream.push_back(0);
@@ -125,15 +125,15 @@ TEST_F(DecodeTest, LiteralOnlySelEndTable) {
   Place(A, stream);
   const std::pair<std::int32_t, std::int32_t> cases[] = {
       {-1, 0}, {0, 18}, {5, 108}, {1022, 18414}, {1023, 18430}, {1024, 18430}, {5000, 18430}};
-  for (auto [selTile, end] : cases) {
-    s.SelTile = selTile;
-    s.SelEnd = -1;
+  for (auto [markTile, end] : cases) {
+    s.MarkTile = markTile;
+    s.MarkEnd = -1;
     Pass(1);
-    EXPECT_EQ(s.SelEnd, A + end) << "SelTile " << selTile;
+    EXPECT_EQ(s.MarkEnd, A + end) << "MarkTile " << markTile;
   }
 }
 
-TEST_F(DecodeTest, FirstTokenDecidesSelEndWithoutAMark) {
+TEST_F(DecodeTest, FirstTokenDecidesMarkEndWithoutAMark) {
   const struct {
     int mode;
     const char* stream;
@@ -141,9 +141,9 @@ TEST_F(DecodeTest, FirstTokenDecidesSelEndWithoutAMark) {
   } cases[] = {{1, "00 41", 0}, {1, "80 41", 1}, {2, "80 05 07 00", 3}};
   for (const auto& c : cases) {
     Place(A, Hex(c.stream));
-    s.SelTile = -1;
+    s.MarkTile = -1;
     Pass(c.mode);
-    EXPECT_EQ(s.SelEnd, A + c.end) << c.stream;
+    EXPECT_EQ(s.MarkEnd, A + c.end) << c.stream;
   }
 }
 
@@ -198,23 +198,23 @@ TEST_F(DecodeTest, Mode3StreamPastTheRomArea) {
   EXPECT_EQ(Out(16), Hex("01 02 03 04 01 02 03 04 01 02 03 04 01 02 03 04"));
 }
 
-TEST_F(DecodeTest, Mode3SelEnd) {
+TEST_F(DecodeTest, Mode3MarkEnd) {
   std::fill(ws + A, ws + A + 18000, 0);  // 1,000 raw groups
-  s.SelTile = 5;
+  s.MarkTile = 5;
   Pass(3);
-  EXPECT_EQ(s.SelEnd, A + 107);
+  EXPECT_EQ(s.MarkEnd, A + 107);
 
-  s.SelTile = -1;
-  s.SelEnd = 777;
+  s.MarkTile = -1;
+  s.MarkEnd = 777;
   Pass(3);
-  EXPECT_EQ(s.SelEnd, 777);  // no mark: left as it was
+  EXPECT_EQ(s.MarkEnd, 777);  // no mark: left as it was
 
-  s.SelTile = 999;
+  s.MarkTile = 999;
   Pass(3);
-  const std::int32_t at999 = s.SelEnd;
-  s.SelTile = 5000;
+  const std::int32_t at999 = s.MarkEnd;
+  s.MarkTile = 5000;
   Pass(3);
-  EXPECT_EQ(s.SelEnd, at999);
+  EXPECT_EQ(s.MarkEnd, at999);
   EXPECT_EQ(at999, A + 17999);
 }
 

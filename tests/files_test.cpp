@@ -18,8 +18,9 @@
 #include <memory>
 
 #include "engine/decode.h"
-#include "engine/files.h"
-#include "engine/output_batch.h"
+#include "files/fd.h"
+#include "files/files.h"
+#include "files/output_batch.h"
 #include "core/messages.h"
 #include "tests/test_support.h"
 
@@ -188,7 +189,7 @@ TEST(StatusTest, ErrnoMapping) {
       {EACCES, "File access denied"}, {EROFS, "File access denied"}, {EISDIR, "File access denied"},
       {ENOSPC, "Disk full"},         {EBUSY, "I/O error 16"},        {EIO, "I/O error 5"},
   };
-  for (auto [err, text] : cases) EXPECT_EQ(Message(Status::FromErrno(err)), std::string(text) + ".") << err;
+  for (auto [err, text] : cases) EXPECT_EQ(Message(StatusFromErrno(err)), std::string(text) + ".") << err;
   EXPECT_EQ(Message({Failure::kReadBeyondEnd}), "Read beyond end of file.");
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/decode.h"
 #include "engine/encode.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "tests/window_fixture.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"

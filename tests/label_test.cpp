@@ -7,7 +7,7 @@ namespace {
 
 TEST(LabelTest, Texts) {
   const struct {
-    std::int32_t address, selTile, selEnd;
+    std::int32_t address, markTile, markEnd;
     const char* text;
   } cases[] = {
       {0, -1, -1, "h000000"},
@@ -18,7 +18,7 @@ TEST(LabelTest, Texts) {
       {0x3FFFFF, 0, 0x1234567, "h3FFFFF-h1234567"},
       {-1, -1, -1, "hFFFFFFFF"},
   };
-  for (const auto& c : cases) EXPECT_EQ(LabelText(c.address, c.selTile, c.selEnd), c.text);
+  for (const auto& c : cases) EXPECT_EQ(LabelText(c.address, c.markTile, c.markEnd), c.text);
 }
 
 }  // namespace

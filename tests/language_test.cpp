@@ -41,7 +41,7 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnce) {
                                         "Mark everything up to this tile", "Mark everything up to this file",
                                         "Graphics found", "Language", "Open a Tarvassa ROM"};
   EXPECT_EQ(Texts(), russian);
-  QSignalSpy chosen(window.get(), &TUnPacking::languageChosen);
+  QSignalSpy chosen(window.get(), &MainWindow::languageChosen);
   window->ShowGallery();
   window->Gallery()->SetStopped(ScanStop::kByUser);
   Pick("en");
@@ -73,7 +73,7 @@ TEST_F(LanguageTest, TheMenuSwitchesEveryTextAtOnce) {
 // A window made while English is in use starts in English, its menu ticked.
 TEST_F(LanguageTest, AWindowStartsInTheLanguageInUse) {
   UseLanguage(Language::kEnglish);
-  TUnPacking second;
+  MainWindow second;
   EXPECT_EQ(second.findChild<QAction*>("N2")->text(), "Save to file");
   EXPECT_TRUE(second.findChild<QAction*>("Language_en")->isChecked());
 }

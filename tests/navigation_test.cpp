@@ -121,7 +121,7 @@ TEST_F(NavigationTest, LabelDragAddsTheCubeOfTheMovement) {
   EXPECT_EQ(window->PassCount(), passes) << "nothing is decoded while dragging";
   QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::RightButton);
   EXPECT_EQ(window->PassCount(), passes + 1);
-  EXPECT_EQ(s().DragActive, 0);
+  EXPECT_FALSE(window->Dragging());
 
   const QPoint again = PressOn(Control<StaticText>("StaticText1"));
   MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, 50));
@@ -200,7 +200,7 @@ TEST_F(WindowTest, WithoutARomNothingChanges) {
   EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
   EXPECT_FALSE(Control<QTimer>("Timer1")->isActive());
   EXPECT_EQ(window->PassCount(), 0);
-  EXPECT_EQ(s().DragActive, 0);
+  EXPECT_FALSE(window->Dragging());
 }
 
 }  // namespace

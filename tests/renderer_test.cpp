@@ -23,12 +23,12 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, RowBytesInEachPalette) {
   // Tile 0 row 0: FF FF; row 1: 80 00; row 2: 00 80. Tile 0 drawn normal,
-  // marked (SelTile 1) and as the mark's end (SelTile 0).
+  // marked (MarkTile 1) and as the mark's end (MarkTile 0).
   area[0] = 0xFF; area[1] = 0xFF;
   area[2] = 0x80; area[3] = 0x00;
   area[4] = 0x00; area[5] = 0x80;
   const struct {
-    std::int32_t selTile;
+    std::int32_t markTile;
     QRgb allThree, highBit, lowBit, zero;
   } cases[] = {
       {-1, kWhite, kLightGrey, kGrey, kBlack},
@@ -36,7 +36,7 @@ TEST_F(RendererTest, RowBytesInEachPalette) {
       {0, 0xFF001040, 0xFF405080, 0xFF8090C0, 0xFFBFCFFF},
   };
   for (const auto& c : cases) {
-    const QImage image = Draw({1, 1, 0, c.selTile});
+    const QImage image = Draw({1, 1, 0, c.markTile});
     ASSERT_EQ(image.size(), QSize(8, 8));
     for (int x = 0; x < 8; ++x) EXPECT_EQ(image.pixel(x, 0), c.allThree) << x;
     EXPECT_EQ(image.pixel(0, 1), c.highBit);

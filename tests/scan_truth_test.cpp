@@ -47,11 +47,19 @@ bool GluedToMaskGroups(const truth::Rom& rom, const truth::Stream& stream) {
   return false;
 }
 
+// A ROM of each style; under the sanitizers, which run the scan about ten
+// times slower, of every second style (the memory they check is the same).
+#ifdef UNPACKING_SANITIZED
+constexpr int kStyleStep = 2;
+#else
+constexpr int kStyleStep = 1;
+#endif
+
 // No compressor is assumed: ROMs whose streams all come from one style are
 // searched as well as any other. (Mode 3 streams glued to another mode 3
 // stream are left out; see GluedToMaskGroups.)
 TEST(ScanTruthTest, EveryCompressorStyleIsFound) {
-  for (int s = 0; s < static_cast<int>(truth::Style::kStyleCount); ++s) {
+  for (int s = 0; s < static_cast<int>(truth::Style::kStyleCount); s += kStyleStep) {
     truth::RomRecipe recipe;
     recipe.size = 1 << 20;
     recipe.streams = 16;

@@ -61,11 +61,11 @@ TEST_F(SelectionTest, ReleasePointGivesTheTile) {
     RightClick(c.at);
     EXPECT_TRUE(Control<QMenu>("PopupMenu1")->isVisible());
     Control<QMenu>("PopupMenu1")->hide();  // dismissed: still recorded
-    EXPECT_EQ(s().PopupTile, c.row * 16 + c.col) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(window->MenuTile(), c.row * 16 + c.col) << c.at.x() << "," << c.at.y();
   }
   // Modifier keys make no difference.
   RightClick({40, 20}, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_EQ(s().PopupTile, 1 * 16 + 2);
+  EXPECT_EQ(window->MenuTile(), 1 * 16 + 2);
 }
 
 TEST_F(SelectionTest, SaveIsGreyedUntilThereIsAMark) {
@@ -225,7 +225,7 @@ TEST_F(WindowTest, RightClickWithoutARomOffersOnlyTheLanguage) {
   EXPECT_FALSE(Control<QMenu>("PopupMenu1")->isVisible());
   EXPECT_TRUE(Control<QMenu>("LanguageMenu")->isVisible());
   Control<QMenu>("LanguageMenu")->hide();
-  EXPECT_EQ(s().PopupTile, 0);
+  EXPECT_EQ(window->MenuTile(), 0);
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "tests/test_support.h"
-#include "ui/unpacking_window.h"
+#include "ui/main_window.h"
 
 namespace unpacking {
 
 class WindowTest : public ::testing::Test {
  protected:
   testing::TempDir dir;
-  std::unique_ptr<TUnPacking> window;
+  std::unique_ptr<MainWindow> window;
   // What the dialogs answer next: a name, or nothing for Cancel.
   std::optional<QString> openAnswer, saveAnswer;
   bool questionAnswer = true;
@@ -36,15 +36,15 @@ class WindowTest : public ::testing::Test {
       ++saveDialogs;
       return saveAnswer;
     };
-    TUnPacking::errorBox() = [this](QWidget*, const QString& title, const QString& text) {
+    MainWindow::errorBox() = [this](QWidget*, const QString& title, const QString& text) {
       lastErrorTitle = title;
       errors.push_back(text);
     };
-    TUnPacking::question() = [this](QWidget*, const QString&, const QString& text) {
+    MainWindow::question() = [this](QWidget*, const QString&, const QString& text) {
       questions.push_back(text);
       return questionAnswer;
     };
-    window = std::make_unique<TUnPacking>();
+    window = std::make_unique<MainWindow>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Control<QPushButton>("Button1")->setFocus();
@@ -52,7 +52,6 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override { window.reset(); }
 
-  WindowState& s() { return window->state(); }
   Session& session() { return window->session(); }
   // A control of the window by its object name.
   template <class T>

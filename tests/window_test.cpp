@@ -10,7 +10,7 @@ namespace unpacking {
 namespace {
 
 TEST_F(WindowTest, ControlsAsDesigned) {
-  TUnPacking& w = *window;
+  MainWindow& w = *window;
   EXPECT_EQ(w.objectName(), "UnPacking");
   EXPECT_EQ(w.windowTitle(), "Tarvassa LZ77 UnPacking (24.06.08)");
   EXPECT_EQ(w.size(), QSize(300, 316));
@@ -145,7 +145,7 @@ TEST_F(WindowTest, ErrorBoxForAMissingFile) {
   window->OpenRom(QString::fromStdString(dir.File("missing.gbc")));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "File not found.");
-  EXPECT_EQ(lastErrorTitle, TUnPacking::ApplicationTitle());
+  EXPECT_EQ(lastErrorTitle, MainWindow::ApplicationTitle());
   EXPECT_TRUE(window->RomOpen()) << "the name stays chosen";
   // The layout step ran before the pass; the label still shows the last pass.
   EXPECT_EQ(window->View().Cols(), 16);
@@ -168,7 +168,7 @@ TEST_F(WindowTest, ErrorBoxForARomThatIsNoLongerAFile) {
 TEST(ApplicationTitleTest, FirstLetterAsItIsTheRestLowerCase) {
   // The test program is "ui_tests": up to the first "." with the rest of the
   // letters in lower case.
-  EXPECT_EQ(TUnPacking::ApplicationTitle(), "Ui_tests");
+  EXPECT_EQ(MainWindow::ApplicationTitle(), "Ui_tests");
 }
 
 class GripTest : public WindowTest {
@@ -186,7 +186,7 @@ class GripTest : public WindowTest {
 };
 
 TEST_F(GripTest, OneStepRightAndDown) {
-  TUnPacking& w = *window;
+  MainWindow& w = *window;
   Press();
   Move(10, 10);
   EXPECT_EQ(w.size(), QSize(316, 332));
@@ -234,14 +234,14 @@ TEST_F(GripTest, ShrinksToTheLimitsAndNoFurther) {
 }
 
 TEST_F(GripTest, WithoutARomTheGripDoesNothing) {
-  window = std::make_unique<TUnPacking>();
+  window = std::make_unique<MainWindow>();
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   Press();
   Move(40, 40);
   Release();
   EXPECT_EQ(window->size(), QSize(300, 316));
-  EXPECT_EQ(s().DragActive, 0);
+  EXPECT_FALSE(window->Dragging());
 }
 
 TEST(GridBoundTest, GripKeepsEveryScrollPositionInsideTheOutputArea) {

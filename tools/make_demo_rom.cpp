@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/encode.h"
-#include "engine/files.h"
-#include "engine/output_batch.h"
+#include "files/files.h"
+#include "files/output_batch.h"
 #include "engine/tiles.h"
 #include "core/messages.h"
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "engine/address.h"
-#include "engine/files.h"
+#include "files/files.h"
 #include "engine/tiles.h"
 #include "engine/scan.h"
 #include "engine/scan/background.h"

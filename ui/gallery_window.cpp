@@ -45,13 +45,8 @@ void CandidateModel::Reset(std::shared_ptr<const std::vector<std::uint8_t>> rom,
   rom_ = std::move(rom);
   shown_ = std::move(shown);
   thumbnails_.clear();
-  if (rom_ && !workspace_) workspace_ = std::make_unique<Workspace>();
-  if (rom_) {
-    // Past the ROM the area reads zeros, whatever ROM it held before.
-    const std::size_t size = std::min<std::size_t>(rom_->size(), kRomAreaSize);
-    std::memcpy(workspace_->RomArea(), rom_->data(), size);
-    std::memset(workspace_->RomArea() + size, 0, kRomAreaSize - size);
-  }
+  if (rom_ && !thumbnailRom_) thumbnailRom_ = std::make_unique<Rom>();
+  if (rom_) thumbnailRom_->Assign(rom_->data(), static_cast<std::int32_t>(std::min<std::size_t>(rom_->size(), kRomAreaSize)));
   endResetModel();
 }
 
@@ -67,8 +62,8 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
   if (role == Qt::DecorationRole) {
     // Drawn when the view first shows the cell, then kept.
     if (QImage* cached = thumbnails_.object(index.row())) return *cached;
-    if (!workspace_) return {};
-    auto* image = new QImage(CandidateThumbnail(*workspace_, c));
+    if (!thumbnailRom_) return {};
+    auto* image = new QImage(CandidateThumbnail(*thumbnailRom_, c));
     const QImage copy = *image;
     thumbnails_.insert(index.row(), image);
     return copy;
@@ -236,12 +231,7 @@ void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t
 }
 
 QString GalleryWindow::StoppedText() const {
-  switch (stopped_.value_or(ScanStop::kFailed)) {
-    case ScanStop::kByUser: return tr("Поиск графики остановлен.");
-    case ScanStop::kOutOfMemory: return tr("Поиск графики остановлен: не хватило памяти.");
-    case ScanStop::kFailed: break;
-  }
-  return tr("Поиск графики не удался.");
+  return QString::fromStdString(ScanStoppedText(stopped_.value_or(ScanStop::kFailed)));
 }
 
 QString GalleryWindow::StopOrRestartText() const {
@@ -269,18 +259,10 @@ void GalleryWindow::changeEvent(QEvent* event) {
 }
 
 void GalleryWindow::Refill() {
-  std::vector<ScanCandidate> shown;
-  const int mode = mode_->currentIndex();  // 0: all
-  for (const ScanCandidate& c : candidates_) {
-    if (mode != 0 && ModeNumber(c.mode) != mode) continue;
-    if (!showAll_->isChecked() && c.confidence < kConfidentAbove) continue;
-    shown.push_back(c);
-  }
-  if (order_->currentIndex() == 1)
-    std::stable_sort(shown.begin(), shown.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
-      return a.start != b.start ? a.start < b.start : ModeNumber(a.mode) < ModeNumber(b.mode);
-    });
-  model_->Reset(rom_, std::move(shown));
+  const CandidateFilter filter{mode_->currentIndex(),  // 0: every mode
+                               showAll_->isChecked(),
+                               order_->currentIndex() == 1 ? CandidateOrder::kByAddress : CandidateOrder::kBestFirst};
+  model_->Reset(rom_, ShownCandidates(candidates_, filter));
   if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0));
 }
 

@@ -41,7 +41,7 @@ class CandidateModel : public QAbstractListModel {
  private:
   std::vector<ScanCandidate> shown_;
   std::shared_ptr<const std::vector<std::uint8_t>> rom_;
-  std::unique_ptr<Workspace> workspace_;  // thumbnails are decoded here
+  std::unique_ptr<Rom> thumbnailRom_;  // the ROM the thumbnails are decoded on
   mutable QCache<int, QImage> thumbnails_{512};
 };
 

@@ -25,18 +25,17 @@ constexpr int kShrinkHeightAbove = 167;
 constexpr int kMinOuterWidth = 307;
 constexpr int kMinOuterHeight = 150;
 
-void BeginDrag(WindowState& state) {
-  state.DragActive = 1;
-  const QPoint p = QCursor::pos();
-  state.DragOrigin = {p.x(), p.y()};
-}
-
-void PointerBack(const WindowState& state) { QCursor::setPos(state.DragOrigin.X, state.DragOrigin.Y); }
-
 }  // namespace
 
-AddressGestures::AddressGestures(QWidget* window, StaticText* label, Session& session, WindowState& state)
-    : QObject(window), session_(session), state_(state), wheelTimer_(new QTimer(window)) {
+void PointerDrag::Begin() {
+  active_ = true;
+  origin_ = QCursor::pos();
+}
+
+void PointerDrag::PointerBack() const { QCursor::setPos(origin_); }
+
+AddressGestures::AddressGestures(QWidget* window, StaticText* label, Session& session)
+    : QObject(window), session_(session), wheelTimer_(new QTimer(window)) {
   wheelTimer_->setObjectName("Timer1");
   wheelTimer_->setInterval(kWheelSettleMs);
   connect(wheelTimer_, &QTimer::timeout, this, &AddressGestures::WheelSettled);
@@ -46,19 +45,19 @@ AddressGestures::AddressGestures(QWidget* window, StaticText* label, Session& se
 }
 
 void AddressGestures::LabelPressed() {
-  if (session_.RomOpen()) BeginDrag(state_);
+  if (session_.RomOpen()) drag_.Begin();
 }
 
 void AddressGestures::LabelDragged() {
-  if (state_.DragActive != 1 || !session_.RomOpen()) return;
-  session_.DragBy(QCursor::pos().y() - state_.DragOrigin.Y);
+  if (!drag_.Active() || !session_.RomOpen()) return;
+  session_.DragBy(QCursor::pos().y() - drag_.Origin().y());
   emit moved();
-  PointerBack(state_);
+  drag_.PointerBack();
 }
 
 void AddressGestures::LabelReleased() {
-  if (state_.DragActive != 1 || !session_.RomOpen()) return;
-  state_.DragActive = 0;
+  if (!drag_.Active() || !session_.RomOpen()) return;
+  drag_.End();
   emit settled();
 }
 
@@ -92,9 +91,8 @@ void AddressGestures::WheelSettled() {
   emit settled();
 }
 
-ResizeGrip::ResizeGrip(QWidget* window, StaticText* grip, Session& session, WindowState& state,
-                       std::function<bool(int, int)> gridFits)
-    : QObject(window), window_(window), grip_(grip), session_(session), state_(state), gridFits_(std::move(gridFits)) {
+ResizeGrip::ResizeGrip(QWidget* window, StaticText* grip, Session& session, std::function<bool(int, int)> gridFits)
+    : QObject(window), window_(window), grip_(grip), session_(session), gridFits_(std::move(gridFits)) {
   connect(grip, &StaticText::MouseDown, this, &ResizeGrip::Pressed);
   connect(grip, &StaticText::MouseMove, this, &ResizeGrip::Moved);
   connect(grip, &StaticText::MouseUp, this, &ResizeGrip::Released);
@@ -102,46 +100,46 @@ ResizeGrip::ResizeGrip(QWidget* window, StaticText* grip, Session& session, Wind
 
 void ResizeGrip::Pressed() {
   if (!session_.RomOpen()) return;
-  state_.GrowWidth = 0;
-  state_.GrowHeight = 0;
-  BeginDrag(state_);
+  growWidth_ = 0;
+  growHeight_ = 0;
+  drag_.Begin();
 }
 
 void ResizeGrip::Moved() {
-  WindowState& s = state_;
-  if (!session_.RomOpen() || s.DragActive != 1) return;
+  if (!session_.RomOpen() || !drag_.Active()) return;
+  const QPoint origin = drag_.Origin();
   const QPoint p = QCursor::pos();
   const QSize outer = window_->frameGeometry().size();
   const QSize frame = outer - window_->size();
   int w = outer.width(), h = outer.height();
-  if (p.y() > s.DragOrigin.Y + 1 && gridFits_(s.GrowWidth, s.GrowHeight + kGripStep)) {
+  if (p.y() > origin.y() + 1 && gridFits_(growWidth_, growHeight_ + kGripStep)) {
     h += kGripStep;
-    s.GrowHeight += kGripStep;
+    growHeight_ += kGripStep;
     grip_->move(grip_->x(), grip_->y() + kGripStep);
   }
-  if (p.y() < s.DragOrigin.Y - 1 && h > kShrinkHeightAbove && h - kGripStep >= kMinOuterHeight) {
+  if (p.y() < origin.y() - 1 && h > kShrinkHeightAbove && h - kGripStep >= kMinOuterHeight) {
     h -= kGripStep;
-    s.GrowHeight -= kGripStep;
+    growHeight_ -= kGripStep;
     grip_->move(grip_->x(), grip_->y() - kGripStep);
   }
-  if (p.x() > s.DragOrigin.X + 1 && gridFits_(s.GrowWidth + kGripStep, s.GrowHeight)) {
+  if (p.x() > origin.x() + 1 && gridFits_(growWidth_ + kGripStep, growHeight_)) {
     w += kGripStep;
-    s.GrowWidth += kGripStep;
+    growWidth_ += kGripStep;
     grip_->move(grip_->x() + kGripStep, grip_->y());
   }
-  if (p.x() < s.DragOrigin.X - 1 && w > kShrinkWidthAbove && w - kGripStep >= kMinOuterWidth) {
+  if (p.x() < origin.x() - 1 && w > kShrinkWidthAbove && w - kGripStep >= kMinOuterWidth) {
     w -= kGripStep;
-    s.GrowWidth -= kGripStep;
+    growWidth_ -= kGripStep;
     grip_->move(grip_->x() - kGripStep, grip_->y());
   }
   if (w != outer.width() || h != outer.height()) window_->setFixedSize(w - frame.width(), h - frame.height());
-  PointerBack(s);
+  drag_.PointerBack();
 }
 
 void ResizeGrip::Released() {
-  if (!session_.RomOpen() || state_.DragActive != 1) return;
-  state_.DragActive = 0;
-  emit released(state_.GrowWidth, state_.GrowHeight);
+  if (!session_.RomOpen() || !drag_.Active()) return;
+  drag_.End();
+  emit released(growWidth_, growHeight_);
 }
 
 }  // namespace unpacking

@@ -7,22 +7,38 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 #include <functional>
 
 #include "core/session.h"
 #include "ui/controls.h"
-#include "ui/window_state.h"
 
 class QWheelEvent;
 class QWidget;
 
 namespace unpacking {
 
+// A drag that puts the pointer back where it began after every move, so
+// that only the mouse's motion counts.
+class PointerDrag {
+ public:
+  void Begin();                // at the pointer's screen position now
+  void End() { active_ = false; }
+  bool Active() const { return active_; }
+  QPoint Origin() const { return origin_; }
+  void PointerBack() const;
+
+ private:
+  bool active_ = false;
+  QPoint origin_;
+};
+
 class AddressGestures : public QObject {
   Q_OBJECT
  public:
-  AddressGestures(QWidget* window, StaticText* label, Session& session, WindowState& state);
+  AddressGestures(QWidget* window, StaticText* label, Session& session);
+  bool Dragging() const { return drag_.Active(); }
 
   // A wheel event anywhere in the window; true when it was taken.
   bool Wheel(QWheelEvent* event);
@@ -39,7 +55,7 @@ class AddressGestures : public QObject {
   void WheelSettled();
 
   Session& session_;
-  WindowState& state_;
+  PointerDrag drag_;
   QTimer* wheelTimer_;
   int wheelRemainder_ = 0;  // wheel movement short of a whole notch
 };
@@ -48,8 +64,8 @@ class ResizeGrip : public QObject {
   Q_OBJECT
  public:
   // `gridFits(growWidth, growHeight)`: whether the tile grid may grow so.
-  ResizeGrip(QWidget* window, StaticText* grip, Session& session, WindowState& state,
-             std::function<bool(int, int)> gridFits);
+  ResizeGrip(QWidget* window, StaticText* grip, Session& session, std::function<bool(int, int)> gridFits);
+  bool Dragging() const { return drag_.Active(); }
 
  signals:
   void released(int growWidth, int growHeight);  // lay the window out for this growth
@@ -62,8 +78,9 @@ class ResizeGrip : public QObject {
   QWidget* window_;
   StaticText* grip_;
   Session& session_;
-  WindowState& state_;
   std::function<bool(int, int)> gridFits_;
+  PointerDrag drag_;
+  int growWidth_ = 0, growHeight_ = 0;  // the window's growth so far
 };
 
 }  // namespace unpacking

@@ -15,12 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/candidates.h"
 #include "engine/scan.h"
 
 namespace unpacking {
-
-// Why a scan ended without its candidates; the gallery words it.
-enum class ScanStop { kByUser, kOutOfMemory, kFailed };
 
 class ScanController : public QObject {
   Q_OBJECT

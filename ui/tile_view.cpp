@@ -33,8 +33,8 @@ void TileView::FitGridToSize() {
   update();
 }
 
-void TileView::Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_t selTile) {
-  TileGrid grid{cols_, rows_, scrollOffset_, selTile};
+void TileView::Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_t markTile) {
+  TileGrid grid{cols_, rows_, scrollOffset_, markTile};
   if (!GridFitsArea(grid, areaSize)) {
     // The grip keeps the grid inside the output area; a scroll offset left
     // from a wider grid may still reach past it, so draw only what is there.

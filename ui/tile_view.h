@@ -29,8 +29,8 @@ class TileView : public QWidget {
   // where it still fits.
   void FitGridToSize();
   // Draws the grid's tiles of `area` (the output area, `areaSize` bytes)
-  // from the scroll offset, tiles 0..selTile marked.
-  void Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_t selTile);
+  // from the scroll offset, tiles 0..markTile marked.
+  void Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_t markTile);
 
   // The tile under a point of the view, counted from output byte 0.
   std::int32_t TileAt(QPoint pos) const;

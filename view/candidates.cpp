@@ -1,13 +1,12 @@
 #include "view/candidates.h"
 
-#include "engine/decode.h"
 #include "view/tile_renderer.h"
 
 namespace unpacking {
 
-QImage CandidateThumbnail(Workspace& workspace, const ScanCandidate& c) {
-  Decode(workspace, c.mode, c.start);
-  return RenderTilePicture(workspace.OutArea(), kOutAreaSize, ThumbnailGrid(c), 1);
+QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c) {
+  const TileGrid grid = DecodeThumbnail(rom, c);
+  return RenderTilePicture(rom.workspace.OutArea(), kOutAreaSize, grid, 1);
 }
 
 }  // namespace unpacking

@@ -8,12 +8,12 @@
 
 #include "core/candidates.h"
 #include "engine/scan.h"
-#include "engine/workspace.h"
+#include "engine/rom.h"
 
 namespace unpacking {
 
-// The candidate's thumbnail (ThumbnailGrid), decoded on `workspace`, whose
-// ROM area must hold the ROM.
-QImage CandidateThumbnail(Workspace& workspace, const ScanCandidate& c);
+// The candidate's thumbnail (DecodeThumbnail), decoded on `rom`, the
+// thumbnails' own copy of the ROM.
+QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c);
 
 }  // namespace unpacking

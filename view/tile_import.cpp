@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/png_check.h"
-#include "engine/files.h"
+#include "files/files.h"
 
 namespace unpacking {
 

@@ -223,12 +223,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_patch_name(int patch) {
 // "Сохранить в файл": the marked tiles' bytes (gBytes); the whole pass
 // without a mark.
 EMSCRIPTEN_KEEPALIVE int web_tile_bytes() {
-  const Session& s = TheSession();
-  if (s.MarkTile() >= 0) {
-    gBytes = s.MarkedBytes();
-  } else {
-    gBytes.assign(s.Output(), s.Output() + s.LastPass().written);
-  }
+  gBytes = TheSession().SavedBytes();
   return static_cast<int>(gBytes.size());
 }
 
@@ -386,9 +381,8 @@ EMSCRIPTEN_KEEPALIVE void web_thumbnail_shown(int i) {
     thumbnails->Assign(rom.bytes(), rom.size);
     copied = gGeneration;
   }
-  const ScanCandidate& c = gShown[static_cast<std::size_t>(i)];
-  Decode(thumbnails->workspace, c.mode, c.start);
-  DrawGrid(thumbnails->workspace.OutArea(), ThumbnailGrid(c));
+  const TileGrid grid = DecodeThumbnail(*thumbnails, gShown[static_cast<std::size_t>(i)]);
+  DrawGrid(thumbnails->workspace.OutArea(), grid);
 }
 
 // The message of a failure the page meets before the core does: a file
@@ -396,6 +390,11 @@ EMSCRIPTEN_KEEPALIVE void web_thumbnail_shown(int i) {
 // is no picture.
 EMSCRIPTEN_KEEPALIVE const char* web_unreadable_file(int gone) {
   return Said(Message(Status{gone ? Failure::kFileNotFound : Failure::kAccessDenied}));
+}
+// Why a scan stopped: 0 by the user, 1 out of memory, 2 failed.
+EMSCRIPTEN_KEEPALIVE const char* web_scan_stopped(int why) {
+  const ScanStop stops[] = {ScanStop::kByUser, ScanStop::kOutOfMemory, ScanStop::kFailed};
+  return Said(ScanStoppedText(stops[std::clamp(why, 0, 2)]));
 }
 EMSCRIPTEN_KEEPALIVE const char* web_not_a_picture() {
   return Said(Message(ImportFailure(ImportFailure::Kind::kNotAPicture)));

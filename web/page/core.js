@@ -154,4 +154,6 @@ class UnpackingCore {
   // --- Messages the page needs before the core is asked -----------------
   unreadableFile(gone) { return this.string(this.m._web_unreadable_file(gone ? 1 : 0)); }
   notAPicture() { return this.string(this.m._web_not_a_picture()); }
+  // Why a scan stopped: 'user', 'memory' or 'failed'.
+  scanStopped(why) { return this.string(this.m._web_scan_stopped({ user: 0, memory: 1, failed: 2 }[why])); }
 }

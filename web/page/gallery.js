@@ -34,7 +34,7 @@ class Gallery {
     });
     for (const id of ['gallery-all', 'gallery-order', 'gallery-mode']) this.$(id).addEventListener('change', () => this.refill());
     this.$('scan-stop-or-restart').addEventListener('click', () => {
-      if (this.worker) this.stop(Texts.tr('Поиск графики остановлен.'));
+      if (this.worker) this.stop('user');
       else if (this.rom) this.scan(this.rom);
     });
     this.$('gallery-close').addEventListener('click', () => (this.$('gallery').hidden = true));
@@ -75,11 +75,11 @@ class Gallery {
         document.body.dataset.scanned = String(this.found.length);
         document.body.dataset.scanMs = String(Math.round(performance.now() - started));
       } else if (message.failed) {
-        this.stop(Texts.tr('Поиск графики не удался.'));
+        this.stop('failed');
       }
     };
     // Out of memory, or any other end the worker did not report.
-    worker.onerror = () => this.stop(Texts.tr('Поиск графики остановлен: не хватило памяти.'));
+    worker.onerror = () => this.stop('memory');
     worker.postMessage({ rom: rom.slice().buffer });
   }
 
@@ -88,15 +88,19 @@ class Gallery {
     this.worker = null;
   }
 
+  // The scan ended without candidates: why ('user', 'memory', 'failed'),
+  // worded by the core, again when the language changes.
   stop(why) {
     this.stopWorker();
     this.setScanning(false);
-    this.$('gallery-status').textContent = why;
+    this.stopped = why;
+    this.$('gallery-status').textContent = this.core.scanStopped(why);
     this.$('scan-stop-or-restart').textContent = Texts.tr('Искать снова');
     this.$('scan-stop-or-restart').hidden = false;
   }
 
   setScanning(scanning) {
+    this.stopped = null;
     this.$('scan-progress').hidden = !scanning;
     this.$('scan-progress').value = 0;
     this.$('gallery-status').textContent = '';
@@ -109,6 +113,7 @@ class Gallery {
   retranslate() {
     const button = this.$('scan-stop-or-restart');
     button.textContent = this.worker ? Texts.tr('Остановить поиск') : Texts.tr('Искать снова');
+    if (this.stopped) this.$('gallery-status').textContent = this.core.scanStopped(this.stopped);
     if (this.found) this.refill();
   }
 

@@ -1,4 +1,4 @@
-#include "engine/files.h"
+#include "files/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/fd.h"
+#include "files/fd.h"
 
 namespace unpacking {
 namespace {
@@ -26,10 +26,10 @@ Status OpenForReading(const std::string& path, Fd& fd, struct stat& st) {
     struct stat what {};
     if (stat(path.c_str(), &what) == 0 && !S_ISREG(what.st_mode) && !S_ISDIR(what.st_mode))
       return Status{Failure::kNotRegularFile};
-    return Status::FromOpenErrno(err, path);
+    return StatusFromOpenErrno(err, path);
   }
   Fd opened(raw);
-  if (fstat(raw, &st) != 0) return Status::FromErrno(errno);
+  if (fstat(raw, &st) != 0) return StatusFromErrno(errno);
   if (S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
   if (!S_ISREG(st.st_mode)) return Status{Failure::kNotRegularFile};
   fd = std::move(opened);
@@ -40,7 +40,7 @@ Status OpenForReading(const std::string& path, Fd& fd, struct stat& st) {
 // pass; fewer is kReadBeyondEnd.
 Status ReadStated(int fd, std::uint8_t* into, std::size_t size) {
   const ssize_t n = ReadFully(fd, into, size);
-  if (n < 0) return Status::FromErrno(errno);
+  if (n < 0) return StatusFromErrno(errno);
   if (static_cast<std::size_t>(n) < size) return Status{Failure::kReadBeyondEnd};
   return Status::Ok();
 }
@@ -54,7 +54,7 @@ Status ReadUnstated(int fd, std::size_t limit, std::vector<std::uint8_t>& bytes)
   for (;;) {
     bytes.resize(std::min(limit + 1, std::max(kFirstStep, bytes.size() * 2)));
     const ssize_t n = ReadFully(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0) return Status::FromErrno(errno);
+    if (n < 0) return StatusFromErrno(errno);
     got += static_cast<std::size_t>(n);
     if (got > limit) return Status{Failure::kFileTooLarge};
     if (got < bytes.size()) break;
@@ -99,6 +99,10 @@ Status LoadRom(const std::string& path, Rom& rom) {
     rom.Assign(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   }
   return CloseChecked(fd.release());
+}
+
+std::function<Status(Rom&)> RomFileReader(const std::string& path) {
+  return [path](Rom& rom) { return LoadRom(path, rom); };
 }
 
 Status ReadWholeFile(const std::string& path, std::string& bytes, std::size_t limit) {
@@ -147,11 +151,11 @@ Status InspectFolder(const std::string& path, FolderState& state) {
       state = FolderState::kMissing;
       return Status::Ok();
     }
-    return Status::FromErrno(err);
+    return StatusFromErrno(err);
   }
   if (!S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
   DIR* dir = opendir(path.c_str());
-  if (!dir) return Status::FromErrno(errno);
+  if (!dir) return StatusFromErrno(errno);
   state = FolderState::kEmpty;
   while (const dirent* entry = readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "engine/status.h"
@@ -32,6 +33,12 @@ class Fd {
  private:
   int fd_;
 };
+
+// A POSIX errno as the failure the user is told of.
+Status StatusFromErrno(int err);
+// Like StatusFromErrno, but tells "no such file" from "a folder on the path
+// is missing", which POSIX reports alike.
+Status StatusFromOpenErrno(int err, const std::string& path);
 
 // Reads until `size` bytes are in or the file ends; returns the count read,
 // or -1 with errno set.

@@ -1,4 +1,4 @@
-#include "ui/unpacking_window.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -13,8 +13,8 @@
 #include "core/insert_flow.h"
 #include "core/label.h"
 #include "core/messages.h"
-#include "engine/files.h"
-#include "engine/output_batch.h"
+#include "files/files.h"
+#include "files/output_batch.h"
 #include "view/raw_path.h"
 #include "view/tile_import.h"
 #include "view/tile_renderer.h"
@@ -38,7 +38,7 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
-TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setObjectName("UnPacking");
   setWindowTitle("Tarvassa LZ77 UnPacking (24.06.08)");
   QFont font("Sans Serif");
@@ -52,12 +52,12 @@ TUnPacking::TUnPacking(QWidget* parent) : QWidget(parent) {
   ConnectControls();
 }
 
-TUnPacking::~TUnPacking() {
+MainWindow::~MainWindow() {
   scan_->Stop();
   qApp->removeEventFilter(this);
 }
 
-void TUnPacking::CreateControls() {
+void MainWindow::CreateControls() {
   // Created in this order: a later control lies above an earlier one.
   tileView_ = new TileView(this);
   tileView_->setObjectName("Image1");
@@ -102,7 +102,7 @@ void TUnPacking::CreateControls() {
   // The language, also offered on its own by a right-click before a ROM is open.
   languageMenu_ = new LanguageMenu(tileMenu_);
   tileMenu_->addMenu(languageMenu_);
-  connect(languageMenu_, &LanguageMenu::languageChosen, this, &TUnPacking::languageChosen);
+  connect(languageMenu_, &LanguageMenu::languageChosen, this, &MainWindow::languageChosen);
 
   scan_ = new ScanController(this);
 
@@ -117,31 +117,31 @@ void TUnPacking::CreateControls() {
   stepUp1_->setFocus();
 }
 
-void TUnPacking::ConnectControls() {
+void MainWindow::ConnectControls() {
   connect(stepUp1_, &QPushButton::clicked, this, [this] { Step(&Session::StepUp1); });
   connect(stepDown1_, &QPushButton::clicked, this, [this] { Step(&Session::StepDown1); });
   connect(stepUp256_, &QPushButton::clicked, this, [this] { Step(&Session::StepUp256); });
   connect(stepDown256_, &QPushButton::clicked, this, [this] { Step(&Session::StepDown256); });
-  connect(openButton_, &QPushButton::clicked, this, &TUnPacking::OpenClicked);
-  connect(modeButton_, &QPushButton::clicked, this, &TUnPacking::NextMode);
+  connect(openButton_, &QPushButton::clicked, this, &MainWindow::OpenClicked);
+  connect(modeButton_, &QPushButton::clicked, this, &MainWindow::NextMode);
   connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int) { Scrolled(scrollBar_->sliderPosition()); });
-  addressGestures_ = new AddressGestures(this, addressLabel_, session_, state_);
-  connect(addressGestures_, &AddressGestures::moved, this, &TUnPacking::ShowAddress);
-  connect(addressGestures_, &AddressGestures::settled, this, &TUnPacking::LoadAndDecode);
-  grip_ = new ResizeGrip(this, resizeGrip_, session_, state_, [this](int growWidth, int growHeight) {
+  addressGestures_ = new AddressGestures(this, addressLabel_, session_);
+  connect(addressGestures_, &AddressGestures::moved, this, &MainWindow::ShowAddress);
+  connect(addressGestures_, &AddressGestures::settled, this, &MainWindow::LoadAndDecode);
+  grip_ = new ResizeGrip(this, resizeGrip_, session_, [this](int growWidth, int growHeight) {
     return GridFitsScrollRange((tileView_->width() + growWidth) / TileView::kCellPixels,
                                (tileView_->height() + growHeight) / TileView::kCellPixels);
   });
-  connect(grip_, &ResizeGrip::released, this, &TUnPacking::ApplyLayout);
-  connect(tileView_, &TileView::tileMenuRequested, this, &TUnPacking::TileMenuRequested);
-  connect(tileView_, &TileView::tileClicked, this, &TUnPacking::ClearMark);
+  connect(grip_, &ResizeGrip::released, this, &MainWindow::ApplyLayout);
+  connect(tileView_, &TileView::tileMenuRequested, this, &MainWindow::TileMenuRequested);
+  connect(tileView_, &TileView::tileClicked, this, &MainWindow::ClearMark);
   connect(tileMenu_, &QMenu::aboutToShow, this, [this] { saveAction_->setEnabled(session_.MarkTile() >= 0); });
   connect(tileMenu_, &QMenu::aboutToHide, statusBar_, &QStatusBar::clearMessage);
-  connect(markAction_, &QAction::triggered, this, &TUnPacking::MarkToTile);
-  connect(saveAction_, &QAction::triggered, this, &TUnPacking::SaveMarked);
-  connect(galleryAction_, &QAction::triggered, this, &TUnPacking::ShowGallery);
-  connect(savePictureAction_, &QAction::triggered, this, &TUnPacking::SavePicture);
-  connect(insertPictureAction_, &QAction::triggered, this, &TUnPacking::InsertPicture);
+  connect(markAction_, &QAction::triggered, this, &MainWindow::MarkToTile);
+  connect(saveAction_, &QAction::triggered, this, &MainWindow::SaveMarked);
+  connect(galleryAction_, &QAction::triggered, this, &MainWindow::ShowGallery);
+  connect(savePictureAction_, &QAction::triggered, this, &MainWindow::SavePicture);
+  connect(insertPictureAction_, &QAction::triggered, this, &MainWindow::InsertPicture);
   connect(scan_, &ScanController::progressed, this, [this](double done) {
     if (gallery_) gallery_->SetProgress(done);
   });
@@ -154,17 +154,17 @@ void TUnPacking::ConnectControls() {
 
   // A wheel notch anywhere in the window drives the address.
   qApp->installEventFilter(this);
-  const std::pair<QKeySequence, void (TUnPacking::*)()> keys[] = {
-      {QKeySequence(Qt::Key_F2), &TUnPacking::ShowGallery},
-      {QKeySequence(Qt::Key_F3), &TUnPacking::NextCandidate},
-      {QKeySequence(Qt::SHIFT | Qt::Key_F3), &TUnPacking::PreviousCandidate},
+  const std::pair<QKeySequence, void (MainWindow::*)()> keys[] = {
+      {QKeySequence(Qt::Key_F2), &MainWindow::ShowGallery},
+      {QKeySequence(Qt::Key_F3), &MainWindow::NextCandidate},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F3), &MainWindow::PreviousCandidate},
   };
   for (const auto& [key, handler] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
 }
 
 // Every text of the window in the current language: at start and whenever
 // the language changes.
-void TUnPacking::RetranslateUi() {
+void MainWindow::RetranslateUi() {
   stepDown256_->setStatusTip(tr("Текущий адрес -=100"));
   addressLabel_->setStatusTip(tr("Текущий адрес"));
   openButton_->setStatusTip(tr("Открыть ром/сжатый дамп"));
@@ -187,19 +187,19 @@ void TUnPacking::RetranslateUi() {
   insertPictureAction_->setText(tr("Вставить картинку…"));
 }
 
-void TUnPacking::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) RetranslateUi();
   QWidget::changeEvent(event);
 }
 
-TUnPacking::ErrorBox& TUnPacking::errorBox() {
+MainWindow::ErrorBox& MainWindow::errorBox() {
   static ErrorBox box = [](QWidget* parent, const QString& title, const QString& text) {
     QMessageBox::critical(parent, title, text, QMessageBox::Ok);
   };
   return box;
 }
 
-TUnPacking::Question& TUnPacking::question() {
+MainWindow::Question& MainWindow::question() {
   static Question ask = [](QWidget* parent, const QString& title, const QString& text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
@@ -207,16 +207,16 @@ TUnPacking::Question& TUnPacking::question() {
   return ask;
 }
 
-QString TUnPacking::ApplicationTitle() {
+QString MainWindow::ApplicationTitle() {
   QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
   name = name.section('.', 0, 0);
   if (name.isEmpty()) return name;
   return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-void TUnPacking::ShowError(const QString& text) { errorBox()(this, ApplicationTitle(), text); }
+void MainWindow::ShowError(const QString& text) { errorBox()(this, ApplicationTitle(), text); }
 
-bool TUnPacking::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
     statusBar_->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
@@ -226,7 +226,7 @@ bool TUnPacking::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-bool TUnPacking::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Wheel) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != this) return false;
@@ -237,16 +237,16 @@ bool TUnPacking::eventFilter(QObject* watched, QEvent* event) {
 // The background scan, the gallery and the keys that step through what it
 // found
 
-void TUnPacking::StartScan() {
+void MainWindow::StartScan() {
   const Rom& rom = session_.rom();
   scan_->Start(std::make_shared<const std::vector<std::uint8_t>>(rom.bytes(), rom.bytes() + rom.size));
   if (gallery_) gallery_->Clear();
 }
 
-GalleryWindow* TUnPacking::Gallery() {
+GalleryWindow* MainWindow::Gallery() {
   if (!gallery_) {
     gallery_ = new GalleryWindow(this);
-    connect(gallery_, &GalleryWindow::candidateChosen, this, &TUnPacking::GoToCandidate);
+    connect(gallery_, &GalleryWindow::candidateChosen, this, &MainWindow::GoToCandidate);
     connect(gallery_, &GalleryWindow::stopRequested, this, [this] {
       scan_->Stop();
       gallery_->SetStopped(ScanStop::kByUser);
@@ -264,14 +264,14 @@ GalleryWindow* TUnPacking::Gallery() {
   return gallery_;
 }
 
-void TUnPacking::ShowGallery() {
+void MainWindow::ShowGallery() {
   GalleryWindow* gallery = Gallery();
   gallery->show();
   gallery->raise();
   gallery->activateWindow();
 }
 
-void TUnPacking::GoToCandidate(const ScanCandidate& candidate) {
+void MainWindow::GoToCandidate(const ScanCandidate& candidate) {
   if (!RomOpen()) return;
   session_.GoTo(candidate);
   modeButton_->setText(ModeCaption(session_.mode()));
@@ -280,7 +280,7 @@ void TUnPacking::GoToCandidate(const ScanCandidate& candidate) {
 
 // Sets the address to the nearest candidate of the mode that the scanner
 // stands by, and runs a pass, as a step button does.
-void TUnPacking::JumpToCandidate(bool forward) {
+void MainWindow::JumpToCandidate(bool forward) {
   if (!RomOpen() || !scan_->Finished()) return;
   const std::optional<std::int32_t> target = session_.NearestConfident(scan_->Candidates(), forward);
   if (!target) return;
@@ -291,7 +291,7 @@ void TUnPacking::JumpToCandidate(bool forward) {
 // ---------------------------------------------------------------------------
 // Decode pass and drawing
 
-void TUnPacking::LoadAndDecode() {
+void MainWindow::LoadAndDecode() {
   ++passCount_;
   if (Status status = session_.Pass(); !status.ok()) {
     ShowError(Text(Message(status)));
@@ -300,31 +300,31 @@ void TUnPacking::LoadAndDecode() {
   RenderTiles();
 }
 
-void TUnPacking::RenderTiles() {
+void MainWindow::RenderTiles() {
   addressLabel_->setText(Text(session_.Label()));
   tileView_->Show(session_.Output(), kOutAreaSize, session_.MarkTile());
 }
 
 // While a gesture moves it: the address alone.
-void TUnPacking::ShowAddress() { addressLabel_->setText(Text(AddressText(session_.address()))); }
+void MainWindow::ShowAddress() { addressLabel_->setText(Text(AddressText(session_.address()))); }
 
 // ---------------------------------------------------------------------------
 // Open command, layout, drops
 
-void TUnPacking::OpenClicked() {
+void MainWindow::OpenClicked() {
   if (!openDialog_->Execute()) return;
   OpenRom(openDialog_->FileName);
 }
 
-void TUnPacking::OpenRom(const QString& path) {
+void MainWindow::OpenRom(const QString& path) {
   openDialog_->FileName = path;
-  session_.Open(PathBytes(path));
+  session_.Open(PathBytes(path), RomFileReader(PathBytes(path)));
   ApplyLayout(0, 0);
   LoadAndDecode();
   StartScan();
 }
 
-void TUnPacking::ApplyLayout(int dW, int dH) {
+void MainWindow::ApplyLayout(int dW, int dH) {
   Offset(tileView_, 0, 0, dW, dH);
   Offset(scrollBar_, dW, 0, 0, dH);
   for (QWidget* w : {stepUp1_, stepDown1_, stepUp256_, stepDown256_, modeButton_}) Offset(w, dW, dH, 0, 0);
@@ -334,12 +334,12 @@ void TUnPacking::ApplyLayout(int dW, int dH) {
   RenderTiles();
 }
 
-void TUnPacking::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* mime = event->mimeData();
   if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().first().isLocalFile()) event->acceptProposedAction();
 }
 
-void TUnPacking::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty() || !urls.first().isLocalFile()) return;
   event->acceptProposedAction();
@@ -349,19 +349,19 @@ void TUnPacking::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------------------
 // Address, scrolling and mode
 
-void TUnPacking::Step(void (Session::*step)()) {
+void MainWindow::Step(void (Session::*step)()) {
   if (!RomOpen()) return;
   (session_.*step)();
   LoadAndDecode();
 }
 
-void TUnPacking::Scrolled(int scrollPos) {
+void MainWindow::Scrolled(int scrollPos) {
   if (!RomOpen()) return;
   tileView_->SetScrollOffset(scrollPos * kTileBytes * tileView_->Cols());
   RenderTiles();
 }
 
-void TUnPacking::NextMode() {
+void MainWindow::NextMode() {
   if (!RomOpen()) return;
   session_.NextMode();
   modeButton_->setText(ModeCaption(session_.mode()));
@@ -371,42 +371,46 @@ void TUnPacking::NextMode() {
 // ---------------------------------------------------------------------------
 // Mark and export
 
-void TUnPacking::TileMenuRequested(std::int32_t tile, QPoint global) {
+void MainWindow::TileMenuRequested(std::int32_t tile, QPoint global) {
   if (!RomOpen()) {
     languageMenu_->popup(global);
     return;
   }
   // Recorded before the menu opens, so a command always works on the tile of
   // the right-click that opened it, and a dismissed menu still records it.
-  state_.PopupTile = tile;
+  menuTile_ = tile;
   tileMenu_->popup(global);
 }
 
-void TUnPacking::MarkToTile() {
-  session_.MarkTo(state_.PopupTile);
+void MainWindow::MarkToTile() {
+  session_.MarkTo(menuTile_);
   LoadAndDecode();
 }
 
 // Whether `name` may be written: it does not exist yet, or the user agreed
 // to replace it.
-bool TUnPacking::MayReplace(const QString& name) {
+bool MainWindow::MayReplace(const QString& name) {
   return !QFileInfo::exists(name) ||
          question()(this, ApplicationTitle(), tr("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name)));
 }
 
-void TUnPacking::SaveMarked() {
+void MainWindow::SaveMarked() {
   if (!RomOpen() || !saveDialog_->Execute()) return;
   QString name = saveDialog_->FileName;
   if (!name.endsWith(".gbc", Qt::CaseSensitive)) name += ".gbc";
   if (!MayReplace(name)) return;
-  if (Status status = session_.SaveMarked(PathBytes(name)); !status.ok()) {
-    ShowError(Text(Message(status)));
-    return;
+  const std::vector<std::uint8_t> marked = session_.MarkedBytes();
+  if (!marked.empty()) {
+    if (Status status = SaveFileAtomically(PathBytes(name), marked.data(), marked.size()); !status.ok()) {
+      ShowError(Text(Message(status)));
+      return;
+    }
+    session_.MarkedSaved();
   }
   RenderTiles();
 }
 
-void TUnPacking::ClearMark() {
+void MainWindow::ClearMark() {
   session_.ClearMark();
   RenderTiles();
 }
@@ -414,7 +418,7 @@ void TUnPacking::ClearMark() {
 // ---------------------------------------------------------------------------
 // Pictures in and out
 
-void TUnPacking::SavePicture() {
+void MainWindow::SavePicture() {
   if (!RomOpen() || session_.PictureTileCount() == 0 || !pictureSaveDialog_->Execute()) return;
   QString name = pictureSaveDialog_->FileName;
   if (!name.endsWith(".png", Qt::CaseInsensitive)) name += ".png";
@@ -426,7 +430,7 @@ void TUnPacking::SavePicture() {
     ShowError(Text(Message(status)));
 }
 
-void TUnPacking::InsertPicture() {
+void MainWindow::InsertPicture() {
   if (!RomOpen()) return;
   if (session_.MarkTile() < 0) {
     ShowError(Text(MarkFirst()));
@@ -449,7 +453,7 @@ void TUnPacking::InsertPicture() {
   if (!newRomDialog_->Execute()) return;
   const QString name = newRomDialog_->FileName;
   if (SameFile(PathBytes(name), session_.RomName())) {
-    ShowError(tr("Новый ром должен быть другим файлом, не %1.").arg(ShownPath(PathFromBytes(session_.RomName()))));
+    ShowError(Text(NewRomMustBeAnotherFile(ShownPath(PathFromBytes(session_.RomName())).toStdString())));
     return;
   }
   const ByteVector& rom = outcome.plan.rom;

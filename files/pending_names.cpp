@@ -1,4 +1,4 @@
-#include "engine/pending_names.h"
+#include "files/pending_names.h"
 
 #include <limits.h>
 #include <pthread.h>

@@ -21,19 +21,21 @@
 #include "ui/language_menu.h"
 #include "ui/scan_controller.h"
 #include "ui/tile_view.h"
-#include "ui/window_state.h"
 #include "view/translation.h"
 
 namespace unpacking {
 
-class TUnPacking : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit TUnPacking(QWidget* parent = nullptr);
-  ~TUnPacking() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Session& session() { return session_; }
-  WindowState& state() { return state_; }
+  // The tile the tile menu was last opened on.
+  std::int32_t MenuTile() const { return menuTile_; }
+  // Whether the label or the grip is being dragged.
+  bool Dragging() const { return addressGestures_->Dragging() || grip_->Dragging(); }
   Mode CurrentMode() const { return session_.mode(); }
   TileView& View() { return *tileView_; }
 
@@ -114,7 +116,7 @@ class TUnPacking : public QWidget {
   void JumpToCandidate(bool forward);
 
   Session session_;
-  WindowState state_;
+  std::int32_t menuTile_ = 0;
   int passCount_ = 0;
 
   TileView* tileView_;

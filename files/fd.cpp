@@ -1,7 +1,9 @@
-#include "engine/fd.h"
+#include "files/fd.h"
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -32,7 +34,7 @@ Status WriteFully(int fd, const std::uint8_t* from, std::size_t size) {
     const ssize_t n = write(fd, from + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Status::FromErrno(errno);
+      return StatusFromErrno(errno);
     }
     if (n == 0) return Status{Failure::kDiskFull};
     done += static_cast<std::size_t>(n);
@@ -41,7 +43,7 @@ Status WriteFully(int fd, const std::uint8_t* from, std::size_t size) {
 }
 
 Status CloseChecked(int fd) {
-  if (close(fd) != 0 && errno != EINTR) return Status::FromErrno(errno);
+  if (close(fd) != 0 && errno != EINTR) return StatusFromErrno(errno);
   return Status::Ok();
 }
 
@@ -52,6 +54,39 @@ void TakeClosedStandardDescriptors() {
     const int taken = open("/dev/null", O_RDONLY | O_NOCTTY);
     if (taken >= 0 && taken != fd) close(taken);
   }
+}
+
+Status StatusFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return {Failure::kFileNotFound};
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return {Failure::kInvalidFilename};
+    case EMFILE:
+    case ENFILE: return {Failure::kTooManyOpenFiles};
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return {Failure::kAccessDenied};
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return {Failure::kDiskFull};
+    default: return {Failure::kOtherIoError, err};
+  }
+}
+
+Status StatusFromOpenErrno(int err, const std::string& path) {
+  if (err == ENOENT) {
+    // POSIX says ENOENT both for a missing file and for a missing folder on
+    // the way to it; only the first is "File not found".
+    std::string dir = ".";
+    if (auto slash = path.find_last_of('/'); slash != std::string::npos)
+      dir = slash == 0 ? "/" : path.substr(0, slash);
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {Failure::kInvalidFilename};
+  }
+  return StatusFromErrno(err);
 }
 
 }  // namespace unpacking

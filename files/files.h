@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/rom.h"
@@ -21,6 +22,8 @@ namespace unpacking {
 // changes. On success rom.size is the file's size. On a failed read it
 // already holds the new size and the ROM area may hold part of the file.
 Status LoadRom(const std::string& path, Rom& rom);
+// What reads the ROM at `path` again before every pass of a session.
+std::function<Status(Rom&)> RomFileReader(const std::string& path);
 
 // Reads a whole file of at most `limit` bytes (pictures and the inputs of the
 // compressors). A larger file is Failure::kFileTooLarge with the limit first

@@ -1,4 +1,4 @@
-#include "engine/output_batch.h"
+#include "files/output_batch.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,9 +12,9 @@
 #include <ctime>
 #include <random>
 
-#include "engine/fd.h"
-#include "engine/files.h"
-#include "engine/pending_names.h"
+#include "files/fd.h"
+#include "files/files.h"
+#include "files/pending_names.h"
 
 namespace unpacking {
 namespace {
@@ -112,11 +112,11 @@ Status FollowLinks(const std::string& path, std::string& target) {
     }
     std::string link(PATH_MAX, '\0');
     const ssize_t n = readlink(at.c_str(), link.data(), link.size());
-    if (n < 0) return Status::FromErrno(errno);
+    if (n < 0) return StatusFromErrno(errno);
     link.resize(static_cast<std::size_t>(n));
     at = !link.empty() && link[0] == '/' ? link : FolderOf(at) + "/" + link;
   }
-  return Status::FromErrno(ELOOP);
+  return StatusFromErrno(ELOOP);
 }
 
 // The standard output or error when `st` is the file it writes to, else -1.
@@ -170,7 +170,7 @@ Status OutputBatch::MakeFolder(const std::string& path) {
   FolderState state{};
   if (Status status = InspectFolder(path, state); !status.ok()) return status;
   if (state != FolderState::kMissing) return Status::Ok();
-  if (mkdir(path.c_str(), 0777) != 0) return Status::FromOpenErrno(errno, path);
+  if (mkdir(path.c_str(), 0777) != 0) return StatusFromOpenErrno(errno, path);
   madeFolders_.push_back(std::make_unique<Folder>(path));
   return Status::Ok();
 }
@@ -183,7 +183,7 @@ Status OutputBatch::Add(const std::string& given, const void* data, std::size_t 
     if (S_ISDIR(st.st_mode)) return Status{Failure::kAccessDenied};
     // Replacing a file goes through its folder, which would let a file
     // that its owner made read-only be replaced all the same.
-    if (faccessat(AT_FDCWD, given.c_str(), W_OK, AT_EACCESS) != 0) return Status::FromErrno(errno);
+    if (faccessat(AT_FDCWD, given.c_str(), W_OK, AT_EACCESS) != 0) return StatusFromErrno(errno);
     // Standard output (/dev/stdout, or the file it was sent to) is written
     // through the descriptor the program was given, as a redirection means.
     entry->descriptor = StandardDescriptorOf(st);
@@ -212,7 +212,7 @@ Status OutputBatch::Add(const std::string& given, const void* data, std::size_t 
       Fd fd(raw);
       fchmod(raw, mode);
       Status status = WriteFully(raw, bytes, size);
-      if (status.ok() && fsync(raw) != 0) status = Status::FromErrno(errno);
+      if (status.ok() && fsync(raw) != 0) status = StatusFromErrno(errno);
       if (!status.ok()) return status;  // the unnamed file goes with its descriptor
       entry->unnamed = std::move(fd);
       if (++heldDescriptors_ > kHeldDescriptors) {
@@ -225,7 +225,7 @@ Status OutputBatch::Add(const std::string& given, const void* data, std::size_t 
     // No unnamed files here, or no descriptors left to hold them open:
     // a temporary name does.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != EMFILE && errno != ENFILE)
-      return Status::FromOpenErrno(errno, path);
+      return StatusFromOpenErrno(errno, path);
   }
 #endif
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -234,12 +234,12 @@ Status OutputBatch::Add(const std::string& given, const void* data, std::size_t 
     const int raw = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (raw < 0) {
       if (errno == EEXIST) continue;
-      return Status::FromOpenErrno(errno, path);
+      return StatusFromOpenErrno(errno, path);
     }
     Fd fd(raw);
     fchmod(raw, mode);
     Status status = WriteFully(raw, bytes, size);
-    if (status.ok() && fsync(raw) != 0) status = Status::FromErrno(errno);
+    if (status.ok() && fsync(raw) != 0) status = StatusFromErrno(errno);
     const Status closed = CloseChecked(fd.release());
     if (status.ok()) status = closed;
     if (!status.ok()) {
@@ -263,7 +263,7 @@ Status OutputBatch::NameUnnamed(Entry& entry) {
     auto pending = std::make_unique<PendingName>(tmp, false);
     if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) continue;
-      return Status::FromErrno(errno);
+      return StatusFromErrno(errno);
     }
     if (Status closed = CloseChecked(entry.unnamed.release()); !closed.ok()) {
       unlink(tmp.c_str());
@@ -293,7 +293,7 @@ Status RenameKeepingOld(const std::string& tmp, const std::string& path, std::st
     if (errno != EEXIST) break;
   }
   if (rename(tmp.c_str(), path.c_str()) == 0) return Status::Ok();
-  const Status status = Status::FromErrno(errno);
+  const Status status = StatusFromErrno(errno);
   unlink(tmp.c_str());
   if (!backup.empty()) unlink(backup.c_str());
   backup.clear();
@@ -307,10 +307,10 @@ Status WriteDirectly(const std::string& path, int descriptor, const std::vector<
   // Opened without blocking (a FIFO with no reader fails at once), then
   // written blocking, so that a slow reader gets every byte.
   const int raw = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (raw < 0) return Status::FromOpenErrno(errno, path);
+  if (raw < 0) return StatusFromOpenErrno(errno, path);
   Fd fd(raw);
   const int flags = fcntl(raw, F_GETFL);
-  if (flags < 0 || fcntl(raw, F_SETFL, flags & ~O_NONBLOCK) != 0) return Status::FromErrno(errno);
+  if (flags < 0 || fcntl(raw, F_SETFL, flags & ~O_NONBLOCK) != 0) return StatusFromErrno(errno);
   const Status status = WriteFully(raw, bytes.data(), bytes.size());
   const Status closed = CloseChecked(fd.release());
   return status.ok() ? closed : status;
@@ -346,7 +346,7 @@ Status OutputBatch::Commit() {
       if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, entry->path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         failed = CloseChecked(entry->unnamed.release());
       } else if (errno != EEXIST) {
-        failed = Status::FromErrno(errno);
+        failed = StatusFromErrno(errno);
       } else {
         failed = Status{Failure::kAccessDenied};
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -354,7 +354,7 @@ Status OutputBatch::Commit() {
           const PendingName pending(tmp, false);
           if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) continue;
-            failed = Status::FromErrno(errno);
+            failed = StatusFromErrno(errno);
             break;
           }
           failed = CloseChecked(entry->unnamed.release());
