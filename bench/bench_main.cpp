@@ -22,7 +22,7 @@
 #include "groundtruth/crafted_input.h"
 #include "groundtruth/ground_truth.h"
 #include "groundtruth/scan_measure.h"
-#include "groundtruth/synthetic_rom.h"
+#include "groundtruth/ground_truth.h"
 #include "view/tile_renderer.h"
 
 namespace {
@@ -190,7 +190,7 @@ void BM_DemoArtwork(benchmark::State& st) {
   std::size_t size = 0;
   for (auto _ : st) size = Encode(tiles, mode).stream.size();
   st.counters["optimal_bytes"] = static_cast<double>(size);
-  if (IsFlagLZ(mode)) st.counters["greedy_bytes"] = static_cast<double>(truth::GreedyEncodeFlagLZ(tiles, mode).size());
+  if (IsFlagLZ(mode)) st.counters["greedy_bytes"] = static_cast<double>(truth::Compress(tiles, mode, truth::Style::kGreedyNearest).size());
 }
 BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 

@@ -64,7 +64,7 @@ std::optional<int> Context::ReadCompressorInput(const QString& path, Mode mode, 
   std::string file;
   if (Status status = ReadWholeFile(PathBytes(path), file, kFlagLZInputLimit); !status.ok()) {
     if (status.failure != Failure::kFileTooLarge) return Failed(status);
-    return Failed(CheckEncodeInput(static_cast<std::size_t>(status.second), mode));
+    return Failed(CheckEncodeInput(static_cast<std::size_t>(status.detail<failed::FileTooLarge>().size), mode));
   }
   bytes.assign(file.begin(), file.end());
   return std::nullopt;

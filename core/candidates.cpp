@@ -40,6 +40,10 @@ std::string ScanStoppedText(ScanStop why) {
   return Tr("Candidates", "Поиск графики не удался.");
 }
 
+std::string ScanButtonText(bool scanning) {
+  return scanning ? Tr("Candidates", "Остановить поиск") : Tr("Candidates", "Искать снова");
+}
+
 TileGrid ThumbnailGrid(const ScanCandidate& c) {
   const int tiles = std::clamp(c.tiles, 1, kThumbnailTiles);
   const int cols = std::min(tiles, kThumbnailColumns);

@@ -27,6 +27,9 @@ TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c);
 // остановлен."), for the gallery of every front end.
 enum class ScanStop { kByUser, kOutOfMemory, kFailed };
 std::string ScanStoppedText(ScanStop why);
+// The gallery's button: "Остановить поиск" while a scan runs, else
+// "Искать снова".
+std::string ScanButtonText(bool scanning);
 
 enum class CandidateOrder { kBestFirst, kByAddress };
 

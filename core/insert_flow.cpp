@@ -43,16 +43,22 @@ InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request) {
     outcome.patch.clear();
     return outcome;
   };
+  const auto refuse = [&outcome](InsertRefusal why) {
+    outcome.refusal = why;
+    outcome.plan.rom.clear();
+    outcome.patch.clear();
+    return outcome;
+  };
   const Mode mode = request.mode;
   if (request.address < 0 || request.address >= rom.size)
-    return failed({Failure::kAddressOutsideRom, request.address, rom.size});
+    return failed(failed::AddressOutsideRom{request.address, rom.size});
   const auto newTiles = static_cast<std::int32_t>(request.tiles.size() / kTileBytes);
   const bool wholeTiles = request.tiles.size() % kTileBytes == 0 && !request.tiles.empty();
   // What the scanner reads at the address: how large the old picture can be
   // when its size is not stated, and the tiles whose data follows it.
   const ScanCandidate found = ProbeStart(rom.bytes(), rom.size, mode, request.address);
   if (request.oldTiles == 0 && wholeTiles && newTiles > found.tiles)
-    return failed({Failure::kMoreTilesThanFound, newTiles, found.tiles, request.address, ModeNumber(mode)});
+    return refuse(refused::MoreTilesThanFound{newTiles, found.tiles, request.address, mode});
   outcome.plan = PlanInsert(rom, mode, request.address, request.tiles, request.oldTiles);
   if (!outcome.plan.ok()) return failed(outcome.plan.status);
   ByteVector& newRom = outcome.plan.rom;
@@ -61,7 +67,7 @@ InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request) {
   const std::int64_t streamLast = std::int64_t{request.address} + outcome.plan.newSize - 1;
   if (HasValidHeader(oldRom)) {
     if (request.address <= kHeaderLast && streamLast >= kHeaderFirst) {
-      if (!request.allowHeader) return failed({Failure::kStreamOverlapsHeader, request.address, streamLast});
+      if (!request.allowHeader) return refuse(refused::StreamOverlapsHeader{request.address, streamLast});
       outcome.header = HeaderEffect::kChangedByInsert;
     } else {
       FixGlobalChecksum(newRom);
@@ -79,7 +85,7 @@ InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request) {
   if (checked > pictureTiles) {
     outcome.changedTiles = ChangedTiles(PassTilesOf(oldRom, mode, request.address, checked), shown, pictureTiles);
     if (!outcome.changedTiles.empty() && !request.allowTileChanges)
-      return failed({Failure::kTilesAfterWouldChange, outcome.changedTiles.first, outcome.changedTiles.last, found.tiles});
+      return refuse(refused::TilesAfterWouldChange{outcome.changedTiles.first, outcome.changedTiles.last, found.tiles});
   }
 
   if (request.patch) {
@@ -87,7 +93,7 @@ InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request) {
     if (!made.ok()) return failed(made.status);
     // The patch applied to the ROM gives the new ROM, byte for byte.
     const ApplyResult back = ApplyPatch(oldRom, made.patch);
-    if (!back.ok() || back.target != newRom) return failed({Failure::kPatchDoesNotApply});
+    if (!back.ok() || back.target != newRom) return refuse(refused::PatchDoesNotApply{});
     outcome.patch = std::move(made.patch);
   }
   return outcome;

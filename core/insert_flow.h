@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "engine/encode.h"
 #include "engine/format.h"
@@ -16,6 +17,29 @@
 #include "engine/status.h"
 
 namespace unpacking {
+
+// Why the core's insert flow refused, where the engine's steps succeeded.
+namespace refused {
+// More new tiles than the scanner reads at the address, the old picture's
+// size not given.
+struct MoreTilesThanFound {
+  std::int32_t newTiles, found, address;
+  Mode mode;
+};
+// Tiles first..last after the old picture, within the `found` tiles the
+// scanner reads at the address, would change.
+struct TilesAfterWouldChange {
+  std::int32_t first, last, found;
+};
+// The new stream (first..last) would cover the valid cartridge header.
+struct StreamOverlapsHeader {
+  std::int64_t first, last;
+};
+// A patch just made does not give the new ROM back.
+struct PatchDoesNotApply {};
+}  // namespace refused
+using InsertRefusal = std::variant<refused::MoreTilesThanFound, refused::TilesAfterWouldChange,
+                                   refused::StreamOverlapsHeader, refused::PatchDoesNotApply>;
 
 struct InsertRequest {
   Mode mode = Mode::kShortLZ;
@@ -47,14 +71,15 @@ struct TileRange {
 };
 
 struct InsertOutcome {
-  Status status;
+  Status status;                        // a step of the engine failed
+  std::optional<InsertRefusal> refusal;  // or the flow refused
   InsertPlan plan;  // the new ROM and the sizes of old and new data
   HeaderEffect header = HeaderEffect::kAbsent;
   // Tiles after the old picture, within what the scanner reads at the
   // address, that the new ROM shows otherwise (when leave was given).
   TileRange changedTiles;
   ByteVector patch;  // when asked for
-  bool ok() const { return status.ok(); }
+  bool ok() const { return status.ok() && !refusal; }
 };
 
 InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request);

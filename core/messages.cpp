@@ -16,7 +16,6 @@ namespace {
 int PluralCount(std::int64_t n) { return static_cast<int>(std::clamp<std::int64_t>(n, 0, INT32_MAX)); }
 
 std::string Text(const Status& s) {
-  const std::string first = std::to_string(s.first), second = std::to_string(s.second);
   switch (s.failure) {
     case Failure::kNone: return "";
     case Failure::kFileNotFound: return "File not found";
@@ -25,63 +24,97 @@ std::string Text(const Status& s) {
     case Failure::kAccessDenied: return "File access denied";
     case Failure::kReadBeyondEnd: return "Read beyond end of file";
     case Failure::kDiskFull: return "Disk full";
-    case Failure::kOtherIoError: return "I/O error " + first;
+    case Failure::kOtherIoError: return "I/O error " + std::to_string(s.detail<failed::OtherIoError>().error);
     case Failure::kRomTooLarge:
       return Fill(Tr("Messages", "Файл больше 4 МиБ (%1 байт) и не помещается в область рома"),
                   {std::to_string(kRomAreaSize)});
-    case Failure::kFileTooLarge: return Fill(Tr("Messages", "Файл больше %1 байт"), {first});
+    case Failure::kFileTooLarge:
+      return Fill(Tr("Messages", "Файл больше %1 байт"), {std::to_string(s.detail<failed::FileTooLarge>().limit)});
     case Failure::kPictureTooLarge:
-      return Fill(Tr("Messages", "Картинка больше %1 МиБ"), {std::to_string(s.first >> 20)});
+      return Fill(Tr("Messages", "Картинка больше %1 МиБ"),
+                  {std::to_string(s.detail<failed::PictureTooLarge>().limit >> 20)});
     case Failure::kNotRegularFile:
       return Tr("Messages", "Это не обычный файл (устройство, канал или сокет), а читаются только обычные");
     case Failure::kDanglingLink: return Tr("Messages", "Ссылка ведёт на то, чего нет");
     case Failure::kNothingToCompress: return Tr("Messages", "Сжимать нечего: вход пуст");
-    case Failure::kFlagLZInputTooLong:
-      return Fill(Tr("Messages", "В режимах 1 и 2 сжимается не больше %1 байт, а дано %2"), {second, first});
-    case Failure::kMaskInputNotGroups:
+    case Failure::kFlagLZInputTooLong: {
+      const auto d = s.detail<failed::FlagLZInputTooLong>();
+      return Fill(Tr("Messages", "В режимах 1 и 2 сжимается не больше %1 байт, а дано %2"),
+                  {std::to_string(d.limit), std::to_string(d.size)});
+    }
+    case Failure::kMaskInputNotGroups: {
+      const auto d = s.detail<failed::MaskInputNotGroups>();
       return Fill(Tr("Messages", "В режиме 3 сжимается число байт, кратное 16 и не больше %1, а дано %2"),
-                  {second, first});
-    case Failure::kTilesNotWhole:
-      return Tr("Messages", "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт", nullptr,
-                PluralCount(s.first));
-    case Failure::kAddressOutsideRom:
-      return AddressOutsideRom(static_cast<std::int32_t>(s.first), static_cast<std::int32_t>(std::max<std::int64_t>(s.second - 1, 0)));
-    case Failure::kMoreTilesThanOld:
+                  {std::to_string(d.limit), std::to_string(d.size)});
+    }
+    case Failure::kTilesNotWhole: {
+      // (Counted apart: lupdate's parser loses its way in a template call
+      // among a text's arguments.)
+      const int size = PluralCount(s.detail<failed::TilesNotWhole>().size);
+      return Tr("Messages", "Файл тайлов должен состоять из целых тайлов по 16 байт, а в нём %n байт", nullptr, size);
+    }
+    case Failure::kAddressOutsideRom: {
+      const auto d = s.detail<failed::AddressOutsideRom>();
+      return AddressOutsideRom(static_cast<std::int32_t>(d.address),
+                               static_cast<std::int32_t>(std::max<std::int64_t>(d.romSize - 1, 0)));
+    }
+    case Failure::kMoreTilesThanOld: {
+      const auto d = s.detail<failed::MoreTilesThanOld>();
       return Fill(Tr("Messages", "Тайлов в новой картинке: %1, больше, чем в старой (%2): она затёрла бы данные за старой"),
-                  {first, second});
+                  {std::to_string(d.newTiles), std::to_string(d.oldTiles)});
+    }
     case Failure::kOldPictureTooLarge:
-      return Fill(Tr("Messages", "В старой картинке не может быть больше %1 тайлов"), {first});
-    case Failure::kStreamDoesNotFit:
+      return Fill(Tr("Messages", "В старой картинке не может быть больше %1 тайлов"),
+                  {std::to_string(s.detail<failed::OldPictureTooLarge>().mostTiles)});
+    case Failure::kStreamDoesNotFit: {
+      const auto d = s.detail<failed::StreamDoesNotFit>();
       return Fill(Tr("Messages", "Новый поток (%1) не помещается на место старого (%2)"),
-                  {ByteCount(s.first), ByteCount(s.second)});
+                  {ByteCount(d.newSize), ByteCount(d.oldSize)});
+    }
     case Failure::kDoesNotDecodeBack: return Tr("Messages", "Новый ром не распаковывается обратно в те же тайлы");
-    case Failure::kMoreTilesThanFound:
-      return Fill(Tr("Messages", "Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 только %4; "
-                    "размер старой картинки задаёт --old-tiles N"),
-                  {first, AddressText(static_cast<std::int32_t>(s.third)), std::to_string(s.fourth), second});
-    case Failure::kPatchDoesNotApply: return Tr("Messages", "Патч не даёт обратно новый ром");
-    case Failure::kTilesAfterWouldChange:
-      return Fill(Tr("Messages", "Сканер читает по этому адресу %1, и тайлы %2–%3 после старой картинки изменились бы: "
-                    "их данные идут за её данными"),
-                  {TileCount(s.third), first, second});
-    case Failure::kStreamOverlapsHeader:
-      return Fill(Tr("Messages", "Новый поток (%1-%2) лёг бы на заголовок картриджа (%3-%4)"),
-                  {AddressText(static_cast<std::int32_t>(s.first)), AddressText(static_cast<std::int32_t>(s.second)),
-                   AddressText(static_cast<std::int32_t>(kHeaderFirst)), AddressText(static_cast<std::int32_t>(kHeaderLast))});
     case Failure::kPatchNotRecognized: return Tr("Messages", "Это не патч BPS и не патч IPS");
     case Failure::kPatchTruncated: return Tr("Messages", "Патч обрезан");
     case Failure::kPatchCorrupt: return Tr("Messages", "Патч повреждён: контрольная сумма или действие не сходится");
     case Failure::kPatchForAnotherRom:
       // The size as the patch states it, which may use all 64 bits.
       return Fill(Tr("Messages", "Патч сделан для другого рома (размером %1 байт или с другой контрольной суммой)"),
-                  {std::to_string(static_cast<std::uint64_t>(s.first))});
+                  {std::to_string(s.detail<failed::PatchForAnotherRom>().sourceSize)});
     case Failure::kPatchCannotSay:
-      return Fill(Tr("Messages", "Патч IPS не может описать это изменение (размер или смещение %1)"), {first});
-    case Failure::kPatchedRomTooLarge:
+      return Fill(Tr("Messages", "Патч IPS не может описать это изменение (размер или смещение %1)"),
+                  {std::to_string(s.detail<failed::PatchCannotSay>().value)});
+    case Failure::kPatchedRomTooLarge: {
+      const auto d = s.detail<failed::PatchedRomTooLarge>();
       return Fill(Tr("Messages", "Ром после патча (%1) больше самого большого рома Game Boy Color (%2)"),
-                  {ByteCount(s.first), ByteCount(s.second)});
+                  {ByteCount(d.size), ByteCount(d.largest)});
+    }
   }
   return "";
+}
+
+// The flow's refusals, one wording each.
+std::string Words(const refused::MoreTilesThanFound& r) {
+  return Fill(Tr("Messages", "Тайлов в новой картинке: %1, а сканер находит по адресу %2 в режиме %3 только %4; "
+                "размер старой картинки задаёт --old-tiles N"),
+              {std::to_string(r.newTiles), AddressText(r.address), std::to_string(ModeNumber(r.mode)),
+               std::to_string(r.found)});
+}
+
+std::string Words(const refused::TilesAfterWouldChange& r) {
+  return Fill(Tr("Messages", "Сканер читает по этому адресу %1, и тайлы %2–%3 после старой картинки изменились бы: "
+                "их данные идут за её данными"),
+              {TileCount(r.found), std::to_string(r.first), std::to_string(r.last)});
+}
+
+std::string Words(const refused::StreamOverlapsHeader& r) {
+  return Fill(Tr("Messages", "Новый поток (%1-%2) лёг бы на заголовок картриджа (%3-%4)"),
+              {AddressText(static_cast<std::int32_t>(r.first)), AddressText(static_cast<std::int32_t>(r.last)),
+               AddressText(static_cast<std::int32_t>(kHeaderFirst)), AddressText(static_cast<std::int32_t>(kHeaderLast))});
+}
+
+std::string Words(const refused::PatchDoesNotApply&) { return Tr("Messages", "Патч не даёт обратно новый ром"); }
+
+std::string Text(const InsertRefusal& why) {
+  return std::visit([](const auto& refusal) { return Words(refusal); }, why);
 }
 
 std::string Position(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -134,6 +167,9 @@ std::string TileCount(std::int64_t tiles) {
 }
 
 std::string Message(const Status& status) { return Text(status) + "."; }
+std::string Message(const InsertOutcome& outcome) {
+  return outcome.refusal ? Text(*outcome.refusal) + "." : Message(outcome.status);
+}
 std::string Message(const ImportFailure& failure) { return Text(failure) + "."; }
 
 std::string AddressNotUnderstood(const std::string& text) { return Fill(Tr("Messages", "Адрес не понят: %1"), {text}); }
@@ -144,6 +180,10 @@ std::string AddressOutsideRom(std::int32_t address, std::int32_t last) {
 
 std::string MarkFirst() {
   return Tr("Messages", "Сначала выделите тайлы старой картинки: новая встаёт на место их сжатых данных.");
+}
+
+std::string OpenNewRomQuestion(const std::string& shownName) {
+  return Fill(Tr("Messages", "Новый ром записан в «%1». Открыть его?"), {shownName});
 }
 
 std::string NewRomMustBeAnotherFile(const std::string& romName) {

@@ -17,6 +17,8 @@
 namespace unpacking {
 
 std::string Message(const Status& status);
+// Why an insert did not go through: a step that failed, or the flow's refusal.
+std::string Message(const InsertOutcome& outcome);
 std::string Message(const ImportFailure& failure);
 
 // "1152 байта", "3 тайла": a count with its word in the right form.
@@ -29,6 +31,8 @@ std::string AddressNotUnderstood(const std::string& text);
 std::string AddressOutsideRom(std::int32_t address, std::int32_t last);
 // Putting a picture back needs the old one's tiles marked.
 std::string MarkFirst();
+// After the new ROM was written as `shownName`: whether to open it.
+std::string OpenNewRomQuestion(const std::string& shownName);
 // The new ROM would be written over the ROM, shown as `romName`.
 std::string NewRomMustBeAnotherFile(const std::string& romName);
 

@@ -5,6 +5,7 @@
 
 #include "core/label.h"
 #include "core/messages.h"
+#include "core/text.h"
 
 namespace unpacking {
 namespace {
@@ -25,7 +26,7 @@ void Session::Open(const std::string& name, RomReader reader) {
 }
 
 Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
-  if (bytes.size() > static_cast<std::size_t>(kRomAreaSize)) return {Failure::kRomTooLarge, kRomAreaSize};
+  if (bytes.size() > static_cast<std::size_t>(kRomAreaSize)) return failed::RomTooLarge{kRomAreaSize};
   romName_ = name.empty() ? std::string("rom") : name;
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   read_ = [shared](Rom& rom) {
@@ -133,6 +134,10 @@ std::string Session::InsertSummary(const InsertOutcome& outcome) const {
   std::string text = InsertSizes(address_, outcome.plan);
   if (!outcome.changedTiles.empty()) text += ". " + ChangedTilesWarning(outcome.changedTiles);
   return text;
+}
+
+std::string Session::InsertQuestion(const InsertOutcome& outcome) const {
+  return Fill(Tr("Messages", "%1. Записать новый ром?"), {InsertSummary(outcome)});
 }
 
 void Session::GoTo(const ScanCandidate& candidate) {

@@ -128,6 +128,8 @@ class Session {
   // What the question before writing says: the sizes, and the tiles that
   // would change; no full stop.
   std::string InsertSummary(const InsertOutcome& outcome) const;
+  // The question itself: the summary, then "Записать новый ром?".
+  std::string InsertQuestion(const InsertOutcome& outcome) const;
   // Goes to a candidate as the gallery does: its mode, its address and the
   // mark on its last tile (the caller runs the pass).
   void GoTo(const ScanCandidate& candidate);

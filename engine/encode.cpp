@@ -33,9 +33,9 @@ Status CheckEncodeInput(std::size_t size, Mode mode) {
   if (size == 0) return {Failure::kNothingToCompress};
   if (mode == Mode::kMaskGroups) {
     if (size % kTileBytes != 0 || size > kMaskInputLimit)
-      return {Failure::kMaskInputNotGroups, n, static_cast<std::int64_t>(kMaskInputLimit)};
+      return failed::MaskInputNotGroups{n, static_cast<std::int64_t>(kMaskInputLimit)};
   } else if (size > kFlagLZInputLimit) {
-    return {Failure::kFlagLZInputTooLong, n, static_cast<std::int64_t>(kFlagLZInputLimit)};
+    return failed::FlagLZInputTooLong{n, static_cast<std::int64_t>(kFlagLZInputLimit)};
   }
   return Status::Ok();
 }

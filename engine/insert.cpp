@@ -44,13 +44,13 @@ InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const Byt
     return plan;
   };
   if (tiles.empty() || tiles.size() % kTileBytes != 0)
-    return fail({Failure::kTilesNotWhole, static_cast<std::int64_t>(tiles.size())});
+    return fail(failed::TilesNotWhole{static_cast<std::int64_t>(tiles.size())});
   if (Status status = CheckEncodeInput(tiles.size(), mode); !status.ok()) return fail(status);
-  if (address < 0 || address >= rom.size) return fail({Failure::kAddressOutsideRom, address, rom.size});
+  if (address < 0 || address >= rom.size) return fail(failed::AddressOutsideRom{address, rom.size});
   const auto newTiles = static_cast<std::int32_t>(tiles.size() / kTileBytes);
   if (oldTiles == 0) oldTiles = newTiles;
-  if (oldTiles < newTiles) return fail({Failure::kMoreTilesThanOld, newTiles, oldTiles});
-  if (oldTiles > PassTiles(mode)) return fail({Failure::kOldPictureTooLarge, PassTiles(mode)});
+  if (oldTiles < newTiles) return fail(failed::MoreTilesThanOld{newTiles, oldTiles});
+  if (oldTiles > PassTiles(mode)) return fail(failed::OldPictureTooLarge{PassTiles(mode)});
   const std::int64_t end = ExactStreamEnd(rom.workspace, mode, address, oldTiles * kTileBytes);
   // Data that a pass reads from beyond the ROM file is not the ROM's to give.
   plan.oldEnd = static_cast<std::int32_t>(std::min<std::int64_t>(end, rom.size - 1));
@@ -69,7 +69,7 @@ InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const Byt
   EncodeResult encoded = Encode(plan.tiles, mode);
   if (!encoded.ok()) return fail(encoded.status);
   plan.newSize = static_cast<std::int32_t>(encoded.stream.size());
-  if (plan.newSize > plan.oldSize) return fail({Failure::kStreamDoesNotFit, plan.newSize, plan.oldSize});
+  if (plan.newSize > plan.oldSize) return fail(failed::StreamDoesNotFit{plan.newSize, plan.oldSize});
 
   const std::uint8_t* bytes = rom.bytes();
   plan.rom.assign(bytes, bytes + rom.size);

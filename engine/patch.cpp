@@ -135,7 +135,7 @@ PatchResult MakeBps(const ByteVector& source, const ByteVector& target) {
 }
 
 PatchResult MakeIps(const ByteVector& source, const ByteVector& target) {
-  if (target.size() != source.size()) return {{}, {Failure::kPatchCannotSay, static_cast<std::int64_t>(target.size())}};
+  if (target.size() != source.size()) return {{}, failed::PatchCannotSay{static_cast<std::int64_t>(target.size())}};
   ByteVector out(kIpsMagic, kIpsMagic + 5);
   const auto header = [&](std::size_t offset, std::size_t size) {
     out.push_back(static_cast<std::uint8_t>(offset >> 16));
@@ -176,7 +176,7 @@ PatchResult MakeIps(const ByteVector& source, const ByteVector& target) {
       if (gap == n || gap - j >= kIpsRunWorthIt || gap - i >= kIpsRecordLimit - 1) break;
       j = gap;
     }
-    if (j > kIpsOffsetLimit) return {{}, {Failure::kPatchCannotSay, static_cast<std::int64_t>(j)}};
+    if (j > kIpsOffsetLimit) return {{}, failed::PatchCannotSay{static_cast<std::int64_t>(j)}};
     // Runs of one byte worth it become run records; the rest data records.
     for (std::size_t k = i; k < j;) {
       const std::size_t run = runLength(k, j);
@@ -212,7 +212,7 @@ ApplyResult ApplyBps(const ByteVector& source, const ByteVector& patch) {
   if (in.Truncated() || metadata > body - in.Pos()) return {{}, {Failure::kPatchTruncated}};
   for (std::uint64_t k = 0; k < metadata; ++k) in.Byte();
   if (sourceSize != source.size() || Crc32(source.data(), source.size()) != Le32At(patch, body))
-    return {{}, {Failure::kPatchForAnotherRom, static_cast<std::int64_t>(sourceSize)}};
+    return {{}, failed::PatchForAnotherRom{sourceSize}};
   if (targetSize > kLargestTarget) return {{}, {Failure::kPatchCorrupt}};
   ByteVector target;
   target.reserve(static_cast<std::size_t>(targetSize));
@@ -338,7 +338,7 @@ ApplyResult ApplyPatch(const ByteVector& source, const ByteVector& patch) {
   if (patch.size() >= 5 && std::memcmp(patch.data(), kIpsMagic, 5) == 0) result = ApplyIps(source, patch);
   // No cartridge is larger, and no command could open such a ROM.
   if (result.ok() && result.target.size() > kLargestCartridgeRom)
-    return {{}, {Failure::kPatchedRomTooLarge, static_cast<std::int64_t>(result.target.size()),
+    return {{}, failed::PatchedRomTooLarge{static_cast<std::int64_t>(result.target.size()),
                  static_cast<std::int64_t>(kLargestCartridgeRom)}};
   return result;
 }

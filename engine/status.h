@@ -1,11 +1,12 @@
-// What went wrong, as the engine reports it: a kind and the numbers that go
-// with it (sizes, limits, an errno). The engine never words a message; the
-// window and the command line both word a Status in one place
-// (view/messages.h).
+// What went wrong, as the engine and the file edge report it: a kind, and
+// for the kinds that have any, the numbers that go with it, each by name.
+// The engine never words a message; core/messages.h words every Status in
+// one place for the window, the command line and the page. Failures that
+// only the core's flows raise are the core's (core/insert_flow.h).
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <variant>
 
 namespace unpacking {
 
@@ -19,48 +20,120 @@ enum class Failure : std::uint8_t {
   kAccessDenied,        // also: a folder where a file is expected
   kReadBeyondEnd,       // the file held fewer bytes than it stated
   kDiskFull,
-  kOtherIoError,        // first: the errno
-  kRomTooLarge,         // first: the ROM area's size
-  kFileTooLarge,        // first: the reader's limit
-  kPictureTooLarge,     // first: the limit on picture files
+  kOtherIoError,
+  kRomTooLarge,
+  kFileTooLarge,
+  kPictureTooLarge,
   kNotRegularFile,      // a device, FIFO or socket
   kDanglingLink,        // a symbolic link to nothing where a folder is expected
   // Compressors.
   kNothingToCompress,
-  kFlagLZInputTooLong,  // first: the input's size, second: the limit
-  kMaskInputNotGroups,  // first: the input's size, second: the limit
+  kFlagLZInputTooLong,
+  kMaskInputNotGroups,
   // Insertion.
-  kTilesNotWhole,        // first: the tile file's size
-  kAddressOutsideRom,    // first: the address, second: the ROM's size
-  kMoreTilesThanOld,     // first: the new picture's tiles, second: the old one's
-  kOldPictureTooLarge,   // first: the most tiles a pass has
-  kStreamDoesNotFit,     // first: the new stream's bytes, second: the old data's
+  kTilesNotWhole,
+  kAddressOutsideRom,
+  kMoreTilesThanOld,
+  kOldPictureTooLarge,
+  kStreamDoesNotFit,
   kDoesNotDecodeBack,
-  kMoreTilesThanFound,   // first: the new tiles, second: the tiles the scanner reads
-                         // at the address (third), in the mode (fourth)
-  kPatchDoesNotApply,    // a patch just made does not give the new ROM back
-  kTilesAfterWouldChange,  // first..second: tiles after the old picture that the scanner
-                           // reads at the address and the new stream would change; third:
-                           // the tiles it reads there
-  kStreamOverlapsHeader,   // first..second: the new stream's extent, over the header
   // Patches.
-  kPatchNotRecognized,   // neither BPS nor IPS
+  kPatchNotRecognized,  // neither BPS nor IPS
   kPatchTruncated,
-  kPatchCorrupt,         // a CRC or an action that does not hold
-  kPatchForAnotherRom,   // first: the source size the patch was made for
-  kPatchCannotSay,       // IPS: first: the size or offset it cannot hold
-  kPatchedRomTooLarge,   // first: the size of the patched ROM, second: the largest
+  kPatchCorrupt,        // a CRC or an action that does not hold
+  kPatchForAnotherRom,
+  kPatchCannotSay,
+  kPatchedRomTooLarge,
 };
 
-struct Status {
-  Failure failure = Failure::kNone;
-  std::int64_t first = 0;
-  std::int64_t second = 0;
-  std::int64_t third = 0;
-  std::int64_t fourth = 0;
+// The numbers of each kind that has any.
+namespace failed {
+struct OtherIoError {
+  static constexpr Failure kKind = Failure::kOtherIoError;
+  int error;  // the errno
+};
+struct RomTooLarge {
+  static constexpr Failure kKind = Failure::kRomTooLarge;
+  std::int64_t limit;  // the ROM area's size
+};
+struct FileTooLarge {
+  static constexpr Failure kKind = Failure::kFileTooLarge;
+  std::int64_t limit;  // the reader's
+  std::int64_t size;   // the file's (the limit + 1 for a file that states none)
+};
+struct PictureTooLarge {
+  static constexpr Failure kKind = Failure::kPictureTooLarge;
+  std::int64_t limit;  // on picture files
+};
+struct FlagLZInputTooLong {
+  static constexpr Failure kKind = Failure::kFlagLZInputTooLong;
+  std::int64_t size, limit;
+};
+struct MaskInputNotGroups {
+  static constexpr Failure kKind = Failure::kMaskInputNotGroups;
+  std::int64_t size, limit;
+};
+struct TilesNotWhole {
+  static constexpr Failure kKind = Failure::kTilesNotWhole;
+  std::int64_t size;  // of the tile file
+};
+struct AddressOutsideRom {
+  static constexpr Failure kKind = Failure::kAddressOutsideRom;
+  std::int64_t address, romSize;
+};
+struct MoreTilesThanOld {
+  static constexpr Failure kKind = Failure::kMoreTilesThanOld;
+  std::int64_t newTiles, oldTiles;
+};
+struct OldPictureTooLarge {
+  static constexpr Failure kKind = Failure::kOldPictureTooLarge;
+  std::int64_t mostTiles;  // of one pass
+};
+struct StreamDoesNotFit {
+  static constexpr Failure kKind = Failure::kStreamDoesNotFit;
+  std::int64_t newSize, oldSize;  // the new stream's bytes, the old data's
+};
+struct PatchForAnotherRom {
+  static constexpr Failure kKind = Failure::kPatchForAnotherRom;
+  std::uint64_t sourceSize;  // the size the patch was made for, as it states it
+};
+struct PatchCannotSay {
+  static constexpr Failure kKind = Failure::kPatchCannotSay;
+  std::int64_t value;  // the size or offset IPS cannot hold
+};
+struct PatchedRomTooLarge {
+  static constexpr Failure kKind = Failure::kPatchedRomTooLarge;
+  std::int64_t size, largest;
+};
+}  // namespace failed
 
+class Status {
+ public:
+  Status() = default;
+  // A kind that carries no numbers.
+  Status(Failure kind) : failure(kind) {}  // NOLINT: a kind is a Status
+  // A kind with its numbers.
+  template <class Detail, Failure = Detail::kKind>
+  Status(const Detail& detail) : failure(Detail::kKind), detail_(detail) {}  // NOLINT
+
+  Failure failure = Failure::kNone;
   bool ok() const { return failure == Failure::kNone; }
   static Status Ok() { return {}; }
+  // The numbers of a kind that has them (failure == Detail::kKind).
+  // A kind given without them reads as zeros.
+  template <class Detail>
+  Detail detail() const {
+    const Detail* given = std::get_if<Detail>(&detail_);
+    return given ? *given : Detail{};
+  }
+
+ private:
+  std::variant<std::monostate, failed::OtherIoError, failed::RomTooLarge, failed::FileTooLarge,
+               failed::PictureTooLarge, failed::FlagLZInputTooLong, failed::MaskInputNotGroups,
+               failed::TilesNotWhole, failed::AddressOutsideRom, failed::MoreTilesThanOld,
+               failed::OldPictureTooLarge, failed::StreamDoesNotFit, failed::PatchForAnotherRom,
+               failed::PatchCannotSay, failed::PatchedRomTooLarge>
+      detail_;
 };
 
 }  // namespace unpacking

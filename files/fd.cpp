@@ -72,7 +72,7 @@ Status StatusFromErrno(int err) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return {Failure::kDiskFull};
-    default: return {Failure::kOtherIoError, err};
+    default: return failed::OtherIoError{err};
   }
 }
 

@@ -80,7 +80,7 @@ Status LoadRom(const std::string& path, Rom& rom) {
   Fd fd;
   struct stat st {};
   if (Status status = OpenForReading(path, fd, st); !status.ok()) return status;
-  if (st.st_size > kRomAreaSize) return Status{Failure::kRomTooLarge, kRomAreaSize};
+  if (st.st_size > kRomAreaSize) return failed::RomTooLarge{kRomAreaSize};
   if (st.st_size > 0) {
     // The size is taken before the read; a failed read leaves part of the
     // file, and zeros past the size.
@@ -94,7 +94,7 @@ Status LoadRom(const std::string& path, Rom& rom) {
     // nothing.
     std::vector<std::uint8_t> bytes;
     Status status = ReadUnstated(fd.get(), kRomAreaSize, bytes);
-    if (status.failure == Failure::kFileTooLarge) return Status{Failure::kRomTooLarge, kRomAreaSize};
+    if (status.failure == Failure::kFileTooLarge) return failed::RomTooLarge{kRomAreaSize};
     if (!status.ok()) return status;
     rom.Assign(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   }
@@ -110,7 +110,7 @@ Status ReadWholeFile(const std::string& path, std::string& bytes, std::size_t li
   struct stat st {};
   if (Status status = OpenForReading(path, fd, st); !status.ok()) return status;
   const auto tooLarge = [limit](std::uint64_t size) {
-    return Status{Failure::kFileTooLarge, static_cast<std::int64_t>(limit), static_cast<std::int64_t>(size)};
+    return Status(failed::FileTooLarge{static_cast<std::int64_t>(limit), static_cast<std::int64_t>(size)});
   };
   if (static_cast<std::uint64_t>(st.st_size) > limit) return tooLarge(static_cast<std::uint64_t>(st.st_size));
   if (st.st_size > 0) {

@@ -2,7 +2,9 @@
 // translator meets, with known compressed graphics from several compressor
 // styles amid realistic filler. Everything here is made by our own code;
 // pictures are drawn with Qt (fonts from the system), so a QGuiApplication
-// must exist.
+// must exist, but for SyntheticArt. One generator, split by job: art.cpp and
+// plain_art.cpp (the art), styles.cpp (the compressors' styles), layout.cpp
+// (filler and where the streams go).
 //
 // The scanner was tuned on some seeds and kinds (see kTuningSeeds); figures
 // are reported on the others.
@@ -105,6 +107,14 @@ struct RomRecipe {
   std::vector<Style> styles;
 };
 Rom MakeRom(const RomRecipe& recipe);
+
+// Plain art for tests that run without Qt: `tiles` tiles of glyphs, shapes
+// with shading, dithered gradients, patterns and blank tiles, drawn pixel by
+// pixel. At least kDrawnTiles of them (or all, when fewer) are distinct
+// drawn tiles.
+constexpr int kDrawnTiles = 3;
+enum class ArtKind { kGlyphs, kShapes, kGradient, kPattern, kAny };
+ByteVector SyntheticArt(int tiles, std::uint32_t seed, ArtKind kind = ArtKind::kAny);
 
 // The seeds the scanner's constants were tuned on; figures come from others.
 inline constexpr std::uint32_t kTuningSeeds[] = {1, 2, 3};

@@ -23,6 +23,14 @@ confidence %5</translation>
             <source>Поиск графики не удался.</source>
             <translation>The search for graphics failed.</translation>
         </message>
+        <message>
+            <source>Остановить поиск</source>
+            <translation>Stop the search</translation>
+        </message>
+        <message>
+            <source>Искать снова</source>
+            <translation>Search again</translation>
+        </message>
     </context>
     <context>
         <name>Cli</name>
@@ -651,28 +659,20 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>Новый ром должен быть другим файлом, не %1.</source>
             <translation>The new ROM must be another file, not %1.</translation>
         </message>
+        <message>
+            <source>Новый ром записан в «%1». Открыть его?</source>
+            <translation>The new ROM was written to “%1”. Open it?</translation>
+        </message>
+        <message>
+            <source>%1. Записать новый ром?</source>
+            <translation>%1. Write the new ROM?</translation>
+        </message>
     </context>
     <context>
         <name>Page</name>
         <message>
-            <source>Искать снова</source>
-            <translation>Search again</translation>
-        </message>
-        <message>
-            <source>Остановить поиск</source>
-            <translation>Stop the search</translation>
-        </message>
-        <message>
             <source>Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.</source>
             <translation>The page does not read pictures with 16 bits per channel: the browser gives them as 8 bits, and close shades would merge into one. Save the picture with 8 bits per channel.</translation>
-        </message>
-        <message>
-            <source>Записать новый ром?</source>
-            <translation>Write the new ROM?</translation>
-        </message>
-        <message>
-            <source>Новый ром записан в «%1». Открыть его?</source>
-            <translation>The new ROM was written to “%1”. Open it?</translation>
         </message>
         <message>
             <source>Tarvassa UnPacking</source>
@@ -802,14 +802,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
     <context>
         <name>unpacking::GalleryWindow</name>
         <message>
-            <source>Остановить поиск</source>
-            <translation>Stop the search</translation>
-        </message>
-        <message>
-            <source>Искать снова</source>
-            <translation>Search again</translation>
-        </message>
-        <message>
             <source>Найденная графика</source>
             <translation>Graphics found</translation>
         </message>
@@ -918,14 +910,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Файл «%1» уже есть. Заменить его?</source>
             <translation>The file “%1” already exists. Replace it?</translation>
-        </message>
-        <message>
-            <source>%1. Записать новый ром?</source>
-            <translation>%1. Write the new ROM?</translation>
-        </message>
-        <message>
-            <source>Новый ром записан в «%1». Открыть его?</source>
-            <translation>The new ROM was written to “%1”. Open it?</translation>
         </message>
     </context>
 </TS>

@@ -21,6 +21,14 @@
             <source>Поиск графики не удался.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Остановить поиск</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Искать снова</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>Cli</name>
@@ -627,17 +635,17 @@
             <source>Новый ром должен быть другим файлом, не %1.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Новый ром записан в «%1». Открыть его?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1. Записать новый ром?</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>unpacking::GalleryWindow</name>
-        <message>
-            <source>Остановить поиск</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Искать снова</source>
-            <translation type="unfinished" />
-        </message>
         <message>
             <source>Найденная графика</source>
             <translation type="unfinished" />
@@ -748,35 +756,11 @@
             <source>Файл «%1» уже есть. Заменить его?</source>
             <translation type="unfinished" />
         </message>
-        <message>
-            <source>%1. Записать новый ром?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Новый ром записан в «%1». Открыть его?</source>
-            <translation type="unfinished" />
-        </message>
     </context>
     <context>
         <name>Page</name>
         <message>
-            <source>Искать снова</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Остановить поиск</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Записать новый ром?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Новый ром записан в «%1». Открыть его?</source>
             <translation type="unfinished" />
         </message>
         <message>

@@ -24,7 +24,7 @@
 #include "engine/tiles.h"
 #include "engine/gb_header.h"
 #include "engine/patch.h"
-#include "groundtruth/synthetic_rom.h"
+#include "groundtruth/ground_truth.h"
 #include "tests/test_support.h"
 
 namespace unpacking {

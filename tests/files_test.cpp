@@ -164,7 +164,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreRead) {
     EXPECT_EQ(ReadWholeFile(path, bytes, 1 << 20).failure, Failure::kNotRegularFile) << path;
   }
   EXPECT_EQ(s.size, 64) << "a refused file changes nothing";
-  EXPECT_EQ(Message({Failure::kNotRegularFile}).rfind("Это не обычный файл", 0), 0u);
+  EXPECT_EQ(Message(Status{Failure::kNotRegularFile}).rfind("Это не обычный файл", 0), 0u);
   close(pipeEnds[0]);
   close(pipeEnds[1]);
   close(sock);
@@ -190,7 +190,7 @@ TEST(StatusTest, ErrnoMapping) {
       {ENOSPC, "Disk full"},         {EBUSY, "I/O error 16"},        {EIO, "I/O error 5"},
   };
   for (auto [err, text] : cases) EXPECT_EQ(Message(StatusFromErrno(err)), std::string(text) + ".") << err;
-  EXPECT_EQ(Message({Failure::kReadBeyondEnd}), "Read beyond end of file.");
+  EXPECT_EQ(Message(Status{Failure::kReadBeyondEnd}), "Read beyond end of file.");
 }
 
 class SafeWriteTest : public FilesTest {};
@@ -406,9 +406,13 @@ TEST_F(SafeWriteTest, EveryKindOfOutputIsWrittenWhereItLeads) {
     const bool wasLink = lstat(path.c_str(), &before) == 0 && S_ISLNK(before.st_mode);
     const Status status = SaveFileAtomically(path, bytes.data(), bytes.size());
     EXPECT_EQ(status.ok() ? std::string() : Message(status), c.expected) << c.what;
-    if (!c.written.empty()) EXPECT_EQ(testing::ReadFile(c.written), bytes) << c.what;
+    if (!c.written.empty()) {
+      EXPECT_EQ(testing::ReadFile(c.written), bytes) << c.what;
+    }
     struct stat after {};
-    if (wasLink) EXPECT_TRUE(lstat(path.c_str(), &after) == 0 && S_ISLNK(after.st_mode)) << c.what << ": still a link";
+    if (wasLink) {
+      EXPECT_TRUE(lstat(path.c_str(), &after) == 0 && S_ISLNK(after.st_mode)) << c.what << ": still a link";
+    }
   }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
     EXPECT_EQ(entry.path().filename().string().rfind(".unpk-", 0), std::string::npos) << entry.path();

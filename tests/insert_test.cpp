@@ -131,8 +131,8 @@ TEST(PlanInsertTest, AStreamOneByteTooLongIsRefused) {
     EXPECT_FALSE(plan.ok()) << ModeNumber(mode);
     EXPECT_TRUE(plan.rom.empty());
     EXPECT_EQ(plan.status.failure, Failure::kStreamDoesNotFit);
-    EXPECT_EQ(plan.status.first, static_cast<std::int64_t>(newStream.size()));
-    EXPECT_EQ(plan.status.second, static_cast<std::int64_t>(oldStream.size()));
+    EXPECT_EQ(plan.status.detail<failed::StreamDoesNotFit>().newSize, static_cast<std::int64_t>(newStream.size()));
+    EXPECT_EQ(plan.status.detail<failed::StreamDoesNotFit>().oldSize, static_cast<std::int64_t>(oldStream.size()));
   }
 }
 
@@ -157,19 +157,18 @@ TEST(PlanInsertTest, BadTilesAreRefused) {
     std::int32_t oldTiles;
     Status says;
   } cases[] = {
-      {Mode::kShortLZ, 0, 0, {Failure::kTilesNotWhole, 0}},
-      {Mode::kShortLZ, 17, 0, {Failure::kTilesNotWhole, 17}},
-      {Mode::kLongLZ, 16385, 0, {Failure::kTilesNotWhole, 16385}},
-      {Mode::kShortLZ, 16384 + 16, 0, {Failure::kFlagLZInputTooLong, 16400, 16384}},
-      {Mode::kMaskGroups, 16016, 0, {Failure::kMaskInputNotGroups, 16016, 16000}},
-      {Mode::kShortLZ, 32, 1, {Failure::kMoreTilesThanOld, 2, 1}},
-      {Mode::kMaskGroups, 32, 1001, {Failure::kOldPictureTooLarge, 1000}},
+      {Mode::kShortLZ, 0, 0, failed::TilesNotWhole{0}},
+      {Mode::kShortLZ, 17, 0, failed::TilesNotWhole{17}},
+      {Mode::kLongLZ, 16385, 0, failed::TilesNotWhole{16385}},
+      {Mode::kShortLZ, 16384 + 16, 0, failed::FlagLZInputTooLong{16400, 16384}},
+      {Mode::kMaskGroups, 16016, 0, failed::MaskInputNotGroups{16016, 16000}},
+      {Mode::kShortLZ, 32, 1, failed::MoreTilesThanOld{2, 1}},
+      {Mode::kMaskGroups, 32, 1001, failed::OldPictureTooLarge{1000}},
   };
   for (const auto& c : cases) {
     const InsertPlan plan = PlanInsert(*state, c.mode, 0x1000, ByteVector(c.size, 0x42), c.oldTiles);
     EXPECT_EQ(plan.status.failure, c.says.failure) << c.size;
-    EXPECT_EQ(plan.status.first, c.says.first) << c.size;
-    EXPECT_EQ(plan.status.second, c.says.second) << c.size;
+    EXPECT_EQ(Message(plan.status), Message(c.says)) << c.size << ": the same kind with the same numbers";
     EXPECT_TRUE(plan.rom.empty());
   }
   // The address is outside the ROM.
@@ -185,15 +184,15 @@ TEST(InsertFlowTest, TheHeaderIsKeptFixedOrReportedChanged) {
     const char* what;
     std::int32_t address;
     bool validHeader, allowHeader;
-    Failure failure;
+    bool refused;  // as a stream over the header
     HeaderEffect header;
   } cases[] = {
-      {"away from the header", 0x2000, true, false, Failure::kNone, HeaderEffect::kChecksumFixed},
-      {"over the entry point", 0x100, true, false, Failure::kStreamOverlapsHeader, HeaderEffect::kAbsent},
-      {"over the global checksum", 0x14E, true, false, Failure::kStreamOverlapsHeader, HeaderEffect::kAbsent},
-      {"ending just before it", 0x100 - 4, true, false, Failure::kStreamOverlapsHeader, HeaderEffect::kAbsent},
-      {"over it, with leave", 0x14E, true, true, Failure::kNone, HeaderEffect::kChangedByInsert},
-      {"no valid header", 0x100, false, false, Failure::kNone, HeaderEffect::kAbsent},
+      {"away from the header", 0x2000, true, false, false, HeaderEffect::kChecksumFixed},
+      {"over the entry point", 0x100, true, false, true, HeaderEffect::kAbsent},
+      {"over the global checksum", 0x14E, true, false, true, HeaderEffect::kAbsent},
+      {"ending just before it", 0x100 - 4, true, false, true, HeaderEffect::kAbsent},
+      {"over it, with leave", 0x14E, true, true, false, HeaderEffect::kChangedByInsert},
+      {"no valid header", 0x100, false, false, false, HeaderEffect::kAbsent},
   };
   for (const auto& c : cases) {
     auto rom = std::make_unique<Rom>();
@@ -207,10 +206,13 @@ TEST(InsertFlowTest, TheHeaderIsKeptFixedOrReportedChanged) {
     request.allowHeader = c.allowHeader;
     request.allowTileChanges = true;
     const InsertOutcome outcome = InsertTiles(*rom, request);
-    EXPECT_EQ(outcome.status.failure, c.failure) << c.what << ": " << Message(outcome.status);
+    EXPECT_EQ(outcome.refusal && std::holds_alternative<refused::StreamOverlapsHeader>(*outcome.refusal), c.refused)
+        << c.what << ": " << Message(outcome);
     if (!outcome.ok()) continue;
     EXPECT_EQ(outcome.header, c.header) << c.what;
-    if (c.header == HeaderEffect::kChecksumFixed) EXPECT_TRUE(HasValidHeader(outcome.plan.rom)) << c.what;
+    if (c.header == HeaderEffect::kChecksumFixed) {
+      EXPECT_TRUE(HasValidHeader(outcome.plan.rom)) << c.what;
+    }
   }
 }
 

@@ -28,7 +28,7 @@ class LanguageTest : public WindowTest {
     return {Control<QPushButton>("Button1")->statusTip(), Control<QPushButton>("Button5")->statusTip(),
             Control<StaticText>("StaticText2")->statusTip(), Control<QAction>("N1")->text(),
             Control<QAction>("N1")->statusTip(), Control<QAction>("GalleryAction")->text(),
-            Control<QMenu>("LanguageMenu")->title(), Control<FileDialog>("OpenDialog1")->Title()};
+            Control<QMenu>("LanguageMenu")->title(), Control<FileDialog>("OpenDialog1")->title()};
   }
 };
 

@@ -10,7 +10,7 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
-#include "groundtruth/synthetic_rom.h"
+#include "groundtruth/ground_truth.h"
 #include "tests/test_support.h"
 
 namespace unpacking {
@@ -53,8 +53,23 @@ TEST(ScanTest, SyntheticPicturesAreNeverBlank) {
   }
 }
 
+// `size` bytes of random filler with a stream of plain art every 8 KiB, in
+// every mode in turn (the Qt-free part of the ground truth).
+struct PlainRom {
+  ByteVector bytes;
+};
+PlainRom PlainArtRom(std::int32_t size, std::uint32_t seed) {
+  PlainRom rom{testing::RandomBytes(static_cast<std::size_t>(size), seed)};
+  int n = 0;
+  for (std::int32_t at = 0x1000; at + 0x1800 < size; at += 0x2000, ++n) {
+    const ByteVector stream = Encode(truth::SyntheticArt(64, seed + static_cast<std::uint32_t>(n)), kAllModes[n % 3]).stream;
+    std::copy(stream.begin(), stream.end(), rom.bytes.begin() + at);
+  }
+  return rom;
+}
+
 TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
-  const truth::SyntheticRom rom = truth::MakeSyntheticRom(1 << 17, 8192, 3);
+  const PlainRom rom = PlainArtRom(1 << 17, 3);
   const auto size = static_cast<std::int32_t>(rom.bytes.size());
   ScanOptions options;
   options.top = 0;
@@ -80,7 +95,7 @@ TEST(ScanTest, CandidatesAreConsistentAndOrdered) {
 }
 
 TEST(ScanTest, ProgressCancelAndEdges) {
-  const truth::SyntheticRom rom = truth::MakeSyntheticRom(1 << 16, 8192, 4);
+  const PlainRom rom = PlainArtRom(1 << 16, 4);
   const auto size = static_cast<std::int32_t>(rom.bytes.size());
   ScanOptions options;
   double last = 0;

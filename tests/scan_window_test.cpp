@@ -8,7 +8,7 @@
 #include <new>
 
 #include "engine/encode.h"
-#include "groundtruth/synthetic_rom.h"
+#include "groundtruth/ground_truth.h"
 #include "tests/window_fixture.h"
 #include "core/label.h"
 

@@ -128,7 +128,7 @@ TEST_F(SelectionTest, FileNames) {
     Mark({0, 0});
     Save(QString::fromStdString(dir.File(c.chosen)));
     EXPECT_EQ(Saved(c.written), OutBytes(16)) << c.chosen;
-    EXPECT_EQ(Control<FileDialog>("SaveDialog1")->FileName, QString::fromStdString(dir.File(c.chosen)))
+    EXPECT_EQ(Control<FileDialog>("SaveDialog1")->fileName(), QString::fromStdString(dir.File(c.chosen)))
         << "the dialog offers the name without the added ending";
   }
   EXPECT_TRUE(questions.empty());
@@ -165,7 +165,7 @@ TEST_F(SelectionTest, ReplacingAFileIsAskedFirst) {
   Mark({0, 0});
   questionAnswer = false;
   const std::string rom = Saved("rom.gbc");
-  Save(Control<FileDialog>("OpenDialog1")->FileName);
+  Save(Control<FileDialog>("OpenDialog1")->fileName());
   EXPECT_EQ(questions.size(), 3u);
   EXPECT_EQ(Saved("rom.gbc"), rom);
 }

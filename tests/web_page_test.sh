@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web edition's browser tests (web/tests/), on the site scripts/web
 # built and the command line of this build, in Chromium and in Firefox ESR
-# (where installed); screenshots go to the build, a folder a browser.
+# (where installed), both at once; screenshots go to the build, a folder a
+# browser.
 set -euo pipefail
 SOURCE=$1 CLI=$2 ROM=$3 SHOTS=$4
 SITE="$SOURCE/build-web"
@@ -10,8 +11,19 @@ SITE="$SOURCE/build-web"
 cd "$SOURCE/web/tests"
 browsers=(chromium)
 command -v firefox-esr >/dev/null && browsers+=(firefox)
+LOGS=$(mktemp -d)
+trap 'rm -rf "$LOGS"' EXIT
+pids=()
 for browser in "${browsers[@]}"; do
-  echo "== the page in $browser"
   UNPACKING_BROWSER="$browser" UNPACKING_SITE="$SITE" UNPACKING_CLI="$CLI" UNPACKING_DEMO_ROM="$ROM" \
-    UNPACKING_PICTURES="$SOURCE/tests/pictures" UNPACKING_SCREENSHOTS="$SHOTS/$browser" node --test
+    UNPACKING_PICTURES="$SOURCE/tests/pictures" UNPACKING_SCREENSHOTS="$SHOTS/$browser" \
+    node --test >"$LOGS/$browser.log" 2>&1 &
+  pids+=($!)
 done
+status=0
+for i in "${!browsers[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "== the page in ${browsers[$i]}"
+  cat "$LOGS/${browsers[$i]}.log"
+done
+exit $status

@@ -28,7 +28,9 @@ class WindowTest : public ::testing::Test {
   QString lastErrorTitle;
 
   void SetUp() override {
-    FileDialog::executor() = [this](FileDialog& d) -> std::optional<QString> {
+    window = std::make_unique<MainWindow>();
+    Dialogs& dialogs = window->dialogs();
+    dialogs.chooseFile = [this](FileDialog& d) -> std::optional<QString> {
       if (d.kind() == FileDialog::Kind::Open) {
         ++openDialogs;
         return openAnswer;
@@ -36,15 +38,14 @@ class WindowTest : public ::testing::Test {
       ++saveDialogs;
       return saveAnswer;
     };
-    MainWindow::errorBox() = [this](QWidget*, const QString& title, const QString& text) {
+    dialogs.showError = [this](QWidget*, const QString& title, const QString& text) {
       lastErrorTitle = title;
       errors.push_back(text);
     };
-    MainWindow::question() = [this](QWidget*, const QString&, const QString& text) {
+    dialogs.ask = [this](QWidget*, const QString&, const QString& text) {
       questions.push_back(text);
       return questionAnswer;
     };
-    window = std::make_unique<MainWindow>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Control<QPushButton>("Button1")->setFocus();

@@ -57,10 +57,10 @@ TEST_F(WindowTest, ControlsAsDesigned) {
   }
   for (const char* name : {"OpenDialog1", "SaveDialog1", "Timer1", "PopupMenu1", "N1", "N2"})
     EXPECT_NE(w.findChild<QObject*>(name), nullptr) << name;
-  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->Title(), "Открыть Rom Tarvassa");
-  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->Filter(), "Tarvassa Rom (*.gbc)");
-  EXPECT_EQ(Control<FileDialog>("SaveDialog1")->Title(), "Сохранить в файл");
-  EXPECT_EQ(Control<FileDialog>("SaveDialog1")->Filter(), "Tarvassa Tiles (*.gbc)");
+  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->title(), "Открыть Rom Tarvassa");
+  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->filter(), "Tarvassa Rom (*.gbc)");
+  EXPECT_EQ(Control<FileDialog>("SaveDialog1")->title(), "Сохранить в файл");
+  EXPECT_EQ(Control<FileDialog>("SaveDialog1")->filter(), "Tarvassa Tiles (*.gbc)");
   EXPECT_EQ(Control<QTimer>("Timer1")->interval(), 50);
   EXPECT_FALSE(Control<QTimer>("Timer1")->isActive());
   EXPECT_FALSE(Control<QAction>("N2")->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
   Open(rom);
   EXPECT_EQ(openDialogs, 2);
   EXPECT_TRUE(window->RomOpen());
-  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->FileName, rom);
+  EXPECT_EQ(Control<FileDialog>("OpenDialog1")->fileName(), rom);
   EXPECT_EQ(window->PassCount(), 1);
   EXPECT_EQ(session().RomSize(), 0x1000);
   EXPECT_EQ(window->View().Cols(), 16);
@@ -123,8 +123,8 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
 
   // The dialog offers the last file again; a new ROM keeps address and mode.
   QString offered;
-  FileDialog::executor() = [&](FileDialog& d) -> std::optional<QString> {
-    offered = d.FileName;
+  window->dialogs().chooseFile = [&](FileDialog& d) -> std::optional<QString> {
+    offered = d.fileName();
     return MakeRom(0x800, "other.gbc");
   };
   ASSERT_TRUE(session().SetAddress(0x10));

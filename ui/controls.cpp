@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMouseEvent>
 
 namespace unpacking {
@@ -18,35 +19,44 @@ StaticText::StaticText(QWidget* parent) : QLabel(parent) {
 }
 
 void StaticText::mousePressEvent(QMouseEvent* event) {
-  emit MouseDown(event->button(), event->position().toPoint());
+  emit pressed(event->button(), event->position().toPoint());
 }
-void StaticText::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event->position().toPoint()); }
+void StaticText::mouseMoveEvent(QMouseEvent* event) { emit moved(event->position().toPoint()); }
 void StaticText::mouseReleaseEvent(QMouseEvent* event) {
-  emit MouseUp(event->button(), event->position().toPoint());
+  emit released(event->button(), event->position().toPoint());
 }
 
-FileDialog::FileDialog(QWidget* parent, Kind kind, QString title, QString filter)
-    : QObject(parent), parentWidget_(parent), kind_(kind), title_(std::move(title)), filter_(std::move(filter)) {}
-
-FileDialog::Executor& FileDialog::executor() {
-  static Executor run = [](FileDialog& d) -> std::optional<QString> {
-    QFileDialog dialog(d.parentWidget_, d.Title());
-    dialog.setNameFilter(d.Filter());
+Dialogs RealDialogs() {
+  Dialogs dialogs;
+  dialogs.chooseFile = [](FileDialog& d) -> std::optional<QString> {
+    QFileDialog dialog(d.parentWidget(), d.title());
+    dialog.setNameFilter(d.filter());
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(d.kind() == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setAcceptMode(d.kind() == FileDialog::Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // The window asks itself before it replaces a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!d.FileName.isEmpty()) dialog.selectFile(d.FileName);
+    if (!d.fileName().isEmpty()) dialog.selectFile(d.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();
   };
-  return run;
+  dialogs.showError = [](QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+  };
+  dialogs.ask = [](QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+  };
+  return dialogs;
 }
 
-bool FileDialog::Execute() {
-  std::optional<QString> chosen = executor()(*this);
+FileDialog::FileDialog(QWidget* parent, const Dialogs& dialogs, Kind kind, QString title, QString filter)
+    : QObject(parent), parentWidget_(parent), dialogs_(dialogs), kind_(kind), title_(std::move(title)),
+      filter_(std::move(filter)) {}
+
+bool FileDialog::Choose() {
+  std::optional<QString> chosen = dialogs_.chooseFile(*this);
   if (!chosen) return false;
-  FileName = *chosen;
+  fileName_ = *chosen;
   return true;
 }
 
@@ -70,9 +80,9 @@ StaticText* MakeText(QWidget* parent, const char* name, const QString& hint, QRe
   return text;
 }
 
-FileDialog* MakeDialog(QWidget* parent, const char* name, FileDialog::Kind kind, const QString& title,
-                       const QString& filter) {
-  auto* dialog = new FileDialog(parent, kind, title, filter);
+FileDialog* MakeDialog(QWidget* parent, const Dialogs& dialogs, const char* name, FileDialog::Kind kind,
+                       const QString& title, const QString& filter) {
+  auto* dialog = new FileDialog(parent, dialogs, kind, title, filter);
   dialog->setObjectName(name);
   return dialog;
 }

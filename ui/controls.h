@@ -22,9 +22,9 @@ class StaticText : public QLabel {
   explicit StaticText(QWidget* parent);
 
  signals:
-  void MouseDown(Qt::MouseButton button, QPoint pos);
-  void MouseMove(QPoint pos);
-  void MouseUp(Qt::MouseButton button, QPoint pos);
+  void pressed(Qt::MouseButton button, QPoint pos);
+  void moved(QPoint pos);
+  void released(Qt::MouseButton button, QPoint pos);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -32,35 +32,47 @@ class StaticText : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+class FileDialog;
+
+// How a window meets the user outside itself: file dialogs, error boxes and
+// yes/no questions. A window holds its own; tests answer instead of a user.
+struct Dialogs {
+  // The chosen file's name, or nothing when cancelled.
+  std::function<std::optional<QString>(FileDialog&)> chooseFile;
+  // The error text is shown as it comes (it already ends in a full stop).
+  std::function<void(QWidget*, const QString& title, const QString& text)> showError;
+  std::function<bool(QWidget*, const QString& title, const QString& text)> ask;
+};
+// Qt's own file dialogs and message boxes.
+Dialogs RealDialogs();
+
 // A file dialog as the window uses it: a title, a filter, and the file name
 // chosen last, which stays after the dialog closes.
 class FileDialog : public QObject {
   Q_OBJECT
  public:
   enum class Kind { Open, Save };
-  FileDialog(QWidget* parent, Kind kind, QString title, QString filter);
+  FileDialog(QWidget* parent, const Dialogs& dialogs, Kind kind, QString title, QString filter);
 
   // Shows the dialog; true when the user confirmed a name, which is then
-  // FileName.
-  bool Execute();
+  // fileName().
+  bool Choose();
 
   Kind kind() const { return kind_; }
-  const QString& Title() const { return title_; }
-  void SetTitle(const QString& title) { title_ = title; }
-  const QString& Filter() const { return filter_; }
-  QString FileName;
-
-  // How dialogs are shown: tests put a function here that answers instead
-  // of a user. It gets the dialog and returns the chosen name, or nothing
-  // when cancelled.
-  using Executor = std::function<std::optional<QString>(FileDialog&)>;
-  static Executor& executor();
+  QWidget* parentWidget() const { return parentWidget_; }
+  const QString& title() const { return title_; }
+  void setTitle(const QString& title) { title_ = title; }
+  const QString& filter() const { return filter_; }
+  const QString& fileName() const { return fileName_; }
+  void setFileName(const QString& name) { fileName_ = name; }
 
  private:
   QWidget* parentWidget_;
+  const Dialogs& dialogs_;
   Kind kind_;
   QString title_;
   QString filter_;
+  QString fileName_;
 };
 
 // The window's controls, made with their object names (which tests find
@@ -68,8 +80,8 @@ class FileDialog : public QObject {
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
                         QRect geometry);
 StaticText* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor);
-FileDialog* MakeDialog(QWidget* parent, const char* name, FileDialog::Kind kind, const QString& title,
-                       const QString& filter);
+FileDialog* MakeDialog(QWidget* parent, const Dialogs& dialogs, const char* name, FileDialog::Kind kind,
+                       const QString& title, const QString& filter);
 QAction* MakeAction(QMenu* menu, const char* name, const QString& caption);
 
 }  // namespace unpacking

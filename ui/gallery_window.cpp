@@ -234,9 +234,7 @@ QString GalleryWindow::StoppedText() const {
   return QString::fromStdString(ScanStoppedText(stopped_.value_or(ScanStop::kFailed)));
 }
 
-QString GalleryWindow::StopOrRestartText() const {
-  return scanning_ ? tr("Остановить поиск") : tr("Искать снова");
-}
+QString GalleryWindow::StopOrRestartText() const { return QString::fromStdString(ScanButtonText(scanning_)); }
 
 void GalleryWindow::RetranslateUi() {
   setWindowTitle(tr("Найденная графика"));

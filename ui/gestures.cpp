@@ -39,9 +39,9 @@ AddressGestures::AddressGestures(QWidget* window, StaticText* label, Session& se
   wheelTimer_->setObjectName("Timer1");
   wheelTimer_->setInterval(kWheelSettleMs);
   connect(wheelTimer_, &QTimer::timeout, this, &AddressGestures::WheelSettled);
-  connect(label, &StaticText::MouseDown, this, &AddressGestures::LabelPressed);
-  connect(label, &StaticText::MouseMove, this, &AddressGestures::LabelDragged);
-  connect(label, &StaticText::MouseUp, this, &AddressGestures::LabelReleased);
+  connect(label, &StaticText::pressed, this, &AddressGestures::LabelPressed);
+  connect(label, &StaticText::moved, this, &AddressGestures::LabelDragged);
+  connect(label, &StaticText::released, this, &AddressGestures::LabelReleased);
 }
 
 void AddressGestures::LabelPressed() {
@@ -93,9 +93,9 @@ void AddressGestures::WheelSettled() {
 
 ResizeGrip::ResizeGrip(QWidget* window, StaticText* grip, Session& session, std::function<bool(int, int)> gridFits)
     : QObject(window), window_(window), grip_(grip), session_(session), gridFits_(std::move(gridFits)) {
-  connect(grip, &StaticText::MouseDown, this, &ResizeGrip::Pressed);
-  connect(grip, &StaticText::MouseMove, this, &ResizeGrip::Moved);
-  connect(grip, &StaticText::MouseUp, this, &ResizeGrip::Released);
+  connect(grip, &StaticText::pressed, this, &ResizeGrip::Pressed);
+  connect(grip, &StaticText::moved, this, &ResizeGrip::Moved);
+  connect(grip, &StaticText::released, this, &ResizeGrip::Released);
 }
 
 void ResizeGrip::Pressed() {

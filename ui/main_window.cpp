@@ -83,11 +83,11 @@ void MainWindow::CreateControls() {
   statusBar_->setSizeGripEnabled(false);
   statusBar_->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
 
-  openDialog_ = MakeDialog(this, "OpenDialog1", FileDialog::Kind::Open, {}, "Tarvassa Rom (*.gbc)");
-  saveDialog_ = MakeDialog(this, "SaveDialog1", FileDialog::Kind::Save, {}, "Tarvassa Tiles (*.gbc)");
-  pictureSaveDialog_ = MakeDialog(this, "PictureSaveDialog", FileDialog::Kind::Save, {}, "PNG (*.png)");
-  pictureOpenDialog_ = MakeDialog(this, "PictureOpenDialog", FileDialog::Kind::Open, {}, "PNG (*.png)");
-  newRomDialog_ = MakeDialog(this, "NewRomDialog", FileDialog::Kind::Save, {}, "Tarvassa Rom (*.gbc)");
+  openDialog_ = MakeDialog(this, dialogs_, "OpenDialog1", FileDialog::Kind::Open, {}, "Tarvassa Rom (*.gbc)");
+  saveDialog_ = MakeDialog(this, dialogs_, "SaveDialog1", FileDialog::Kind::Save, {}, "Tarvassa Tiles (*.gbc)");
+  pictureSaveDialog_ = MakeDialog(this, dialogs_, "PictureSaveDialog", FileDialog::Kind::Save, {}, "PNG (*.png)");
+  pictureOpenDialog_ = MakeDialog(this, dialogs_, "PictureOpenDialog", FileDialog::Kind::Open, {}, "PNG (*.png)");
+  newRomDialog_ = MakeDialog(this, dialogs_, "NewRomDialog", FileDialog::Kind::Save, {}, "Tarvassa Rom (*.gbc)");
 
   tileMenu_ = new QMenu(this);
   tileMenu_->setObjectName("PopupMenu1");
@@ -173,11 +173,11 @@ void MainWindow::RetranslateUi() {
   stepUp256_->setStatusTip(tr("Текущий адрес +=100"));
   stepUp1_->setStatusTip(tr("Текущий адрес +=1"));
   resizeGrip_->setStatusTip(tr("Изменение размеров окна"));
-  openDialog_->SetTitle(tr("Открыть Rom Tarvassa"));
-  saveDialog_->SetTitle(tr("Сохранить в файл"));
-  pictureSaveDialog_->SetTitle(tr("Сохранить картинку"));
-  pictureOpenDialog_->SetTitle(tr("Открыть картинку"));
-  newRomDialog_->SetTitle(tr("Сохранить новый ром"));
+  openDialog_->setTitle(tr("Открыть Rom Tarvassa"));
+  saveDialog_->setTitle(tr("Сохранить в файл"));
+  pictureSaveDialog_->setTitle(tr("Сохранить картинку"));
+  pictureOpenDialog_->setTitle(tr("Открыть картинку"));
+  newRomDialog_->setTitle(tr("Сохранить новый ром"));
   markAction_->setText(tr("Выделить всё до этого тайла"));
   markAction_->setStatusTip(tr("Выделить всё до этого файла"));
   saveAction_->setText(tr("Сохранить в файл"));
@@ -192,21 +192,6 @@ void MainWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-MainWindow::ErrorBox& MainWindow::errorBox() {
-  static ErrorBox box = [](QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox::critical(parent, title, text, QMessageBox::Ok);
-  };
-  return box;
-}
-
-MainWindow::Question& MainWindow::question() {
-  static Question ask = [](QWidget* parent, const QString& title, const QString& text) {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
-  };
-  return ask;
-}
-
 QString MainWindow::ApplicationTitle() {
   QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
   name = name.section('.', 0, 0);
@@ -214,7 +199,7 @@ QString MainWindow::ApplicationTitle() {
   return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-void MainWindow::ShowError(const QString& text) { errorBox()(this, ApplicationTitle(), text); }
+void MainWindow::ShowError(const QString& text) { dialogs_.showError(this, ApplicationTitle(), text); }
 
 bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
@@ -312,12 +297,12 @@ void MainWindow::ShowAddress() { addressLabel_->setText(Text(AddressText(session
 // Open command, layout, drops
 
 void MainWindow::OpenClicked() {
-  if (!openDialog_->Execute()) return;
-  OpenRom(openDialog_->FileName);
+  if (!openDialog_->Choose()) return;
+  OpenRom(openDialog_->fileName());
 }
 
 void MainWindow::OpenRom(const QString& path) {
-  openDialog_->FileName = path;
+  openDialog_->setFileName(path);
   session_.Open(PathBytes(path), RomFileReader(PathBytes(path)));
   ApplyLayout(0, 0);
   LoadAndDecode();
@@ -391,12 +376,12 @@ void MainWindow::MarkToTile() {
 // to replace it.
 bool MainWindow::MayReplace(const QString& name) {
   return !QFileInfo::exists(name) ||
-         question()(this, ApplicationTitle(), tr("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name)));
+         dialogs_.ask(this, ApplicationTitle(), tr("Файл «%1» уже есть. Заменить его?").arg(ShownPath(name)));
 }
 
 void MainWindow::SaveMarked() {
-  if (!RomOpen() || !saveDialog_->Execute()) return;
-  QString name = saveDialog_->FileName;
+  if (!RomOpen() || !saveDialog_->Choose()) return;
+  QString name = saveDialog_->fileName();
   if (!name.endsWith(".gbc", Qt::CaseSensitive)) name += ".gbc";
   if (!MayReplace(name)) return;
   const std::vector<std::uint8_t> marked = session_.MarkedBytes();
@@ -419,8 +404,8 @@ void MainWindow::ClearMark() {
 // Pictures in and out
 
 void MainWindow::SavePicture() {
-  if (!RomOpen() || session_.PictureTileCount() == 0 || !pictureSaveDialog_->Execute()) return;
-  QString name = pictureSaveDialog_->FileName;
+  if (!RomOpen() || session_.PictureTileCount() == 0 || !pictureSaveDialog_->Choose()) return;
+  QString name = pictureSaveDialog_->fileName();
   if (!name.endsWith(".png", Qt::CaseInsensitive)) name += ".png";
   if (!MayReplace(name)) return;
   // The layout import reads: whole tiles, 16 a row, one pixel per tile pixel.
@@ -436,8 +421,8 @@ void MainWindow::InsertPicture() {
     ShowError(Text(MarkFirst()));
     return;
   }
-  if (!pictureOpenDialog_->Execute()) return;
-  const PictureFileTiles picture = ReadPictureTiles(PathBytes(pictureOpenDialog_->FileName), 1);
+  if (!pictureOpenDialog_->Choose()) return;
+  const PictureFileTiles picture = ReadPictureTiles(PathBytes(pictureOpenDialog_->fileName()), 1);
   if (!picture.ok()) {
     ShowError(Text(picture.message()));
     return;
@@ -445,13 +430,12 @@ void MainWindow::InsertPicture() {
   // The old data is that of the marked tiles.
   const InsertOutcome outcome = session_.InsertOverMark(picture.import.bytes);
   if (!outcome.ok()) {
-    ShowError(Text(Message(outcome.status)));
+    ShowError(Text(Message(outcome)));
     return;
   }
-  const QString sizes = Text(session_.InsertSummary(outcome));
-  if (!question()(this, ApplicationTitle(), tr("%1. Записать новый ром?").arg(sizes))) return;
-  if (!newRomDialog_->Execute()) return;
-  const QString name = newRomDialog_->FileName;
+  if (!dialogs_.ask(this, ApplicationTitle(), Text(session_.InsertQuestion(outcome)))) return;
+  if (!newRomDialog_->Choose()) return;
+  const QString name = newRomDialog_->fileName();
   if (SameFile(PathBytes(name), session_.RomName())) {
     ShowError(Text(NewRomMustBeAnotherFile(ShownPath(PathFromBytes(session_.RomName())).toStdString())));
     return;
@@ -461,7 +445,7 @@ void MainWindow::InsertPicture() {
     ShowError(Text(Message(status)));
     return;
   }
-  if (question()(this, ApplicationTitle(), tr("Новый ром записан в «%1». Открыть его?").arg(ShownPath(name))))
+  if (dialogs_.ask(this, ApplicationTitle(), Text(OpenNewRomQuestion(ShownPath(name).toStdString()))))
     OpenRom(name);
 }
 

@@ -44,12 +44,9 @@ class MainWindow : public QWidget {
   // line or dropped onto the window.
   void OpenRom(const QString& path);
 
-  // How the window shows an error and asks a yes/no question; tests replace
-  // these. The error text is shown as it comes (it already ends in a full stop).
-  using ErrorBox = std::function<void(QWidget*, const QString& title, const QString& text)>;
-  using Question = std::function<bool(QWidget*, const QString& title, const QString& text)>;
-  static ErrorBox& errorBox();
-  static Question& question();
+  // How the window chooses files, shows an error and asks a yes/no
+  // question: Qt's dialogs, which tests replace with answers of their own.
+  Dialogs& dialogs() { return dialogs_; }
   // The title of message boxes: the program file's name up to its first
   // ".", the first letter as it is and the rest in lower case.
   static QString ApplicationTitle();
@@ -115,6 +112,7 @@ class MainWindow : public QWidget {
   void StartScan();
   void JumpToCandidate(bool forward);
 
+  Dialogs dialogs_ = RealDialogs();
   Session session_;
   std::int32_t menuTile_ = 0;
   int passCount_ = 0;

@@ -47,7 +47,7 @@ PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std:
   PictureFileTiles result;
   std::string file;
   if (Status status = ReadWholeFile(path, file, kPictureFileLimit); !status.ok()) {
-    if (status.failure == Failure::kFileTooLarge) status = {Failure::kPictureTooLarge, kPictureFileLimit};
+    if (status.failure == Failure::kFileTooLarge) status = failed::PictureTooLarge{static_cast<std::int64_t>(kPictureFileLimit)};
     result.status = status;
     return result;
   }

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/scan/fast_math.h"
+#include "engine/scan/judge.h"
 #include "engine/scan/segment.h"
 #include "engine/scan/stream_model.h"
 #include "engine/scan/tile_model.h"
@@ -91,9 +92,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       std::fill_n(bits.begin(), std::min<std::size_t>(bits.size(), static_cast<std::size_t>(produced / kTileBytes) + 1), 0.0f);
     }
   } clear{literalBits_, produced};
-  float best = kNone;
   bool judgedEarly = false, dominated = false;
-  const float allowance = StartAllowance(rom_, start);
+  ReadingJudge judge(StartAllowance(rom_, start), false);
   TileHistory& history = *history_;
   history.Clear();
   Reference previous{0, 0, 0};
@@ -127,7 +127,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // The same reference as the last one (a run split into short copies,
       // a pattern repeated) grows surer the more often it came in a row.
       const bool again = ref.distance == previous.distance && ref.count == previous.count && ref.length == previous.length;
-      const double sure = (repeats + kRepeatPrior) / (repeats + 1.0 + kRepeatPrior);
+      const double sure = RepeatCertainty(repeats);
       streamBits += again ? -FastLog2(static_cast<float>(sure))
                           : -FastLog2(static_cast<float>(1 - sure)) + prior.ReferenceBits(mode, ref);
       repeats = again ? repeats + 1 : 0;
@@ -143,9 +143,10 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       }
       produced += n;
     }
+    // The first look, once the reading has read kEarlyBytes.
     if (!judgedEarly && token.last + 1 - start >= kEarlyBytes) {
       judgedEarly = true;
-      if (evidenceTo(token.last) < kEarlyFloor - allowance) {
+      if (judge.BelowEarlyFloor(evidenceTo(token.last))) {
         reading.ends.clear();
         return false;
       }
@@ -175,11 +176,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       if (produced % kTileBytes == 0)
         AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last),
                evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter));
-      best = std::max(best, evidence);
-      if (evidence < best - (best < kMinEvidence ? kWeakDropBits : kDropBits)) return false;
-      // Given up when it has shown next to nothing by its first bytes and
-      // keeps falling, as a mode 3 reading is.
-      if (best < kEarlyShownBits && token.last + 1 - start >= kEarlyBytes && evidence < kEarlyFloor - allowance) {
+      if (!judge.GoesOn(evidence)) return false;
+      if (judge.GivesUpEarly(evidence, token.last + 1 - start)) {
         reading.ends.clear();
         return false;
       }
@@ -313,7 +311,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     *dominated = true;
     return;
   }
-  const float allowance = StartAllowance(rom_, start);
+  ReadingJudge judge(StartAllowance(rom_, start), true);
   // Most starts are garbage, and show it within a few groups: a first look
   // with the groups' costs under their cheapest rules (as good as any
   // reading of them can be, short of a repeated tile, which only a run of
@@ -332,12 +330,12 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       const double repeat = -kMarginBitsPerByte * static_cast<double>(length) + FastLog2(static_cast<float>(1 - kOwnModelShare));
       optimistic += std::max(own, repeat);
       // A first group this bad is no stream's first group.
-      if (q == start && optimistic < kFirstGroupFloor - allowance) return;
+      if (q == start && judge.BelowFirstGroupFloor(static_cast<float>(optimistic))) return;
       shown = optimistic >= kEarlyShownBits;
       previous = length;
       q += length;
     }
-    if (!shown && q - start >= kEarlyBytes && optimistic < kEarlyFloor - allowance) return;
+    if (!shown && q - start >= kEarlyBytes && judge.BelowEarlyFloor(static_cast<float>(optimistic))) return;
   }
   double base = 0;  // background less tiles and margin, over the groups so far
   std::array<double, kFillRules> rules{};
@@ -347,7 +345,6 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   std::array<bool, 256> absent;
   absent.fill(true);
   bool constantBroken = false;
-  float best = kNone;
   std::int32_t p = start;
   // The tiles of the reading: a tile that repeats one of them is cheap, as
   // pictures repeat tiles often.
@@ -365,7 +362,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       // The previous group again, byte for byte: a run of one tile, as
       // pictures have rows of blank tiles. Its tile is nearly free, the
       // surer the longer the run.
-      const double sure = (groupRepeats + kRepeatPrior) / (groupRepeats + 1.0 + kRepeatPrior);
+      const double sure = RepeatCertainty(groupRepeats);
       evidence += tileBits_[at] + FastLog2(static_cast<float>(sure));
       ++groupRepeats;
     } else {
@@ -410,12 +407,12 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     if (constantBroken) rules[kConstantFill] = std::numeric_limits<double>::infinity();
     const float sum = static_cast<float>(base - Mixture(rules));
     const std::int32_t last = p + length - 1;
-    // Given up once it has fallen far below its best, or when it has shown
-    // next to nothing by its first bytes and keeps falling.
-    if (best < kEarlyShownBits && last - start + 1 >= kEarlyBytes && sum < kEarlyFloor - allowance) break;
+    // Given up when it has shown next to nothing by its first bytes and
+    // keeps falling (the ends found before stand), or once it has fallen far
+    // below its best.
+    if (judge.GivesUpEarly(sum, last - start + 1)) break;
     AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum);
-    best = std::max(best, sum);
-    if (sum < std::max(best, 0.0f) - (best < kMinEvidence ? kWeakDropBits : kDropBits)) break;
+    if (!judge.GoesOn(sum)) break;
     p = last + 1;
     if (meetings && meetings->Dominated(p, kGroupBoundary, sum)) {
       *dominated = true;

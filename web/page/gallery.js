@@ -2,15 +2,15 @@
 // The gallery: the scan in a worker of its own (made from a blob, so that it
 // runs from a page opened from disk too), its progress, and the candidates
 // as thumbnails with their captions. What is shown and in what order is the
-// core's (web_shown); a click goes to the candidate.
+// core's (Page.shown); a click goes to the candidate.
 
 // The worker's script: it makes its own module, scans the ROM it is sent
 // and sends back the candidates, with progress on the way.
 function scanWorkerMain() {
   self.onmessage = async (event) => {
     try {
-      const core = await UnpackingCore.create({ onScanProgress: (done) => self.postMessage({ progress: done }) });
-      self.postMessage({ found: core.scan(new Uint8Array(event.data.rom)) });
+      const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
+      self.postMessage({ found: module.scan(new Uint8Array(event.data.rom)) });
     } catch (error) {
       self.postMessage({ failed: String(error) });
     }
@@ -18,8 +18,10 @@ function scanWorkerMain() {
 }
 
 class Gallery {
-  // `core`: the page's core; `goTo(i)`: go to shown candidate i.
-  constructor(core, goTo) {
+  // `module`: the core's module; `core`: its Page; `goTo(i)`: go to shown
+  // candidate i.
+  constructor(module, core, goTo) {
+    this.module = module;
     this.core = core;
     this.goTo = goTo;
     this.worker = null;
@@ -34,7 +36,7 @@ class Gallery {
     });
     for (const id of ['gallery-all', 'gallery-order', 'gallery-mode']) this.$(id).addEventListener('change', () => this.refill());
     this.$('scan-stop-or-restart').addEventListener('click', () => {
-      if (this.worker) this.stop('user');
+      if (this.worker) this.stop(this.module.ScanStop.byUser);
       else if (this.rom) this.scan(this.rom);
     });
     this.$('gallery-close').addEventListener('click', () => (this.$('gallery').hidden = true));
@@ -54,7 +56,7 @@ class Gallery {
     this.refill();
     this.setScanning(true);
     const source = `var _scriptDir = undefined;\nvar createUnpackingModule = ${createUnpackingModule.toString()};\n` +
-                   `${UnpackingCore.toString()}\n(${scanWorkerMain.toString()})();\n`;
+                   `(${scanWorkerMain.toString()})();\n`;
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const started = performance.now();
     const worker = new Worker(url);
@@ -75,11 +77,11 @@ class Gallery {
         document.body.dataset.scanned = String(this.found.length);
         document.body.dataset.scanMs = String(Math.round(performance.now() - started));
       } else if (message.failed) {
-        this.stop('failed');
+        this.stop(this.module.ScanStop.failed);
       }
     };
     // Out of memory, or any other end the worker did not report.
-    worker.onerror = () => this.stop('memory');
+    worker.onerror = () => this.stop(this.module.ScanStop.outOfMemory);
     worker.postMessage({ rom: rom.slice().buffer });
   }
 
@@ -88,14 +90,14 @@ class Gallery {
     this.worker = null;
   }
 
-  // The scan ended without candidates: why ('user', 'memory', 'failed'),
-  // worded by the core, again when the language changes.
+  // The scan ended without candidates: why (a ScanStop), worded by the
+  // core, again when the language changes.
   stop(why) {
     this.stopWorker();
     this.setScanning(false);
     this.stopped = why;
-    this.$('gallery-status').textContent = this.core.scanStopped(why);
-    this.$('scan-stop-or-restart').textContent = Texts.tr('Искать снова');
+    this.$('gallery-status').textContent = this.module.scanStopped(why);
+    this.$('scan-stop-or-restart').textContent = this.module.scanButton(false);
     this.$('scan-stop-or-restart').hidden = false;
   }
 
@@ -106,14 +108,14 @@ class Gallery {
     this.$('gallery-status').textContent = '';
     const button = this.$('scan-stop-or-restart');
     button.hidden = !scanning;
-    button.textContent = Texts.tr('Остановить поиск');
+    button.textContent = this.module.scanButton(true);
   }
 
   // The texts of the gallery's state and its captions, after the language changed.
   retranslate() {
     const button = this.$('scan-stop-or-restart');
-    button.textContent = this.worker ? Texts.tr('Остановить поиск') : Texts.tr('Искать снова');
-    if (this.stopped) this.$('gallery-status').textContent = this.core.scanStopped(this.stopped);
+    button.textContent = this.module.scanButton(Boolean(this.worker));
+    if (this.stopped) this.$('gallery-status').textContent = this.module.scanStopped(this.stopped);
     if (this.found) this.refill();
   }
 

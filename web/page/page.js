@@ -1,99 +1,36 @@
 'use strict';
 // The page: the window's controls, drawn from the core and forwarding their
 // events to it. No rule of the program lives here: addresses, modes, marks,
-// passes, pictures, insertion and the candidate lists are the core's.
+// passes, names, pictures, insertion and the candidate lists are the
+// core's (web/bindings.cpp); this file wires the parts of the page together.
 (async function main() {
   const $ = (id) => document.getElementById(id);
-  const tr = Texts.tr;
-  // Screen pixels of one tile pixel, and the grid: 16 x 16 tiles.
-  const view = { cols: 16, rows: 16, zoom: 2, firstRow: 0 };
   // The wheel's address is decoded once it rests this long, as in the window.
   const kWheelRestMs = 50;
 
-  let core;
+  let module;
   try {
-    core = await UnpackingCore.create();
+    module = await loadUnpacking();
   } catch (error) {
     document.body.dataset.ready = 'failed';
     $('status-bar').textContent = String(error);
     return;
   }
-  let romName = '';
-  let romBytes = null;
-  const gallery = new Gallery(core, goToShown);
-
-  // --- Messages and questions ----------------------------------------------
-  function showMessage(text) {
-    $('message-text').textContent = text;
-    $('message').hidden = false;
-    $('message-ok').focus();
-  }
-  $('message-ok').addEventListener('click', () => ($('message').hidden = true));
-
-  // A question open, answered No when a ROM is opened meanwhile: what it
-  // asks about belongs to the ROM that was open.
-  let cancelQuestion = null;
-  function ask(text) {
-    return new Promise((resolve) => {
-      $('question-text').textContent = text;
-      $('question').hidden = false;
-      $('question-yes').focus();
-      const answer = (yes) => {
-        $('question').hidden = true;
-        $('question-yes').onclick = $('question-no').onclick = null;
-        cancelQuestion = null;
-        resolve(yes);
-      };
-      cancelQuestion = () => answer(false);
-      $('question-yes').onclick = () => answer(true);
-      $('question-no').onclick = () => answer(false);
-    });
-  }
-
-  function download(name, bytes, type) {
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-  }
-
-
-  // --- Drawing -----------------------------------------------------------
-  const canvas = $('tiles');
-  const tiles = document.createElement('canvas');  // one pixel a tile pixel
-
-  function render() {
-    $('label').textContent = core.label();
-    if (!core.romOpen()) return;
-    const picture = core.draw(view.cols, view.rows, view.firstRow * view.cols);
-    tiles.width = picture.width;
-    tiles.height = picture.height;
-    tiles.getContext('2d').putImageData(new ImageData(picture.data, picture.width, picture.height), 0, 0);
-    canvas.width = picture.width * view.zoom;
-    canvas.height = picture.height * view.zoom;
-    const context = canvas.getContext('2d');
-    context.imageSmoothingEnabled = false;
-    context.fillStyle = '#fff';
-    context.fillRect(0, 0, canvas.width, canvas.height);
-    context.drawImage(tiles, 0, 0, canvas.width, canvas.height);
-    $('mode').textContent = String(core.mode());
-    const marked = core.markTile() >= 0;
-    $('clear-mark').disabled = !marked;
-    $('save-tiles').disabled = false;
-  }
+  const core = new module.Page();
+  const dialogs = new Dialogs();
+  const view = new TileView(core);
+  const app = { module, core, dialogs, view };
+  const gallery = new Gallery(module, core, goToShown);
+  const pictures = new PicturesIn(app);
 
   // A decode pass, then the drawing; a failure is shown and nothing drawn.
   function pass() {
     const failed = core.pass();
     if (failed) {
-      showMessage(failed);
+      dialogs.showMessage(failed);
       return;
     }
-    render();
+    view.render();
   }
 
   function whenOpen(action) {
@@ -103,10 +40,10 @@
   }
 
   // --- Opening a ROM -----------------------------------------------------
-  async function readFile(file, folder = false) {
+  app.readFile = async (file, folder = false) => {
     // A folder is no file, as the command line says of one.
     if (folder) {
-      showMessage(core.unreadableFile(false));
+      dialogs.showMessage(module.unreadableFile(false));
       return null;
     }
     try {
@@ -115,36 +52,33 @@
       // A file gone since it was picked: Chromium says NotFoundError,
       // Firefox AbortError (NotReadableError in older versions).
       const gone = Boolean(error) && ['NotFoundError', 'NotReadableError', 'AbortError'].includes(error.name);
-      showMessage(core.unreadableFile(gone));
+      dialogs.showMessage(module.unreadableFile(gone));
       return null;
     }
-  }
+  };
 
   async function openFile(file, folder = false) {
     const tooLarge = core.checkRomSize(file.size);
     if (tooLarge) {
-      showMessage(tooLarge);
+      dialogs.showMessage(tooLarge);
       return;
     }
-    const bytes = await readFile(file, folder);
-    if (!bytes) return;
-    openBytes(file.name, bytes);
+    const bytes = await app.readFile(file, folder);
+    if (bytes) app.openBytes(file.name, bytes);
   }
 
-  function openBytes(name, bytes) {
-    if (cancelQuestion) cancelQuestion();
+  app.openBytes = (name, bytes) => {
+    dialogs.dropQuestion();
     const failed = core.open(name, bytes);
     if (failed) {
-      showMessage(failed);
+      dialogs.showMessage(failed);
       return;
     }
-    romName = name;
-    romBytes = bytes;
     $('rom-name').textContent = name;
     document.title = `${name} — Tarvassa UnPacking`;
-    render();
-    gallery.scan(romBytes);
-  }
+    view.render();
+    gallery.scan(bytes);
+  };
 
   $('rom-file').addEventListener('change', () => {
     const file = $('rom-file').files[0];
@@ -165,10 +99,11 @@
   });
 
   // --- Address, mode, scrolling -----------------------------------------
-  const steps = { 'step-up-1': 1, 'step-down-1': 2, 'step-up-256': 3, 'step-down-256': 4 };
-  for (const [id, which] of Object.entries(steps))
+  const steps = { 'step-up-1': module.Step.up1, 'step-down-1': module.Step.down1,
+                  'step-up-256': module.Step.up256, 'step-down-256': module.Step.down256 };
+  for (const [id, step] of Object.entries(steps))
     $(id).addEventListener('click', whenOpen(() => {
-      core.step(which);
+      core.move(step);
       pass();
     }));
   $('mode').addEventListener('click', whenOpen(() => {
@@ -178,23 +113,24 @@
   $('address').addEventListener('keydown', whenOpen((event) => {
     if (event.key !== 'Enter') return;
     event.preventDefault();  // the Enter must not also answer the message it may bring
+    // The text whole, as typed: the core takes it as the command line does.
     const failed = core.setAddress($('address').value);
-    if (failed) showMessage(failed);
+    if (failed) dialogs.showMessage(failed);
     else pass();
   }));
   $('scroll').addEventListener('input', () => {
     view.firstRow = Number($('scroll').value);
-    render();
+    view.render();
   });
   $('zoom').addEventListener('change', () => {
     view.zoom = Number($('zoom').value);
-    render();
+    view.render();
   });
 
   // The wheel over the tiles: each notch moves the address by a step that
   // grows while the wheel turns; the pass runs once it rests.
   let wheelTimer = 0;
-  canvas.addEventListener('wheel', whenOpen((event) => {
+  view.canvas.addEventListener('wheel', whenOpen((event) => {
     event.preventDefault();
     if (event.deltaY === 0) return;
     core.wheelNotch(event.deltaY > 0 ? 1 : -1);
@@ -226,39 +162,27 @@
     pass();
   });
 
-  // --- The mark and saving ---------------------------------------------
+  // --- The mark, saving, putting back -------------------------------------
   // A click on a tile marks every tile up to it.
-  canvas.addEventListener('click', whenOpen((event) => {
-    const box = canvas.getBoundingClientRect();
-    const cell = 8 * view.zoom * (box.width / canvas.width);
-    const col = Math.floor((event.clientX - box.left) / cell), row = Math.floor((event.clientY - box.top) / cell);
-    if (col < 0 || row < 0 || col >= view.cols || row >= view.rows) return;
-    core.markTo(row * view.cols + col + view.firstRow * view.cols);
+  view.canvas.addEventListener('click', whenOpen((event) => {
+    const tile = view.tileAt(event.clientX, event.clientY);
+    if (tile < 0) return;
+    core.markTo(tile);
     pass();
   }));
   $('clear-mark').addEventListener('click', whenOpen(() => {
     core.clearMark();
-    render();
+    view.render();
   }));
-  $('save-tiles').addEventListener('click', whenOpen(() => {
-    download(core.tileBytesName(), core.tileBytes(), 'application/octet-stream');
-  }));
+  $('save-tiles').addEventListener('click', whenOpen(() => Downloads.bytes(core.savedBytesName(), core.savedBytes())));
   $('save-picture').addEventListener('click', whenOpen(() => {
-    const picture = core.picture();
-    if (picture.tiles === 0) return;
-    const out = document.createElement('canvas');
-    out.width = picture.width;
-    out.height = picture.height;
-    out.getContext('2d').putImageData(new ImageData(picture.data, picture.width, picture.height), 0, 0);
-    const name = core.pictureName(picture.tiles);
-    out.toBlob((blob) => download(name, blob, 'image/png'), 'image/png');
+    const picture = core.savedPicture();
+    if (picture.tiles > 0) Downloads.picture(picture.name, picture);
   }));
-
-  // --- Putting a picture back ---------------------------------------------
   $('insert-picture').addEventListener('click', whenOpen(() => {
     // Without a mark the core says what to do first.
     if (core.markTile() < 0) {
-      showMessage(core.insert(new Uint8Array(0), 0, 0, 0).message);
+      dialogs.showMessage(module.markFirst());
       return;
     }
     $('picture-file').value = '';
@@ -266,59 +190,8 @@
   }));
   $('picture-file').addEventListener('change', () => {
     const file = $('picture-file').files[0];
-    if (file) insertPicture(file);
+    if (file) pictures.insert(file);
   });
-
-
-  async function picturePixels(bytes) {
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                                           { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const out = document.createElement('canvas');
-    out.width = bitmap.width;
-    out.height = bitmap.height;
-    const context = out.getContext('2d', { willReadFrequently: true });
-    context.drawImage(bitmap, 0, 0);
-    return context.getImageData(0, 0, bitmap.width, bitmap.height);
-  }
-
-  async function insertPicture(file) {
-    const bytes = await readFile(file);
-    if (!bytes) return;
-    // The file's own header first, as import reads it: nothing too large
-    // is handed to the browser to decode.
-    const refused = core.checkPicture(bytes);
-    if (refused) {
-      showMessage(refused);
-      return;
-    }
-    // Channels of 16 bits: the browser gives its pixels at 8, which could
-    // make two of its shades one.
-    if (core.pictureDepth() === 16) {
-      showMessage(tr('Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.'));
-      return;
-    }
-    const guarded = core.guardPicture(bytes);
-    let pixels;
-    try {
-      pixels = await picturePixels(guarded.bytes);
-    } catch {
-      showMessage(core.notAPicture());
-      return;
-    }
-    const patch = Number($('patch-format').value);
-    const result = core.insert(new Uint8Array(pixels.data.buffer), pixels.width, pixels.height, patch, guarded.marker);
-    if (result.message) {
-      showMessage(result.message);
-      return;
-    }
-    // Named now, for the ROM they are made from: the question is answered
-    // No if another ROM is opened meanwhile.
-    const newName = core.newRomName(), patchName = patch ? core.patchName(patch) : '';
-    if (!(await ask(`${result.sizes}. ${tr('Записать новый ром?')}`))) return;
-    download(newName, result.rom, 'application/octet-stream');
-    if (patch) download(patchName, result.patch, 'application/octet-stream');
-    if (await ask(tr('Новый ром записан в «%1». Открыть его?').replace('%1', newName))) openBytes(newName, result.rom);
-  }
 
   // --- The gallery and the keys ---------------------------------------------
   function goToShown(i) {
@@ -332,16 +205,17 @@
   // scanner stands by.
   function jump(forward) {
     if (!core.romOpen() || !gallery.candidates()) return;
-    if (core.jumpToCandidate(forward)) pass();
+    if (core.jump(forward)) pass();
   }
 
+  const keySteps = { ArrowDown: module.Step.up1, ArrowUp: module.Step.down1,
+                     PageDown: module.Step.up256, PageUp: module.Step.down256 };
   document.addEventListener('keydown', whenOpen((event) => {
     if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) return;
-    if (!$('message').hidden || !$('question').hidden) return;
-    const keys = { ArrowDown: 1, ArrowUp: 2, PageDown: 3, PageUp: 4 };
-    if (keys[event.key]) {
+    if (dialogs.open) return;
+    if (keySteps[event.key]) {
       event.preventDefault();
-      core.step(keys[event.key]);
+      core.move(keySteps[event.key]);
       pass();
     } else if (event.key === 'F3') {
       event.preventDefault();
@@ -351,13 +225,13 @@
       gallery.show();
     } else if (event.key === 'Escape') {
       core.clearMark();
-      render();
+      view.render();
     }
   }));
 
   // --- Hints in the status bar, the language ---------------------------------
   for (const element of document.querySelectorAll('[data-hint]')) {
-    element.addEventListener('mouseenter', () => ($('status-bar').textContent = tr(element.dataset.hint)));
+    element.addEventListener('mouseenter', () => ($('status-bar').textContent = Texts.tr(element.dataset.hint)));
     element.addEventListener('mouseleave', () => ($('status-bar').textContent = ''));
   }
   for (const code of Texts.languages()) $('language').append(new Option(Texts.name(code), code));
@@ -369,7 +243,7 @@
   });
   Texts.apply(document);
 
-  render();
+  view.render();
   document.body.dataset.readyMs = String(Math.round(performance.now()));
   document.body.dataset.ready = '1';
 })();
