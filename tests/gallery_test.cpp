@@ -50,7 +50,7 @@ TEST_F(GalleryTest, ClickOnACellGoesToTheCandidate) {
   EXPECT_EQ(Control<QPushButton>("Button7")->text(), "3");
   EXPECT_EQ(session().address(), 0x20000);
   EXPECT_EQ(session().MarkTile(), 255);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h020000-h02062B");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h020000-h02062B");
   const TileGrid grid{16, 16, 0, 255};
   const QImage expected = RenderTilePicture(session().Output(), kOutAreaSize, grid, 2);
   EXPECT_EQ(window->View().Picture().copy(0, 0, 256, 256).convertToFormat(QImage::Format_RGB32),

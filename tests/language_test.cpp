@@ -26,7 +26,7 @@ class LanguageTest : public WindowTest {
   // The texts the window shows, in the order of the table below.
   std::vector<QString> Texts() {
     return {Control<QPushButton>("Button1")->statusTip(), Control<QPushButton>("Button5")->statusTip(),
-            Control<StaticText>("StaticText2")->statusTip(), Control<QAction>("N1")->text(),
+            Control<FramedLabel>("StaticText2")->statusTip(), Control<QAction>("N1")->text(),
             Control<QAction>("N1")->statusTip(), Control<QAction>("GalleryAction")->text(),
             Control<QMenu>("LanguageMenu")->title(), Control<FileDialog>("OpenDialog1")->title()};
   }

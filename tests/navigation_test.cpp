@@ -68,9 +68,9 @@ TEST_F(NavigationTest, EmptyRomKeepsTheAddressAtZero) {
   QTest::mouseClick(Control<QPushButton>("Button3"), Qt::LeftButton);
   QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
   EXPECT_EQ(session().address(), 0);
-  const QPoint origin = PressOn(Control<StaticText>("StaticText1"));
-  MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(0, 5));
-  QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::LeftButton);
+  const QPoint origin = PressOn(Control<FramedLabel>("StaticText1"));
+  MoveOn(Control<FramedLabel>("StaticText1"), origin + QPoint(0, 5));
+  QTest::mouseRelease(Control<FramedLabel>("StaticText1"), Qt::LeftButton);
   EXPECT_EQ(session().address(), 0);
   Wheel(-120);
   Wheel(-120);
@@ -99,9 +99,9 @@ TEST_F(NavigationTest, ScrollBarMovesTheViewByWholeRows) {
   EXPECT_EQ(window->View().ScrollOffset(), 6 * 256);
 
   // A grip change keeps the offset until the next scroll action.
-  const QPoint origin = PressOn(Control<StaticText>("StaticText2"));
-  MoveOn(Control<StaticText>("StaticText2"), origin + QPoint(10, 0));
-  QTest::mouseRelease(Control<StaticText>("StaticText2"), Qt::LeftButton);
+  const QPoint origin = PressOn(Control<FramedLabel>("StaticText2"));
+  MoveOn(Control<FramedLabel>("StaticText2"), origin + QPoint(10, 0));
+  QTest::mouseRelease(Control<FramedLabel>("StaticText2"), Qt::LeftButton);
   ASSERT_EQ(window->View().Cols(), 17);
   EXPECT_EQ(window->View().ScrollOffset(), 6 * 256);
   Control<QScrollBar>("ScrollBar1")->triggerAction(QAbstractSlider::SliderSingleStepSub);
@@ -111,26 +111,26 @@ TEST_F(NavigationTest, ScrollBarMovesTheViewByWholeRows) {
 TEST_F(NavigationTest, LabelDragAddsTheCubeOfTheMovement) {
   ASSERT_TRUE(session().SetAddress(0x100));
   const int passes = window->PassCount();
-  const QPoint origin = PressOn(Control<StaticText>("StaticText1"), Qt::RightButton);  // any button
-  MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(0, 2), Qt::RightButton);
+  const QPoint origin = PressOn(Control<FramedLabel>("StaticText1"), Qt::RightButton);  // any button
+  MoveOn(Control<FramedLabel>("StaticText1"), origin + QPoint(0, 2), Qt::RightButton);
   EXPECT_EQ(session().address(), 0x108);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000108");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000108");
   EXPECT_EQ(QCursor::pos(), origin) << "the pointer is put back";
-  MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(7, -3), Qt::RightButton);
+  MoveOn(Control<FramedLabel>("StaticText1"), origin + QPoint(7, -3), Qt::RightButton);
   EXPECT_EQ(session().address(), 0x108 - 27) << "sideways movement adds nothing";
   EXPECT_EQ(window->PassCount(), passes) << "nothing is decoded while dragging";
-  QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::RightButton);
+  QTest::mouseRelease(Control<FramedLabel>("StaticText1"), Qt::RightButton);
   EXPECT_EQ(window->PassCount(), passes + 1);
   EXPECT_FALSE(window->Dragging());
 
-  const QPoint again = PressOn(Control<StaticText>("StaticText1"));
-  MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, 50));
+  const QPoint again = PressOn(Control<FramedLabel>("StaticText1"));
+  MoveOn(Control<FramedLabel>("StaticText1"), again + QPoint(0, 50));
   EXPECT_EQ(session().address(), kRomSize - 1);
-  MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, -50));
+  MoveOn(Control<FramedLabel>("StaticText1"), again + QPoint(0, -50));
   EXPECT_EQ(session().address(), 0);
-  MoveOn(Control<StaticText>("StaticText1"), again + QPoint(0, 3000));  // a cube past 32 bits
+  MoveOn(Control<FramedLabel>("StaticText1"), again + QPoint(0, 3000));  // a cube past 32 bits
   EXPECT_EQ(session().address(), kRomSize - 1);
-  QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::LeftButton);
+  QTest::mouseRelease(Control<FramedLabel>("StaticText1"), Qt::LeftButton);
 }
 
 // Calls to the wheel handler: the step grows by one per call and moves the
@@ -153,7 +153,7 @@ TEST_F(NavigationTest, WheelBurstsCountedInCalls) {
     for (int call : c.calls) Wheel(call > 0 ? -120 : 120);
     EXPECT_EQ(session().address(), c.to) << c.from;
     EXPECT_EQ(window->PassCount(), passes) << "nothing decodes during a burst";
-    EXPECT_EQ(Control<StaticText>("StaticText1")->text(),
+    EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(),
               QString("h%1").arg(c.to, 6, 16, QChar('0')).toUpper().replace("H", "h"));
     Rest();
     EXPECT_EQ(window->PassCount(), passes + 1) << "one decode after the rest";
@@ -186,9 +186,9 @@ TEST_F(NavigationTest, WheelBurstsCountedInNotches) {
 TEST_F(WindowTest, WithoutARomNothingChanges) {
   for (const char* button : {"Button1", "Button2", "Button3", "Button4", "Button7"})
     QTest::mouseClick(Control<QPushButton>(button), Qt::LeftButton);
-  const QPoint origin = PressOn(Control<StaticText>("StaticText1"));
-  MoveOn(Control<StaticText>("StaticText1"), origin + QPoint(0, 10));
-  QTest::mouseRelease(Control<StaticText>("StaticText1"), Qt::LeftButton);
+  const QPoint origin = PressOn(Control<FramedLabel>("StaticText1"));
+  MoveOn(Control<FramedLabel>("StaticText1"), origin + QPoint(0, 10));
+  QTest::mouseRelease(Control<FramedLabel>("StaticText1"), Qt::LeftButton);
   QWheelEvent wheel(QPointF(5, 5), Control<TileView>("Image1")->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(Control<TileView>("Image1"), &wheel);
@@ -197,7 +197,7 @@ TEST_F(WindowTest, WithoutARomNothingChanges) {
   EXPECT_EQ(window->View().ScrollOffset(), 0);
   EXPECT_EQ(session().address(), 0);
   EXPECT_EQ(Control<QPushButton>("Button7")->text(), "1");
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000000");
   EXPECT_FALSE(Control<QTimer>("Timer1")->isActive());
   EXPECT_EQ(window->PassCount(), 0);
   EXPECT_FALSE(window->Dragging());

@@ -17,9 +17,9 @@ TEST_F(WindowTest, ViewIsTheRenderedGridAtDoubleSize) {
       RenderTilePicture(session().Output(), kOutAreaSize, {16, 16, 0, 20}, 2);
   EXPECT_EQ(Control<TileView>("Image1")->Picture(), want);
   EXPECT_EQ(window->View().Tiles().size(), QSize(128, 128));
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(),
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(),
             QString::fromStdString(LabelText(0x123, 20, session().MarkEnd())));
-  EXPECT_TRUE(Control<StaticText>("StaticText1")->text().contains('-'));
+  EXPECT_TRUE(Control<FramedLabel>("StaticText1")->text().contains('-'));
 }
 
 TEST_F(WindowTest, LeftClickBeforeAnyRomMakesAWhitePicture) {
@@ -29,7 +29,7 @@ TEST_F(WindowTest, LeftClickBeforeAnyRomMakesAWhitePicture) {
   EXPECT_EQ(picture.size(), QSize(256, 256));
   EXPECT_EQ(picture.pixel(0, 0), 0xFFFFFFFFu);
   EXPECT_EQ(picture.pixel(255, 255), 0xFFFFFFFFu);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000000");
   EXPECT_TRUE(window->View().Tiles().isNull());
 }
 

@@ -48,7 +48,7 @@ TEST_F(ScanWindowTest, F3StepsThroughTheCandidatesOfTheMode) {
   Key();
   EXPECT_EQ(session().address(), starts[0]);
   EXPECT_EQ(window->PassCount(), passes + 1);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text().left(7), QString::fromStdString(AddressText(starts[0])));
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text().left(7), QString::fromStdString(AddressText(starts[0])));
   Key();
   EXPECT_EQ(session().address(), starts[1]);
   Key(Qt::ShiftModifier);
@@ -95,7 +95,7 @@ TEST_F(ScanWindowTest, FailedOrStoppedScanLeavesTheWindowUsable) {
   EXPECT_EQ(session().address(), here);
   QTest::mouseClick(Control<QPushButton>("Button1"), Qt::LeftButton);
   EXPECT_EQ(session().address(), here + 1);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), QString::fromStdString(AddressText(here + 1)));
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), QString::fromStdString(AddressText(here + 1)));
 
   // Scanning again, stopped by the user this time.
   release = false;

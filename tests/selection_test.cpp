@@ -86,7 +86,7 @@ TEST_F(SelectionTest, MarkDecodesAndShowsWhereTheDataEnds) {
   EXPECT_EQ(session().MarkTile(), 33);
   EXPECT_EQ(window->PassCount(), passes + 1);
   ASSERT_GE(session().MarkEnd(), 0);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text().toStdString(), "h000040-" + AddressText(session().MarkEnd()));
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text().toStdString(), "h000040-" + AddressText(session().MarkEnd()));
   // Tile 0 in the marked palette, tile 33 in the end palette.
   const QImage& picture = Control<TileView>("Image1")->Picture();
   const auto marked = [](QRgb p) {
@@ -106,7 +106,7 @@ TEST_F(SelectionTest, ScrolledMarkAndItsSave) {
   Save(QString::fromStdString(dir.File("tiles")));
   EXPECT_EQ(Saved("tiles.gbc"), OutBytes(1856));
   EXPECT_EQ(session().MarkTile(), -1);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000000");
   RightClick({5, 5});
   EXPECT_FALSE(Control<QAction>("N2")->isEnabled());
 }
@@ -136,12 +136,12 @@ TEST_F(SelectionTest, FileNames) {
 
 TEST_F(SelectionTest, CancelKeepsEverything) {
   Mark({0, 0});
-  const QString label = Control<StaticText>("StaticText1")->text();
+  const QString label = Control<FramedLabel>("StaticText1")->text();
   saveAnswer = std::nullopt;
   Choose(Control<QAction>("N2"));
   EXPECT_EQ(saveDialogs, 1);
   EXPECT_EQ(session().MarkTile(), 0);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), label);
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), label);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"rom.gbc"});
 }
 
@@ -216,7 +216,7 @@ TEST_F(SelectionTest, LeftClickClearsTheMark) {
   QTest::mouseClick(Control<TileView>("Image1"), Qt::LeftButton, {}, {5, 5});
   EXPECT_EQ(session().MarkTile(), -1);
   EXPECT_EQ(window->PassCount(), passes) << "a redraw, no decode";
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000000");
 }
 
 // Without a ROM no tile command applies; the language alone is offered.

@@ -86,8 +86,8 @@ TEST_F(WindowTest, TabOrderAndFocus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), order[k]) << k;
   }
-  EXPECT_EQ(Control<StaticText>("StaticText1")->focusPolicy(), Qt::NoFocus);
-  EXPECT_EQ(Control<StaticText>("StaticText2")->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(Control<FramedLabel>("StaticText2")->focusPolicy(), Qt::NoFocus);
 }
 
 TEST_F(WindowTest, StatusBarShowsTheHintUnderThePointer) {
@@ -118,7 +118,7 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
   EXPECT_EQ(window->View().Rows(), 16);
   ASSERT_TRUE(Control<TileView>("Image1")->HasPicture());
   EXPECT_EQ(Control<TileView>("Image1")->Picture().size(), QSize(256, 256));
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000000");
   EXPECT_TRUE(errors.empty());
 
   // The dialog offers the last file again; a new ROM keeps address and mode.
@@ -131,7 +131,7 @@ TEST_F(WindowTest, OpenCommandDecodesAndShowsTheGrid) {
   QTest::mouseClick(Control<QPushButton>("Button5"), Qt::LeftButton);
   EXPECT_EQ(offered, rom);
   EXPECT_EQ(session().RomSize(), 0x800);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000010");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000010");
 }
 
 TEST_F(WindowTest, OpenRomFromTheCommandLine) {
@@ -149,7 +149,7 @@ TEST_F(WindowTest, ErrorBoxForAMissingFile) {
   EXPECT_TRUE(window->RomOpen()) << "the name stays chosen";
   // The layout step ran before the pass; the label still shows the last pass.
   EXPECT_EQ(window->View().Cols(), 16);
-  EXPECT_EQ(Control<StaticText>("StaticText1")->text(), "h000000");
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text(), "h000000");
 }
 
 // Every pass reads the ROM again: one replaced by a FIFO meanwhile is
@@ -178,10 +178,10 @@ class GripTest : public WindowTest {
     WindowTest::SetUp();
     window->OpenRom(MakeRom(0x4000));
   }
-  void Press() { origin = PressOn(Control<StaticText>("StaticText2")); }
-  void Move(int dx, int dy) { MoveOn(Control<StaticText>("StaticText2"), origin + QPoint(dx, dy)); }
+  void Press() { origin = PressOn(Control<FramedLabel>("StaticText2")); }
+  void Move(int dx, int dy) { MoveOn(Control<FramedLabel>("StaticText2"), origin + QPoint(dx, dy)); }
   void Release() {
-    QTest::mouseRelease(Control<StaticText>("StaticText2"), Qt::LeftButton, {}, Control<StaticText>("StaticText2")->rect().center());
+    QTest::mouseRelease(Control<FramedLabel>("StaticText2"), Qt::LeftButton, {}, Control<FramedLabel>("StaticText2")->rect().center());
   }
 };
 
@@ -190,7 +190,7 @@ TEST_F(GripTest, OneStepRightAndDown) {
   Press();
   Move(10, 10);
   EXPECT_EQ(w.size(), QSize(316, 332));
-  EXPECT_EQ(Control<StaticText>("StaticText2")->pos(), QPoint(286, 286));
+  EXPECT_EQ(Control<FramedLabel>("StaticText2")->pos(), QPoint(286, 286));
   EXPECT_EQ(QCursor::pos(), origin) << "the pointer is put back";
   EXPECT_EQ(Control<TileView>("Image1")->size(), QSize(256, 256)) << "nothing else moves during the drag";
   EXPECT_EQ(Control<QStatusBar>("StatusBar1")->geometry(), QRect(0, 311, 316, 21)) << "the status bar follows the edge";
@@ -205,7 +205,7 @@ TEST_F(GripTest, OneStepRightAndDown) {
   EXPECT_EQ(Control<QPushButton>("Button4")->pos(), QPoint(186, 286));
   EXPECT_EQ(Control<QPushButton>("Button7")->pos(), QPoint(286, 256));
   EXPECT_EQ(Control<QPushButton>("Button5")->pos(), QPoint(10, 286));
-  EXPECT_EQ(Control<StaticText>("StaticText1")->geometry(), QRect(40, 286, 137, 21));
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->geometry(), QRect(40, 286, 137, 21));
   EXPECT_EQ(Control<QScrollBar>("ScrollBar1")->geometry(), QRect(286, 10, 20, 237));
   EXPECT_EQ(w.PassCount(), passes) << "a layout redraws without decoding";
 }

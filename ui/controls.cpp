@@ -6,7 +6,7 @@
 
 namespace unpacking {
 
-StaticText::StaticText(QWidget* parent) : QLabel(parent) {
+FramedLabel::FramedLabel(QWidget* parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setFrameStyle(QFrame::Box | QFrame::Plain);
   setLineWidth(1);
@@ -18,11 +18,11 @@ StaticText::StaticText(QWidget* parent) : QLabel(parent) {
   setFocusPolicy(Qt::NoFocus);
 }
 
-void StaticText::mousePressEvent(QMouseEvent* event) {
+void FramedLabel::mousePressEvent(QMouseEvent* event) {
   emit pressed(event->button(), event->position().toPoint());
 }
-void StaticText::mouseMoveEvent(QMouseEvent* event) { emit moved(event->position().toPoint()); }
-void StaticText::mouseReleaseEvent(QMouseEvent* event) {
+void FramedLabel::mouseMoveEvent(QMouseEvent* event) { emit moved(event->position().toPoint()); }
+void FramedLabel::mouseReleaseEvent(QMouseEvent* event) {
   emit released(event->button(), event->position().toPoint());
 }
 
@@ -71,8 +71,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
   return button;
 }
 
-StaticText* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor) {
-  auto* text = new StaticText(parent);
+FramedLabel* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor) {
+  auto* text = new FramedLabel(parent);
   text->setObjectName(name);
   text->setGeometry(geometry);
   text->setStatusTip(hint);

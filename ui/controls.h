@@ -16,10 +16,10 @@
 namespace unpacking {
 
 // A framed text that reports presses, moves and releases of any button.
-class StaticText : public QLabel {
+class FramedLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit StaticText(QWidget* parent);
+  explicit FramedLabel(QWidget* parent);
 
  signals:
   void pressed(Qt::MouseButton button, QPoint pos);
@@ -79,7 +79,7 @@ class FileDialog : public QObject {
 // them by), hints (shown in the status bar) and places.
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint,
                         QRect geometry);
-StaticText* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor);
+FramedLabel* MakeText(QWidget* parent, const char* name, const QString& hint, QRect geometry, Qt::CursorShape cursor);
 FileDialog* MakeDialog(QWidget* parent, const Dialogs& dialogs, const char* name, FileDialog::Kind kind,
                        const QString& title, const QString& filter);
 QAction* MakeAction(QMenu* menu, const char* name, const QString& caption);

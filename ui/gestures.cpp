@@ -34,14 +34,14 @@ void PointerDrag::Begin() {
 
 void PointerDrag::PointerBack() const { QCursor::setPos(origin_); }
 
-AddressGestures::AddressGestures(QWidget* window, StaticText* label, Session& session)
+AddressGestures::AddressGestures(QWidget* window, FramedLabel* label, Session& session)
     : QObject(window), session_(session), wheelTimer_(new QTimer(window)) {
   wheelTimer_->setObjectName("Timer1");
   wheelTimer_->setInterval(kWheelSettleMs);
   connect(wheelTimer_, &QTimer::timeout, this, &AddressGestures::WheelSettled);
-  connect(label, &StaticText::pressed, this, &AddressGestures::LabelPressed);
-  connect(label, &StaticText::moved, this, &AddressGestures::LabelDragged);
-  connect(label, &StaticText::released, this, &AddressGestures::LabelReleased);
+  connect(label, &FramedLabel::pressed, this, &AddressGestures::LabelPressed);
+  connect(label, &FramedLabel::moved, this, &AddressGestures::LabelDragged);
+  connect(label, &FramedLabel::released, this, &AddressGestures::LabelReleased);
 }
 
 void AddressGestures::LabelPressed() {
@@ -91,11 +91,11 @@ void AddressGestures::WheelSettled() {
   emit settled();
 }
 
-ResizeGrip::ResizeGrip(QWidget* window, StaticText* grip, Session& session, std::function<bool(int, int)> gridFits)
+ResizeGrip::ResizeGrip(QWidget* window, FramedLabel* grip, Session& session, std::function<bool(int, int)> gridFits)
     : QObject(window), window_(window), grip_(grip), session_(session), gridFits_(std::move(gridFits)) {
-  connect(grip, &StaticText::pressed, this, &ResizeGrip::Pressed);
-  connect(grip, &StaticText::moved, this, &ResizeGrip::Moved);
-  connect(grip, &StaticText::released, this, &ResizeGrip::Released);
+  connect(grip, &FramedLabel::pressed, this, &ResizeGrip::Pressed);
+  connect(grip, &FramedLabel::moved, this, &ResizeGrip::Moved);
+  connect(grip, &FramedLabel::released, this, &ResizeGrip::Released);
 }
 
 void ResizeGrip::Pressed() {

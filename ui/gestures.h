@@ -37,7 +37,7 @@ class PointerDrag {
 class AddressGestures : public QObject {
   Q_OBJECT
  public:
-  AddressGestures(QWidget* window, StaticText* label, Session& session);
+  AddressGestures(QWidget* window, FramedLabel* label, Session& session);
   bool Dragging() const { return drag_.Active(); }
 
   // A wheel event anywhere in the window; true when it was taken.
@@ -64,7 +64,7 @@ class ResizeGrip : public QObject {
   Q_OBJECT
  public:
   // `gridFits(growWidth, growHeight)`: whether the tile grid may grow so.
-  ResizeGrip(QWidget* window, StaticText* grip, Session& session, std::function<bool(int, int)> gridFits);
+  ResizeGrip(QWidget* window, FramedLabel* grip, Session& session, std::function<bool(int, int)> gridFits);
   bool Dragging() const { return drag_.Active(); }
 
  signals:
@@ -76,7 +76,7 @@ class ResizeGrip : public QObject {
   void Released();
 
   QWidget* window_;
-  StaticText* grip_;
+  FramedLabel* grip_;
   Session& session_;
   std::function<bool(int, int)> gridFits_;
   PointerDrag drag_;

@@ -120,13 +120,13 @@ class MainWindow : public QWidget {
   TileView* tileView_;
   QPushButton* stepDown256_;
   QScrollBar* scrollBar_;
-  StaticText* addressLabel_;
+  FramedLabel* addressLabel_;
   QPushButton* openButton_;
   QPushButton* modeButton_;
   QPushButton* stepDown1_;
   QPushButton* stepUp256_;
   QPushButton* stepUp1_;
-  StaticText* resizeGrip_;
+  FramedLabel* resizeGrip_;
   QStatusBar* statusBar_;
   FileDialog* openDialog_;
   FileDialog* saveDialog_;
