@@ -111,7 +111,7 @@ int Run(const InsertOptions& o, Context& ctx) {
   if (auto failed = ctx.ReadCompressorInput(o.tiles, o.mode, tiles)) return *failed;
   const InsertOutcome outcome =
       session.Insert(std::move(tiles), o.oldTiles, o.patchFormat, {o.allowTileChanges, o.allowHeader});
-  if (!outcome.ok()) return ctx.Refused(QString::fromStdString(Message(outcome)).chopped(1));
+  if (!outcome.ok()) return ctx.Failed(Message(outcome));
 
   // The new ROM and the patch take their places together, or neither does.
   OutputBatch batch;

@@ -50,8 +50,10 @@ int Context::SameAsInput(const QString& input) {
   return Usage(Text::tr("Выходной файл должен быть другим файлом, не %1.").arg(ShownPath(input)));
 }
 
-int Context::Failed(const Status& status) {
-  err << QString::fromStdString(Message(status)) << "\n";
+int Context::Failed(const Status& status) { return Failed(Message(status)); }
+
+int Context::Failed(const std::string& message) {
+  err << QString::fromStdString(message) << "\n";
   return kExitFailed;
 }
 

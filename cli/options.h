@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/encode.h"
@@ -58,6 +59,8 @@ struct Context {
   int SameAsInput(const QString& input);
   // A failed operation: its message, exit status 1.
   int Failed(const Status& status);
+  // The same for a message the core has worded whole (with its full stop).
+  int Failed(const std::string& message);
   // An operation that refused its input: the text and a full stop.
   int Refused(const QString& text);
 
