@@ -12,15 +12,21 @@ set(UNPACKING_ENGINE_SOURCES
   engine/scan/reading.cpp
   engine/scan/scan.cpp
   engine/scan/segment.cpp
+  engine/tile_cost.cpp
   engine/tiles.cpp
 )
 set(UNPACKING_CORE_SOURCES
+  core/budget.cpp
   core/candidates.cpp
+  core/edits.cpp
   core/file_names.cpp
   core/insert_flow.cpp
+  core/json.cpp
   core/label.cpp
   core/messages.cpp
+  core/picture_editor.cpp
   core/png_check.cpp
+  core/project.cpp
   core/session.cpp
   core/tile_import.cpp
   core/text.cpp

@@ -59,7 +59,7 @@ InsertOutcome InsertTiles(const Rom& rom, const InsertRequest& request) {
   const ScanCandidate found = ProbeStart(rom.bytes(), rom.size, mode, request.address);
   if (request.oldTiles == 0 && wholeTiles && newTiles > found.tiles)
     return refuse(refused::MoreTilesThanFound{newTiles, found.tiles, request.address, mode});
-  outcome.plan = PlanInsert(rom, mode, request.address, request.tiles, request.oldTiles);
+  outcome.plan = PlanInsert(rom, mode, request.address, request.tiles, request.oldTiles, request.room);
   if (!outcome.plan.ok()) return failed(outcome.plan.status);
   ByteVector& newRom = outcome.plan.rom;
   const ByteVector oldRom(rom.bytes(), rom.bytes() + rom.size);

@@ -55,6 +55,9 @@ struct InsertRequest {
   // A new stream over the cartridge header of a ROM that has a valid one is
   // refused without leave.
   bool allowHeader = false;
+  // Bytes of padding after the old data the new stream may take, which the
+  // user agreed to (engine/insert.h: PaddingRoom).
+  std::int32_t room = 0;
 };
 
 // What the insert did to the cartridge header.

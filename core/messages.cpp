@@ -71,6 +71,9 @@ std::string Text(const Status& s) {
       return Fill(Tr("Messages", "Новый поток (%1) не помещается на место старого (%2)"),
                   {ByteCount(d.newSize), ByteCount(d.oldSize)});
     }
+    case Failure::kRoomNotPadding:
+      return Fill(Tr("Messages", "За старыми данными нет %1 заполнителя (одного и того же байта), чтобы занять их"),
+                  {ByteCount(s.detail<failed::RoomNotPadding>().room)});
     case Failure::kDoesNotDecodeBack: return Tr("Messages", "Новый ром не распаковывается обратно в те же тайлы");
     case Failure::kPatchNotRecognized: return Tr("Messages", "Это не патч BPS и не патч IPS");
     case Failure::kPatchTruncated: return Tr("Messages", "Патч обрезан");

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/budget.h"
 #include "core/label.h"
 #include "core/messages.h"
+#include "core/project.h"
+#include "engine/insert.h"
 #include "core/text.h"
 
 namespace unpacking {
@@ -23,11 +26,13 @@ Session::Session() : rom_(std::make_unique<Rom>()) {}
 void Session::Open(const std::string& name, RomReader reader) {
   romName_ = name;
   read_ = std::move(reader);
+  DropEdits();
 }
 
 Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
   if (bytes.size() > static_cast<std::size_t>(kRomAreaSize)) return failed::RomTooLarge{kRomAreaSize};
   romName_ = name.empty() ? std::string("rom") : name;
+  DropEdits();
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   read_ = [shared](Rom& rom) {
     rom.Assign(shared->data(), static_cast<std::int32_t>(shared->size()));
@@ -36,7 +41,20 @@ Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> byt
   return Status::Ok();
 }
 
-Status Session::Read() { return read_ ? read_(*rom_) : Status::Ok(); }
+Status Session::Read() {
+  if (!edits_.empty()) {
+    rom_->Assign(build_.rom.data(), static_cast<std::int32_t>(build_.rom.size()));
+    return Status::Ok();
+  }
+  return read_ ? read_(*rom_) : Status::Ok();
+}
+
+void Session::DropEdits() {
+  base_.clear();
+  edits_.clear();
+  build_ = {};
+  unsaved_ = false;
+}
 
 Status Session::Pass() {
   if (!read_) return Status::Ok();
@@ -156,5 +174,157 @@ std::optional<std::int32_t> Session::NearestConfident(const std::vector<ScanCand
   }
   return target;
 }
+
+}  // namespace unpacking
+
+namespace unpacking {
+
+// --- Edits -------------------------------------------------------------------
+
+ByteVector Session::BaseBytes() const {
+  if (!edits_.empty()) return base_;
+  return {rom_->bytes(), rom_->bytes() + rom_->size};
+}
+
+ByteVector Session::EditedBytes() const {
+  if (!edits_.empty()) return build_.rom;
+  return {rom_->bytes(), rom_->bytes() + rom_->size};
+}
+
+Session::EditTarget Session::TargetAt(Mode mode, std::int32_t address, std::int32_t tiles,
+                                      std::optional<std::int32_t> nextStart) const {
+  EditTarget target;
+  target.mode = mode;
+  target.address = address;
+  if (address < 0 || address >= rom_->size) {
+    target.status = failed::AddressOutsideRom{address, rom_->size};
+    return target;
+  }
+  if (tiles < 1 || tiles > PassTiles(mode)) {
+    target.status = failed::OldPictureTooLarge{PassTiles(mode)};
+    return target;
+  }
+  // The picture as the edited ROM shows it.
+  auto scratch = std::make_unique<Rom>();
+  scratch->Assign(rom_->bytes(), rom_->size);
+  Decode(scratch->workspace, mode, address);
+  const std::uint8_t* out = scratch->workspace.OutArea();
+  target.tiles.assign(out, out + std::size_t{static_cast<std::uint32_t>(tiles)} * kTileBytes);
+  target.found = ProbeStart(rom_->bytes(), rom_->size, mode, address).tiles;
+  // Its old data and the padding after it, in the base.
+  if (!edits_.empty()) scratch->Assign(base_.data(), static_cast<std::int32_t>(base_.size()));
+  const std::int64_t end = ExactStreamEnd(scratch->workspace, mode, address, tiles * kTileBytes);
+  target.oldEnd = static_cast<std::int32_t>(std::min<std::int64_t>(end, scratch->size - 1));
+  target.slot = target.oldEnd - address + 1;
+  target.room = PaddingRoom(*scratch, target.oldEnd, nextStart);
+  return target;
+}
+
+Session::EditTarget Session::MarkTarget(std::optional<std::int32_t> nextStart) const {
+  return TargetAt(mode_, address_, PictureTileCount(), nextStart);
+}
+
+Session::EditTry Session::TryEdit(Edit edit) const {
+  EditTry tried;
+  tried.edits = edits_;
+  const auto same = std::find_if(tried.edits.begin(), tried.edits.end(), [&edit](const Edit& e) {
+    return e.address == edit.address && e.mode == edit.mode;
+  });
+  if (same != tried.edits.end()) {
+    tried.index = static_cast<int>(same - tried.edits.begin());
+    *same = std::move(edit);
+  } else {
+    tried.index = static_cast<int>(tried.edits.size());
+    tried.edits.push_back(std::move(edit));
+  }
+  tried.build = BuildEdits(BaseBytes(), tried.edits);
+  return tried;
+}
+
+Session::EditTry Session::TryInsertOverMark(ByteVector tiles) const {
+  Edit edit;
+  edit.mode = mode_;
+  edit.address = address_;
+  edit.oldTiles = markTile_ + 1;
+  edit.tiles = std::move(tiles);
+  edit.allowTileChanges = true;
+  return TryEdit(std::move(edit));
+}
+
+std::string Session::EditQuestion(const EditTry& tried) const {
+  const EditResult& r = tried.result();
+  InsertPlan plan;
+  plan.oldSize = r.oldSize;
+  plan.oldEnd = r.oldEnd;
+  plan.newSize = r.newSize;
+  plan.room = r.room;
+  std::string text = InsertSizes(tried.edits[static_cast<std::size_t>(tried.index)].address, plan);
+  if (!r.changedTiles.empty()) text += ". " + ChangedTilesWarning(r.changedTiles);
+  return Fill(Tr("Messages", "%1. Записать новый ром?"), {text});
+}
+
+std::string Session::EditMessage(const EditTry& tried) const {
+  return tried.build.failure ? Message(*tried.build.failure, tried.edits) : "";
+}
+
+void Session::CommitEdit(EditTry tried) {
+  if (!tried.ok()) return;
+  if (edits_.empty()) base_ = BaseBytes();
+  edits_ = std::move(tried.edits);
+  build_ = std::move(tried.build);
+  unsaved_ = true;
+}
+
+bool Session::RevertEdit(int index) {
+  if (index < 0 || index >= static_cast<int>(edits_.size())) return false;
+  std::vector<Edit> rest = edits_;
+  rest.erase(rest.begin() + index);
+  BuildResult build = BuildEdits(base_, rest);
+  // Fewer edits on the same base always build; should one not, nothing changes.
+  if (!build.ok()) return false;
+  unsaved_ = true;
+  if (rest.empty()) {
+    // Back to the clean ROM, which every pass reads from now on.
+    rom_->Assign(base_.data(), static_cast<std::int32_t>(base_.size()));
+    edits_.clear();
+    build_ = {};
+    base_.clear();
+    return true;
+  }
+  edits_ = std::move(rest);
+  build_ = std::move(build);
+  return true;
+}
+
+std::string Session::EditLine(int index) const {
+  if (index < 0 || index >= static_cast<int>(edits_.size())) return "";
+  const Edit& e = edits_[static_cast<std::size_t>(index)];
+  const EditResult& r = build_.results[static_cast<std::size_t>(index)];
+  return Fill(Tr("Edits", "%1, режим %2, %3: %4 → %5 байт"),
+              {AddressText(e.address), std::to_string(ModeNumber(e.mode)), TileCount(e.oldTiles),
+               GroupedNumber(r.oldSize), GroupedNumber(r.newSize)});
+}
+
+std::string Session::UnsavedEditsQuestion() const {
+  return Fill(Tr("Edits", "Правок, которые не сохранены: %1. Закрыть ром без них?"),
+              {std::to_string(edits_.size())});
+}
+
+Session::EditsPatchResult Session::EditsPatch(PatchFormat format) const {
+  const ByteVector base = BaseBytes();
+  const ByteVector edited = EditedBytes();
+  PatchResult made = MakePatch(format, base, edited);
+  if (!made.ok()) return {{}, Message(made.status)};
+  // The patch applied to the base gives the edited ROM, byte for byte.
+  const ApplyResult back = ApplyPatch(base, made.patch);
+  if (!back.ok() || back.target != edited) {
+    InsertOutcome refused;
+    refused.refusal = refused::PatchDoesNotApply{};
+    return {{}, Message(refused)};
+  }
+  return {std::move(made.patch), ""};
+}
+
+std::string Session::EditsProject() const { return WriteProject(BaseBytes(), edits_); }
 
 }  // namespace unpacking

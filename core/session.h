@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "core/edits.h"
 #include "core/insert_flow.h"
 #include "core/tile_pixels.h"
 #include "engine/decode.h"
+#include "engine/patch.h"
 #include "engine/rom.h"
 #include "engine/scan.h"
 #include "engine/status.h"
@@ -137,7 +139,80 @@ class Session {
   // the mode that the scanner stands by.
   std::optional<std::int32_t> NearestConfident(const std::vector<ScanCandidate>& candidates, bool forward) const;
 
+  // --- Edits -----------------------------------------------------------------
+  // Pictures put back go into the edited ROM, kept here: the clean ROM as it
+  // was when the first edit was made (the base) with every edit applied in
+  // order (core/edits.h). While there are edits every pass reads the edited
+  // ROM; saving it, or a patch against the base, is the front end's, with
+  // the bytes these give. Opening a ROM drops the edits (the front end asks
+  // first while UnsavedEdits()).
+  struct EditTarget {
+    Mode mode = Mode::kShortLZ;
+    std::int32_t address = 0;
+    ByteVector tiles;          // the picture as the edited ROM shows it
+    std::int32_t slot = 0;     // bytes of its old data in the base
+    std::int32_t oldEnd = -1;  // their last byte
+    std::int32_t room = 0;     // padding after them (engine/insert.h: PaddingRoom)
+    std::int32_t found = 0;    // tiles the scanner reads at the address
+    Status status;
+    std::int32_t TileCount() const { return static_cast<std::int32_t>(tiles.size() / kTileBytes); }
+    // The picture is shorter than what the scanner reads there.
+    bool ShorterThanFound() const { return found > TileCount(); }
+  };
+  // The picture of `tiles` tiles at `address` in `mode`, for the editor;
+  // `nextStart` is the next stream the front end knows of, if any.
+  EditTarget TargetAt(Mode mode, std::int32_t address, std::int32_t tiles,
+                      std::optional<std::int32_t> nextStart = {}) const;
+  // The marked tiles at the address (the whole pass without a mark).
+  EditTarget MarkTarget(std::optional<std::int32_t> nextStart = {}) const;
+  // An edit tried against the base and the other edits, before it is kept.
+  struct EditTry {
+    std::vector<Edit> edits;  // every edit, the new one in its place
+    int index = 0;            // where the new one stands
+    BuildResult build;
+    bool ok() const { return build.ok(); }
+    const EditResult& result() const { return build.results[static_cast<std::size_t>(index)]; }
+  };
+  // `edit` in place of one at the same address in the same mode, or after
+  // the others.
+  EditTry TryEdit(Edit edit) const;
+  // The marked tiles' picture replaced by `tiles`, as "Вставить картинку…"
+  // puts a picture back; tiles after the mark that change are named in
+  // EditQuestion for the user to agree to.
+  EditTry TryInsertOverMark(ByteVector tiles) const;
+  std::string EditQuestion(const EditTry& tried) const;
+  // Why a tried edit failed.
+  std::string EditMessage(const EditTry& tried) const;
+  // Keeps a tried edit (the caller runs the pass).
+  void CommitEdit(EditTry tried);
+  // Drops edit `index`; false when there is none.
+  bool RevertEdit(int index);
+  const std::vector<Edit>& Edits() const { return edits_; }
+  const std::vector<EditResult>& EditResults() const { return build_.results; }
+  // "h020000, режим 3, 256 тайлов: 1 580 → 1 566 байт".
+  std::string EditLine(int index) const;
+  bool UnsavedEdits() const { return unsaved_; }
+  // After the edited ROM, its patch or the project was saved.
+  void EditsSaved() { unsaved_ = false; }
+  // The question before the edits are dropped.
+  std::string UnsavedEditsQuestion() const;
+  // The clean ROM and the edited one (the same without edits).
+  ByteVector BaseBytes() const;
+  ByteVector EditedBytes() const;
+  // The patch from the base to the edited ROM, checked to give it back;
+  // or why there is none.
+  struct EditsPatchResult {
+    ByteVector patch;
+    std::string error;
+    bool ok() const { return error.empty(); }
+  };
+  EditsPatchResult EditsPatch(PatchFormat format) const;
+  // The translation project of the edits (core/project.h).
+  std::string EditsProject() const;
+
  private:
+  void DropEdits();
+
   std::unique_ptr<Rom> rom_;
   std::string romName_;
   std::function<Status(Rom&)> read_;  // reads the ROM again
@@ -147,6 +222,10 @@ class Session {
   std::int32_t markTile_ = -1;
   std::int32_t markEnd_ = -1;
   PassResult lastPass_;
+  ByteVector base_;          // the clean ROM, while there are edits
+  std::vector<Edit> edits_;
+  BuildResult build_;        // the edited ROM and what each edit did
+  bool unsaved_ = false;
 };
 
 }  // namespace unpacking

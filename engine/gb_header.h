@@ -14,6 +14,9 @@ inline constexpr std::int64_t kHeaderFirst = 0x100;
 inline constexpr std::int64_t kHeaderLast = 0x14F;
 // The largest Game Boy Color ROM: 8 MiB (MBC5, 512 banks).
 inline constexpr std::size_t kLargestCartridgeRom = std::size_t{8} << 20;
+// A ROM bank as the cartridge maps it: data does not run across one unless
+// it is read by bank switching, so a bank's end bounds any stream.
+inline constexpr std::int32_t kRomBankBytes = 0x4000;
 
 // True when `rom` has a header whose header checksum is right.
 bool HasValidHeader(const ByteVector& rom);

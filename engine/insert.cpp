@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/decode.h"
+#include "engine/gb_header.h"
 
 namespace unpacking {
 
@@ -35,8 +36,26 @@ bool DecodesTo(Workspace& workspace, Mode mode, std::int32_t address, const Byte
   return std::equal(tiles.begin(), tiles.end(), workspace.OutArea());
 }
 
+std::int32_t PaddingRoom(const Rom& rom, std::int32_t oldEnd, std::optional<std::int32_t> nextStart) {
+  const std::int32_t first = oldEnd + 1;
+  if (oldEnd < 0 || first >= rom.size) return 0;
+  const std::int32_t bankEnd = std::min((first / kRomBankBytes + 1) * kRomBankBytes, rom.size);
+  const std::int32_t limit = nextStart && *nextStart > first ? std::min(*nextStart, bankEnd) : bankEnd;
+  const std::uint8_t* bytes = rom.bytes();
+  std::int32_t run = first;
+  while (run < limit && bytes[run] == bytes[first]) ++run;
+  return run == limit ? limit - first : 0;
+}
+
+bool IsRun(const Rom& rom, std::int32_t first, std::int32_t count) {
+  if (count <= 0) return true;
+  if (first < 0 || std::int64_t{first} + count > rom.size) return false;
+  const std::uint8_t* bytes = rom.bytes() + first;
+  return std::all_of(bytes, bytes + count, [value = bytes[0]](std::uint8_t b) { return b == value; });
+}
+
 InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const ByteVector& tiles,
-                      std::int32_t oldTiles) {
+                      std::int32_t oldTiles, std::int32_t room) {
   InsertPlan plan;
   const auto fail = [&plan](Status status) {
     plan.rom.clear();
@@ -69,7 +88,11 @@ InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const Byt
   EncodeResult encoded = Encode(plan.tiles, mode);
   if (!encoded.ok()) return fail(encoded.status);
   plan.newSize = static_cast<std::int32_t>(encoded.stream.size());
-  if (plan.newSize > plan.oldSize) return fail(failed::StreamDoesNotFit{plan.newSize, plan.oldSize});
+  // The room after the old data must be padding the ROM really has.
+  if (room < 0 || !IsRun(rom, plan.oldEnd + 1, room)) return fail(failed::RoomNotPadding{room});
+  plan.room = room;
+  if (plan.newSize > plan.oldSize + room)
+    return fail(failed::StreamDoesNotFit{plan.newSize, plan.oldSize + room});
 
   const std::uint8_t* bytes = rom.bytes();
   plan.rom.assign(bytes, bytes + rom.size);

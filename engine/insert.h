@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/encode.h"
 #include "engine/format.h"
@@ -28,9 +29,10 @@ struct InsertPlan {
   std::int32_t oldSize = 0;  // bytes of the old compressed data (within the ROM)
   std::int32_t oldEnd = 0;   // ROM address of its last byte
   std::int32_t newSize = 0;  // bytes of the new stream
+  std::int32_t room = 0;     // bytes of padding after the old data the stream may take
   Status status;
   bool ok() const { return status.ok(); }
-  std::int32_t freeBytes() const { return oldSize - newSize; }
+  std::int32_t freeBytes() const { return oldSize + room - newSize; }
 };
 
 // Compresses `tiles` (whole tiles) in `mode` and lays the stream over the
@@ -40,9 +42,18 @@ struct InsertPlan {
 // has). Where the old picture has more tiles than the new one, its tiles
 // after the new ones are carried into the new stream, so that the picture
 // keeps its size and none of it is lost. The new ROM is checked by a
-// decode pass before it is returned.
+// decode pass before it is returned. `room` bytes after the old data may be
+// taken too, when they are a run of one value (padding; PaddingRoom).
 InsertPlan PlanInsert(const Rom& rom, Mode mode, std::int32_t address, const ByteVector& tiles,
-                      std::int32_t oldTiles = 0);
+                      std::int32_t oldTiles = 0, std::int32_t room = 0);
+
+// The padding after old data that ends at `oldEnd`: the bytes from there to
+// the next known stream's start (`nextStart`) or else the end of the ROM
+// bank, when they are all one value; 0 when they are not.
+std::int32_t PaddingRoom(const Rom& rom, std::int32_t oldEnd, std::optional<std::int32_t> nextStart = {});
+
+// Whether the `count` bytes at `first` lie in the ROM and are all one value.
+bool IsRun(const Rom& rom, std::int32_t first, std::int32_t count);
 
 // True when a pass of `mode` at `address` over `workspace` produces `tiles`
 // as its first bytes. Runs a pass, so the output area changes.

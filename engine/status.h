@@ -36,6 +36,7 @@ enum class Failure : std::uint8_t {
   kMoreTilesThanOld,
   kOldPictureTooLarge,
   kStreamDoesNotFit,
+  kRoomNotPadding,      // the room asked for after the old data is no padding
   kDoesNotDecodeBack,
   // Patches.
   kPatchNotRecognized,  // neither BPS nor IPS
@@ -93,6 +94,10 @@ struct StreamDoesNotFit {
   static constexpr Failure kKind = Failure::kStreamDoesNotFit;
   std::int64_t newSize, oldSize;  // the new stream's bytes, the old data's
 };
+struct RoomNotPadding {
+  static constexpr Failure kKind = Failure::kRoomNotPadding;
+  std::int64_t room;  // the bytes asked for
+};
 struct PatchForAnotherRom {
   static constexpr Failure kKind = Failure::kPatchForAnotherRom;
   std::uint64_t sourceSize;  // the size the patch was made for, as it states it
@@ -131,7 +136,7 @@ class Status {
   std::variant<std::monostate, failed::OtherIoError, failed::RomTooLarge, failed::FileTooLarge,
                failed::PictureTooLarge, failed::FlagLZInputTooLong, failed::MaskInputNotGroups,
                failed::TilesNotWhole, failed::AddressOutsideRom, failed::MoreTilesThanOld,
-               failed::OldPictureTooLarge, failed::StreamDoesNotFit, failed::PatchForAnotherRom,
+               failed::OldPictureTooLarge, failed::StreamDoesNotFit, failed::RoomNotPadding, failed::PatchForAnotherRom,
                failed::PatchCannotSay, failed::PatchedRomTooLarge>
       detail_;
 };

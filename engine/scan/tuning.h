@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/gb_header.h"
+
 namespace unpacking::scan {
 
 // --- The background (background.h) ---
@@ -138,7 +140,7 @@ inline constexpr float kAlignedAfterPaddingSegmentBits[2] = {32.0f, 28.0f};  // 
 inline constexpr float kAfterPaddingSegmentBits = 48.0f;
 inline constexpr float kAlignedSegmentBits = 60.0f;
 inline constexpr float kAdjacentSegmentBits = 24.0f;
-inline constexpr std::int32_t kBankBytes = 0x4000;
+inline constexpr std::int32_t kBankBytes = kRomBankBytes;
 
 // --- Readings (reading.h) ---
 // A later reading that meets an earlier one in the same flag state is given

@@ -1,0 +1,56 @@
+// The translation project file: the clean ROM it is made for (its size and
+// CRC-32) and the edits in the order they are applied, so that a
+// translation can be kept as pictures and one small file and built again.
+//
+//   {"base": {"size": 262144, "crc32": "89abcdef"},
+//    "edits": [{"address": "h020000", "mode": 3, "old_tiles": 256,
+//               "picture": "alphabet.png"}]}
+//
+// Each edit gives its tiles as "picture" (a PNG as decode --png writes it),
+// "tiles" (a raw tile file), both paths relative to the project file, or
+// "tiles_base64" (the bytes inline). Optional: "room" (bytes of padding
+// after the old data it may take), "allow_tile_changes", "allow_header",
+// "name". Unknown members are ignored. The reader checks the file; the
+// front end reads the files an edit names and builds (core/edits.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/edits.h"
+
+namespace unpacking {
+
+struct ProjectEdit {
+  enum class Source : std::uint8_t { kInline, kPicture, kTiles };
+  Edit edit;  // the tiles already in it for kInline
+  Source source = Source::kInline;
+  std::string path;  // for kPicture and kTiles, as the file gives it
+};
+
+struct Project {
+  std::int64_t baseSize = 0;
+  std::uint32_t baseCrc = 0;
+  std::vector<ProjectEdit> edits;
+};
+
+struct ProjectRead {
+  std::optional<Project> project;
+  std::string error;  // why not, worded for the user
+};
+ProjectRead ReadProject(std::string_view text);
+
+// The project of `edits` made on `base`, every edit's tiles inline.
+std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits);
+
+// "" when `base` is the project's base ROM; else why not.
+std::string CheckProjectBase(const Project& project, const ByteVector& base);
+
+// Base64 (RFC 4648, with padding), as the project keeps bytes inline.
+std::string Base64(const ByteVector& bytes);
+std::optional<ByteVector> FromBase64(std::string_view text);
+
+}  // namespace unpacking
