@@ -27,7 +27,7 @@ int RunCli(const QStringList& arguments, QTextStream& out, QTextStream& err, boo
   const std::pair<const char*, Handler> commands[] = {
       {"decode", cli::DecodeCommand},   {"pack", cli::PackCommand},   {"import", cli::ImportCommand},
       {"insert", cli::InsertCommand},   {"scan", cli::ScanCommand},   {"extract", cli::ExtractCommand},
-      {"patch", cli::PatchCommand},
+      {"patch", cli::PatchCommand},     {"build", cli::BuildCommand},
   };
   for (const auto& [name, handler] : commands)
     if (command == name) return handler(rest, ctx);

@@ -15,5 +15,6 @@ int InsertCommand(const QStringList& args, Context& ctx);
 int ScanCommand(const QStringList& args, Context& ctx);
 int ExtractCommand(const QStringList& args, Context& ctx);
 int PatchCommand(const QStringList& args, Context& ctx);
+int BuildCommand(const QStringList& args, Context& ctx);
 
 }  // namespace unpacking::cli

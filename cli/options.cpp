@@ -14,6 +14,7 @@ QString UsageText() {
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
     "[--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
+    "               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
     "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]");
 }
@@ -33,6 +34,8 @@ QString OverviewText() {
     "  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми\n"
     "  extract  пишет всю найденную графику картинками в папку со страницей для браузера\n"
     "  patch    накладывает на ром патч BPS или IPS\n"
+    "  build    применяет к чистому рому все правки проекта перевода и пишет новый\n"
+    "           ром или патч\n"
     "\n"
     "Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык\n"
     "системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.\n"

@@ -42,11 +42,13 @@ std::optional<std::int64_t> Whole(const json::Value* value, std::int64_t least, 
   return static_cast<std::int64_t>(*d);
 }
 
-std::string EditError(std::size_t i, const std::string& what) {
-  return Fill(Tr("Project", "Проект, правка %1: %2"), {std::to_string(i + 1), what});
-}
-
 }  // namespace
+
+std::string ProjectEditMessage(std::size_t index, const std::string& what) {
+  std::string text = Fill(Tr("Project", "Проект, правка %1: %2"), {std::to_string(index + 1), what});
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
 
 std::string Base64(const ByteVector& bytes) {
   std::string out;
@@ -125,19 +127,19 @@ ProjectRead ReadProject(std::string_view text) {
     if (address && address->string()) at = ParseAddress(*address->string());
     else if (const std::optional<std::int64_t> n = Whole(address, 0, kRomAreaSize - 1)) at = static_cast<std::int32_t>(*n);
     if (!at) {
-      read.error = EditError(i, Tr("Project", "адрес не понят"));
+      read.error = ProjectEditMessage(i, Tr("Project", "адрес не понят"));
       return read;
     }
     const std::optional<std::int64_t> mode = Whole(e.find("mode"), 1, 3);
     if (!mode) {
-      read.error = EditError(i, Tr("Project", "режим должен быть 1, 2 или 3"));
+      read.error = ProjectEditMessage(i, Tr("Project", "режим должен быть 1, 2 или 3"));
       return read;
     }
     edit.edit.mode = *ModeFromNumber(static_cast<int>(*mode));
     edit.edit.address = *at;
     const std::optional<std::int64_t> oldTiles = Whole(e.find("old_tiles"), 1, PassTiles(edit.edit.mode));
     if (!oldTiles) {
-      read.error = EditError(i, Fill(Tr("Project", "\"old_tiles\" — число тайлов старой картинки, от 1 до %1"),
+      read.error = ProjectEditMessage(i, Fill(Tr("Project", "\"old_tiles\" — число тайлов старой картинки, от 1 до %1"),
                                      {std::to_string(PassTiles(edit.edit.mode))}));
       return read;
     }
@@ -145,7 +147,7 @@ ProjectRead ReadProject(std::string_view text) {
     if (const json::Value* room = e.find("room")) {
       const std::optional<std::int64_t> n = Whole(room, 0, kRomAreaSize);
       if (!n) {
-        read.error = EditError(i, Tr("Project", "\"room\" — число байт заполнителя"));
+        read.error = ProjectEditMessage(i, Tr("Project", "\"room\" — число байт заполнителя"));
         return read;
       }
       edit.edit.room = static_cast<std::int32_t>(*n);
@@ -162,23 +164,31 @@ ProjectRead ReadProject(std::string_view text) {
     const json::Value* inlined = e.find("tiles_base64");
     const int sources = (picture != nullptr) + (tiles != nullptr) + (inlined != nullptr);
     if (sources != 1) {
-      read.error = EditError(i, Tr("Project", "тайлы задаёт ровно одно из \"picture\", \"tiles\" и \"tiles_base64\""));
+      read.error = ProjectEditMessage(i, Tr("Project", "тайлы задаёт ровно одно из \"picture\", \"tiles\" и \"tiles_base64\""));
       return read;
     }
     if (inlined) {
       std::optional<ByteVector> bytes = inlined->string() ? FromBase64(*inlined->string()) : std::nullopt;
       if (!bytes) {
-        read.error = EditError(i, Tr("Project", "\"tiles_base64\" — не base64"));
+        read.error = ProjectEditMessage(i, Tr("Project", "\"tiles_base64\" — не base64"));
         return read;
       }
       edit.edit.tiles = std::move(*bytes);
     } else {
       const json::Value* path = picture ? picture : tiles;
       if (!path->string() || path->string()->empty()) {
-        read.error = EditError(i, Tr("Project", "путь к файлу тайлов должен быть непустой строкой"));
+        read.error = ProjectEditMessage(i, Tr("Project", "путь к файлу тайлов должен быть непустой строкой"));
         return read;
       }
       edit.source = picture ? ProjectEdit::Source::kPicture : ProjectEdit::Source::kTiles;
+      if (const json::Value* scale = e.find("scale")) {
+        const std::optional<std::int64_t> n = Whole(scale, 1, kProjectLargestScale);
+        if (!n) {
+          read.error = ProjectEditMessage(i, Tr("Project", "\"scale\" — масштаб картинки от 1 до 16"));
+          return read;
+        }
+        edit.scale = static_cast<int>(*n);
+      }
       edit.path = *path->string();
     }
     project.edits.push_back(std::move(edit));

@@ -10,8 +10,9 @@
 // "tiles" (a raw tile file), both paths relative to the project file, or
 // "tiles_base64" (the bytes inline). Optional: "room" (bytes of padding
 // after the old data it may take), "allow_tile_changes", "allow_header",
-// "name". Unknown members are ignored. The reader checks the file; the
-// front end reads the files an edit names and builds (core/edits.h).
+// "name", "scale" (of a picture, 1..16, 2 by default). Unknown members are
+// ignored. The reader checks the file; the front end reads the files an
+// edit names and builds (core/edits.h).
 #pragma once
 
 #include <cstdint>
@@ -24,11 +25,17 @@
 
 namespace unpacking {
 
+// Pictures as decode --png writes them by default: two pixels a tile pixel
+// (an edit's "scale" says otherwise).
+inline constexpr int kProjectPictureScale = 2;
+inline constexpr int kProjectLargestScale = 16;
+
 struct ProjectEdit {
   enum class Source : std::uint8_t { kInline, kPicture, kTiles };
   Edit edit;  // the tiles already in it for kInline
   Source source = Source::kInline;
   std::string path;  // for kPicture and kTiles, as the file gives it
+  int scale = kProjectPictureScale;  // pixels a tile pixel, for kPicture
 };
 
 struct Project {
@@ -45,6 +52,9 @@ ProjectRead ReadProject(std::string_view text);
 
 // The project of `edits` made on `base`, every edit's tiles inline.
 std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits);
+
+// What is wrong with edit `index` (0-based) of a project: "Проект, правка 2: …".
+std::string ProjectEditMessage(std::size_t index, const std::string& what);
 
 // "" when `base` is the project's base ROM; else why not.
 std::string CheckProjectBase(const Project& project, const ByteVector& base);
