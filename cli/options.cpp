@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include "core/file_names.h"
 #include "core/messages.h"
 #include "files/files.h"
 #include "view/raw_path.h"
@@ -150,11 +151,7 @@ std::optional<double> ParseConfidence(const QString& text) {
   return value;
 }
 
-std::optional<PatchFormat> PatchFormatOf(const QString& path) {
-  if (path.endsWith(".bps", Qt::CaseInsensitive)) return PatchFormat::kBps;
-  if (path.endsWith(".ips", Qt::CaseInsensitive)) return PatchFormat::kIps;
-  return std::nullopt;
-}
+std::optional<PatchFormat> PatchFormatOf(const QString& path) { return PatchFormatOfName(path.toStdString()); }
 
 bool WritesOver(const QString& output, const QString& input) { return SameFile(PathBytes(output), PathBytes(input)); }
 

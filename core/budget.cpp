@@ -48,6 +48,10 @@ std::string RoomText(const Budget& budget) {
   return Fill(Tr("Budget", "За потоком %1 байт заполнителя до следующих данных"), {GroupedNumber(budget.room)});
 }
 
+std::string UseRoomText(std::int32_t room) {
+  return Fill(Tr("Budget", "занять и заполнитель за потоком (%1 байт)"), {GroupedNumber(room)});
+}
+
 std::string TileCostText(int tile, float cost) {
   char figure[32];
   std::snprintf(figure, sizeof figure, "%.1f", static_cast<double>(cost));

@@ -32,6 +32,8 @@ std::string BudgetText(const Budget& budget);
 // The padding offered, told apart: "За потоком 120 байт заполнителя";
 // empty when there is none.
 std::string RoomText(const Budget& budget);
+// The offer to take that padding: "занять и заполнитель за потоком (120 байт)".
+std::string UseRoomText(std::int32_t room);
 // What a tile costs, for the pointer's hint: "Тайл 37: 14,2 байта потока".
 std::string TileCostText(int tile, float cost);
 // A number with its thousands apart, as the budget shows them: "1 566".

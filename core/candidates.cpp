@@ -67,4 +67,11 @@ bool ExtractMayWrite(const std::string& name) {
   return std::regex_match(name, kPicture);
 }
 
+std::optional<std::int32_t> NextStreamStart(const std::vector<ScanCandidate>& candidates, std::int32_t address) {
+  std::optional<std::int32_t> next;
+  for (const ScanCandidate& c : candidates)
+    if (c.start > address && c.confidence >= kConfidentAbove && (!next || c.start < *next)) next = c.start;
+  return next;
+}
+
 }  // namespace unpacking

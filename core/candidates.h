@@ -2,6 +2,7 @@
 // what order, and the name of each one's picture file.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,9 @@ std::string CandidateFileName(const ScanCandidate& c);
 // beside the pictures (index.json, index.html): extract may write over a
 // file so named.
 bool ExtractMayWrite(const std::string& name);
+
+// The start of the nearest stream after `address` that the scanner stands
+// by, in any mode: what bounds the padding an edit there may take.
+std::optional<std::int32_t> NextStreamStart(const std::vector<ScanCandidate>& candidates, std::int32_t address);
 
 }  // namespace unpacking

@@ -30,4 +30,14 @@ std::string PatchFileName(const std::string& romName, PatchFormat format) {
   return NameStem(romName) + (format == PatchFormat::kBps ? ".bps" : ".ips");
 }
 
+std::optional<PatchFormat> PatchFormatOfName(const std::string& name) {
+  std::string tail = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (tail == ".bps") return PatchFormat::kBps;
+  if (tail == ".ips") return PatchFormat::kIps;
+  return std::nullopt;
+}
+
+std::string ProjectFileName(const std::string& romName) { return NameStem(romName) + "-translation.json"; }
+
 }  // namespace unpacking

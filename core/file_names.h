@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/format.h"
@@ -25,5 +26,9 @@ std::string PictureFileName(std::int32_t address, Mode mode, std::int32_t tiles)
 // "game-new.gbc", and its patch "game.bps" or "game.ips".
 std::string NewRomFileName(const std::string& romName);
 std::string PatchFileName(const std::string& romName, PatchFormat format);
+// The patch format a file's name ends in (.bps or .ips, any case).
+std::optional<PatchFormat> PatchFormatOfName(const std::string& name);
+// "game-translation.json": the translation project of the ROM's edits.
+std::string ProjectFileName(const std::string& romName);
 
 }  // namespace unpacking

@@ -220,4 +220,24 @@ std::string PatchReport(PatchFormat format, std::size_t bytes) {
               {format == PatchFormat::kBps ? "BPS" : "IPS", ByteCount(static_cast<std::int64_t>(bytes))});
 }
 
+std::string EditorTitle(std::int32_t address, Mode mode, std::int32_t tiles) {
+  return Fill(Tr("Editor", "Картинка %1, режим %2, %3"),
+              {AddressText(address), std::to_string(ModeNumber(mode)), TileCount(tiles)});
+}
+
+std::string ShorterPictureQuestion(std::int32_t tiles, std::int32_t found) {
+  return Fill(Tr("Editor", "Выделено %1, а сканер читает по этому адресу %2: данные остальных идут за данными "
+                 "выделенных и изменились бы при вставке. Править всю картинку, %3?"),
+              {TileCount(tiles), TileCount(found), TileCount(found)});
+}
+
+std::string DropEditedPictureQuestion() {
+  return Tr("Editor", "Картинка изменена и не вставлена в ром. Закрыть её без изменений?");
+}
+
+std::string PutBackDone(std::int32_t address, std::int32_t editCount) {
+  return Fill(Tr("Editor", "Картинка %1 вставлена. Правок: %2; ром и патч сохраняются в окне правок."),
+              {AddressText(address), std::to_string(editCount)});
+}
+
 }  // namespace unpacking

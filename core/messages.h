@@ -46,4 +46,13 @@ std::string ChecksumReport(HeaderEffect header);
 std::string ChangedTilesWarning(const TileRange& changed);
 std::string PatchReport(PatchFormat format, std::size_t bytes);
 
+// The editor's words: its title for the picture at hand; the question when
+// the picture is shorter than what the scanner reads at its address (Yes
+// edits all `found` tiles); the question before an edited picture that was
+// not put back is dropped; what a put back did.
+std::string EditorTitle(std::int32_t address, Mode mode, std::int32_t tiles);
+std::string ShorterPictureQuestion(std::int32_t tiles, std::int32_t found);
+std::string DropEditedPictureQuestion();
+std::string PutBackDone(std::int32_t address, std::int32_t editCount);
+
 }  // namespace unpacking

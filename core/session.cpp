@@ -7,6 +7,7 @@
 #include "core/label.h"
 #include "core/messages.h"
 #include "core/project.h"
+#include "engine/address.h"
 #include "engine/insert.h"
 #include "core/text.h"
 
@@ -92,6 +93,13 @@ bool Session::SetAddress(std::int32_t address) {
   if (address < 0 || address > std::max(rom_->size - 1, 0)) return false;
   address_ = address;
   return true;
+}
+
+std::string Session::SetTypedAddress(const std::string& text) {
+  const std::optional<std::int32_t> address = ParseAddress(text);
+  if (!address) return AddressNotUnderstood(text);
+  if (!SetAddress(*address)) return AddressOutsideRom(*address, std::max(rom_->size - 1, 0)) + ".";
+  return "";
 }
 
 void Session::DragBy(std::int64_t distance) { SetAddressBounded(address_ + distance * distance * distance); }
@@ -221,7 +229,11 @@ Session::EditTarget Session::TargetAt(Mode mode, std::int32_t address, std::int3
 }
 
 Session::EditTarget Session::MarkTarget(std::optional<std::int32_t> nextStart) const {
-  return TargetAt(mode_, address_, PictureTileCount(), nextStart);
+  std::int32_t tiles = PictureTileCount();
+  if (markTile_ < 0 && address_ >= 0 && address_ < rom_->size)
+    if (const std::int32_t found = ProbeStart(rom_->bytes(), rom_->size, mode_, address_).tiles; found > 0)
+      tiles = std::min(found, PassTiles(mode_));
+  return TargetAt(mode_, address_, tiles, nextStart);
 }
 
 Session::EditTry Session::TryEdit(Edit edit) const {
@@ -264,7 +276,11 @@ std::string Session::EditQuestion(const EditTry& tried) const {
 }
 
 std::string Session::EditMessage(const EditTry& tried) const {
-  return tried.build.failure ? Message(*tried.build.failure, tried.edits) : "";
+  if (!tried.build.failure) return "";
+  const BuildFailure& failure = *tried.build.failure;
+  // The edit tried is the one at hand: its reason alone, as an insert says it.
+  if (failure.edit == tried.index && failure.overlaps < 0) return Message(failure.outcome);
+  return Message(failure, tried.edits);
 }
 
 void Session::CommitEdit(EditTry tried) {

@@ -74,6 +74,9 @@ class Session {
   // An address as typed; false (and nothing changes) when it lies outside
   // the ROM.
   bool SetAddress(std::int32_t address);
+  // An address as the user typed it (taken whole, as the command line takes
+  // its argument): "" when the address is set, else why not.
+  std::string SetTypedAddress(const std::string& text);
   // The gestures' rules. A drag of the label by `distance` pixels moves the
   // address by the distance's cube. Each wheel notch moves it by a step that
   // grows while the wheel turns (0, then 1, 2, ... toward the user, -1, -2,
@@ -163,7 +166,8 @@ class Session {
   // `nextStart` is the next stream the front end knows of, if any.
   EditTarget TargetAt(Mode mode, std::int32_t address, std::int32_t tiles,
                       std::optional<std::int32_t> nextStart = {}) const;
-  // The marked tiles at the address (the whole pass without a mark).
+  // The marked tiles at the address; without a mark, as many as the
+  // scanner reads there (the whole pass when it reads none).
   EditTarget MarkTarget(std::optional<std::int32_t> nextStart = {}) const;
   // An edit tried against the base and the other edits, before it is kept.
   struct EditTry {

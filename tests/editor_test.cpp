@@ -327,7 +327,7 @@ TEST(SessionEditsTest, WhatDoesNotFitOrOverlapsIsRefusedAndNothingChanges) {
   noisy.tiles = Noise(64 * 16, 5);
   const Session::EditTry tooLarge = s->TryEdit(noisy);
   ASSERT_FALSE(tooLarge.ok());
-  EXPECT_NE(s->EditMessage(tooLarge).find("Правка 1 (h002000, режим 3): Новый поток"), std::string::npos);
+  EXPECT_EQ(s->EditMessage(tooLarge).rfind("Новый поток (", 0), 0u) << s->EditMessage(tooLarge);
   // The padding after it, once agreed, makes room; more than there is is refused.
   const Session::EditTarget target = s->TargetAt(Mode::kMaskGroups, EditRom::kFirst, 64);
   noisy.room = target.room;

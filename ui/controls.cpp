@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -45,6 +46,13 @@ Dialogs RealDialogs() {
   dialogs.ask = [](QWidget* parent, const QString& title, const QString& text) {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+  };
+  dialogs.askText = [](QWidget* parent, const QString& title, const QString& label,
+                      const QString& text) -> std::optional<QString> {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
+    if (!ok) return std::nullopt;
+    return typed;
   };
   return dialogs;
 }

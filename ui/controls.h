@@ -42,6 +42,10 @@ struct Dialogs {
   // The error text is shown as it comes (it already ends in a full stop).
   std::function<void(QWidget*, const QString& title, const QString& text)> showError;
   std::function<bool(QWidget*, const QString& title, const QString& text)> ask;
+  // A line of text the user types (`text` to begin with), or nothing when
+  // cancelled.
+  std::function<std::optional<QString>(QWidget*, const QString& title, const QString& label, const QString& text)>
+      askText;
 };
 // Qt's own file dialogs and message boxes.
 Dialogs RealDialogs();

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QWheelEvent>
 
 #include "core/insert_flow.h"
+#include "core/candidates.h"
+#include "core/file_names.h"
 #include "core/label.h"
 #include "core/messages.h"
 #include "files/files.h"
@@ -88,6 +91,7 @@ void MainWindow::CreateControls() {
   pictureSaveDialog_ = MakeDialog(this, dialogs_, "PictureSaveDialog", FileDialog::Kind::Save, {}, "PNG (*.png)");
   pictureOpenDialog_ = MakeDialog(this, dialogs_, "PictureOpenDialog", FileDialog::Kind::Open, {}, "PNG (*.png)");
   newRomDialog_ = MakeDialog(this, dialogs_, "NewRomDialog", FileDialog::Kind::Save, {}, "Tarvassa Rom (*.gbc)");
+  patchDialog_ = MakeDialog(this, dialogs_, "PatchSaveDialog", FileDialog::Kind::Save, {}, "BPS (*.bps);;IPS (*.ips)");
 
   tileMenu_ = new QMenu(this);
   tileMenu_->setObjectName("PopupMenu1");
@@ -98,6 +102,12 @@ void MainWindow::CreateControls() {
   galleryAction_ = MakeAction(tileMenu_, "GalleryAction", {});
   savePictureAction_ = MakeAction(tileMenu_, "SavePictureAction", {});
   insertPictureAction_ = MakeAction(tileMenu_, "InsertPictureAction", {});
+  editAction_ = MakeAction(tileMenu_, "EditPictureAction", {});
+  editsAction_ = MakeAction(tileMenu_, "EditsAction", {});
+  goToAction_ = MakeAction(tileMenu_, "GoToAddressAction", {});
+  goToAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  goToAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(goToAction_);
   tileMenu_->addSeparator();
   // The language, also offered on its own by a right-click before a ROM is open.
   languageMenu_ = new LanguageMenu(tileMenu_);
@@ -142,6 +152,10 @@ void MainWindow::ConnectControls() {
   connect(galleryAction_, &QAction::triggered, this, &MainWindow::ShowGallery);
   connect(savePictureAction_, &QAction::triggered, this, &MainWindow::SavePicture);
   connect(insertPictureAction_, &QAction::triggered, this, &MainWindow::InsertPicture);
+  connect(editAction_, &QAction::triggered, this, &MainWindow::EditPicture);
+  connect(editsAction_, &QAction::triggered, this, &MainWindow::ShowEdits);
+  connect(goToAction_, &QAction::triggered, this, &MainWindow::GoToAddress);
+  connect(tileView_, &TileView::tileDoubleClicked, this, &MainWindow::TileDoubleClicked);
   connect(scan_, &ScanController::progressed, this, [this](double done) {
     if (gallery_) gallery_->SetProgress(done);
   });
@@ -160,6 +174,17 @@ void MainWindow::ConnectControls() {
       {QKeySequence(Qt::SHIFT | Qt::Key_F3), &MainWindow::PreviousCandidate},
   };
   for (const auto& [key, handler] : keys) connect(new QShortcut(key, this), &QShortcut::activated, this, handler);
+  // The address keys the page has: the arrows and Page Up/Down step as the
+  // buttons do, Escape clears the mark.
+  const std::pair<QKeySequence, void (Session::*)()> steps[] = {
+      {QKeySequence(Qt::Key_Down), &Session::StepUp1},
+      {QKeySequence(Qt::Key_Up), &Session::StepDown1},
+      {QKeySequence(Qt::Key_PageDown), &Session::StepUp256},
+      {QKeySequence(Qt::Key_PageUp), &Session::StepDown256},
+  };
+  for (const auto& [key, step] : steps)
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step = step] { Step(step); });
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &MainWindow::ClearMark);
 }
 
 // Every text of the window in the current language: at start and whenever
@@ -185,6 +210,10 @@ void MainWindow::RetranslateUi() {
   galleryAction_->setText(tr("Найденная графика"));
   savePictureAction_->setText(tr("Сохранить картинку…"));
   insertPictureAction_->setText(tr("Вставить картинку…"));
+  editAction_->setText(tr("Редактировать…"));
+  editsAction_->setText(tr("Правки…"));
+  goToAction_->setText(tr("Перейти к адресу…"));
+  patchDialog_->setTitle(tr("Сохранить патч против чистого рома"));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -302,6 +331,8 @@ void MainWindow::OpenClicked() {
 }
 
 void MainWindow::OpenRom(const QString& path) {
+  if (!MayDropUnsaved()) return;
+  if (editor_) editor_->hide();
   openDialog_->setFileName(path);
   session_.Open(PathBytes(path), RomFileReader(PathBytes(path)));
   ApplyLayout(0, 0);
@@ -396,6 +427,7 @@ void MainWindow::SaveMarked() {
 }
 
 void MainWindow::ClearMark() {
+  markBeforeClick_ = session_.MarkTile();
   session_.ClearMark();
   RenderTiles();
 }
@@ -427,26 +459,149 @@ void MainWindow::InsertPicture() {
     ShowError(Text(picture.message()));
     return;
   }
-  // The old data is that of the marked tiles.
-  const InsertOutcome outcome = session_.InsertOverMark(picture.import.bytes);
-  if (!outcome.ok()) {
-    ShowError(Text(Message(outcome)));
+  // The old data is that of the marked tiles; the picture goes into the
+  // edited ROM, which is then written whole.
+  Session::EditTry tried = session_.TryInsertOverMark(picture.import.bytes);
+  if (!tried.ok()) {
+    ShowError(Text(session_.EditMessage(tried)));
     return;
   }
-  if (!dialogs_.ask(this, ApplicationTitle(), Text(session_.InsertQuestion(outcome)))) return;
+  if (!dialogs_.ask(this, ApplicationTitle(), Text(session_.EditQuestion(tried)))) return;
+  session_.CommitEdit(std::move(tried));
+  EditsChanged();
   if (!newRomDialog_->Choose()) return;
   const QString name = newRomDialog_->fileName();
   if (SameFile(PathBytes(name), session_.RomName())) {
     ShowError(Text(NewRomMustBeAnotherFile(ShownPath(PathFromBytes(session_.RomName())).toStdString())));
     return;
   }
-  const ByteVector& rom = outcome.plan.rom;
+  const ByteVector rom = session_.EditedBytes();
   if (Status status = SaveFileAtomically(PathBytes(name), rom.data(), rom.size()); !status.ok()) {
     ShowError(Text(Message(status)));
     return;
   }
+  // The patch against the clean ROM, offered as the page offers it: its
+  // name says the format, and Cancel makes none.
+  if (patchDialog_->Choose()) {
+    const std::optional<PatchFormat> named = PatchFormatOfName(PathBytes(patchDialog_->fileName()));
+    const Session::EditsPatchResult patch = session_.EditsPatch(named.value_or(PatchFormat::kBps));
+    QString patchName = patchDialog_->fileName();
+    if (!named) patchName += ".bps";
+    if (!patch.ok()) {
+      ShowError(Text(patch.error));
+      return;
+    }
+    if (Status status = SaveFileAtomically(PathBytes(patchName), patch.patch.data(), patch.patch.size());
+        !status.ok()) {
+      ShowError(Text(Message(status)));
+      return;
+    }
+  }
+  session_.EditsSaved();
+  EditsChanged();
   if (dialogs_.ask(this, ApplicationTitle(), Text(OpenNewRomQuestion(ShownPath(name).toStdString()))))
     OpenRom(name);
+}
+
+// ---------------------------------------------------------------------------
+// The editor, the edits, going to an address
+
+EditorWindow* MainWindow::Editor() {
+  if (!editor_) {
+    editor_ = new EditorWindow(session_, dialogs_, this);
+    connect(editor_, &EditorWindow::putBack, this, [this] {
+      LoadAndDecode();
+      EditsChanged();
+    });
+  }
+  return editor_;
+}
+
+EditsWindow* MainWindow::EditsList() {
+  if (!edits_) {
+    edits_ = new EditsWindow(session_, dialogs_, this);
+    connect(edits_, &EditsWindow::reverted, this, &MainWindow::LoadAndDecode);
+  }
+  return edits_;
+}
+
+void MainWindow::EditsChanged() {
+  if (edits_) edits_->Refresh();
+}
+
+void MainWindow::EditPicture() {
+  if (!RomOpen()) return;
+  EditorWindow* editor = Editor();
+  if (editor->isVisible() && editor->Unsaved() &&
+      !dialogs_.ask(this, ApplicationTitle(), Text(DropEditedPictureQuestion())))
+    return;
+  const std::optional<std::int32_t> next = NextStreamAfter(session_.address());
+  Session::EditTarget target = session_.MarkTarget(next);
+  if (!target.status.ok()) {
+    ShowError(Text(Message(target.status)));
+    return;
+  }
+  // A mark shorter than the picture the scanner reads there: the user says
+  // which to edit before the first stroke.
+  if (target.ShorterThanFound() &&
+      dialogs_.ask(this, ApplicationTitle(), Text(ShorterPictureQuestion(target.TileCount(), target.found))))
+    target = session_.TargetAt(session_.mode(), session_.address(), target.found, next);
+  editor->Edit(target);
+  editor->show();
+  editor->raise();
+  editor->activateWindow();
+}
+
+// The start of the next picture the scan found after `address`, which
+// bounds the padding an edit may take.
+std::optional<std::int32_t> MainWindow::NextStreamAfter(std::int32_t address) const {
+  if (!scan_->Finished()) return std::nullopt;
+  return NextStreamStart(scan_->Candidates(), address);
+}
+
+void MainWindow::TileDoubleClicked(std::int32_t) {
+  if (!RomOpen()) return;
+  // The click before the double-click cleared the mark: it is the picture.
+  if (markBeforeClick_ >= 0 && session_.MarkTile() < 0) {
+    session_.MarkTo(markBeforeClick_);
+    LoadAndDecode();
+  }
+  EditPicture();
+}
+
+void MainWindow::ShowEdits() {
+  EditsWindow* edits = EditsList();
+  edits->Refresh();
+  edits->show();
+  edits->raise();
+  edits->activateWindow();
+}
+
+void MainWindow::GoToAddress() {
+  if (!RomOpen()) return;
+  const std::optional<QString> typed = dialogs_.askText(this, ApplicationTitle(), tr("Адрес: десятичный, 0x… или h00002B"),
+                                                        Text(AddressText(session_.address())));
+  if (!typed) return;
+  if (const std::string failed = session_.SetTypedAddress(PathBytes(*typed)); !failed.empty()) {
+    ShowError(Text(failed));
+    return;
+  }
+  LoadAndDecode();
+}
+
+bool MainWindow::MayDropUnsaved() {
+  if (editor_ && editor_->isVisible() && editor_->Unsaved() &&
+      !dialogs_.ask(this, ApplicationTitle(), Text(DropEditedPictureQuestion())))
+    return false;
+  return !session_.UnsavedEdits() || dialogs_.ask(this, ApplicationTitle(), Text(session_.UnsavedEditsQuestion()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!MayDropUnsaved()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
 }
 
 }  // namespace unpacking

@@ -16,6 +16,8 @@
 #include "core/session.h"
 #include "engine/scan.h"
 #include "ui/controls.h"
+#include "ui/editor_window.h"
+#include "ui/edits_window.h"
 #include "ui/gallery_window.h"
 #include "ui/gestures.h"
 #include "ui/language_menu.h"
@@ -81,6 +83,19 @@ class MainWindow : public QWidget {
   void SavePicture();
   void InsertPicture();
 
+  // The translator's loop: the picture at the address (the marked tiles,
+  // or what the scanner reads there) in the editor window, and the edits
+  // window with the list of pictures put back and the saving of the edited
+  // ROM, its patch and the project. One of each per window, made when
+  // first opened.
+  void EditPicture();
+  EditorWindow* Editor();
+  EditsWindow* EditsList();
+  void ShowEdits();
+  // "Перейти к адресу…" (Ctrl+G): an address typed as the command line
+  // takes it.
+  void GoToAddress();
+
  signals:
   // The user picked a language in the menu (it is already in use).
   void languageChosen(Language language);
@@ -91,6 +106,7 @@ class MainWindow : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateControls();
@@ -111,6 +127,11 @@ class MainWindow : public QWidget {
   void ClearMark();
   void StartScan();
   void JumpToCandidate(bool forward);
+  // Whether what is not saved may go: the editor's picture, the edits.
+  bool MayDropUnsaved();
+  void TileDoubleClicked(std::int32_t tile);
+  void EditsChanged();
+  std::optional<std::int32_t> NextStreamAfter(std::int32_t address) const;
 
   Dialogs dialogs_ = RealDialogs();
   Session session_;
@@ -136,6 +157,13 @@ class MainWindow : public QWidget {
   QAction* galleryAction_;
   QAction* savePictureAction_;
   QAction* insertPictureAction_;
+  QAction* editAction_;
+  QAction* editsAction_;
+  QAction* goToAction_;
+  FileDialog* patchDialog_;
+  EditorWindow* editor_ = nullptr;
+  EditsWindow* edits_ = nullptr;
+  std::int32_t markBeforeClick_ = -1;  // the mark a click just cleared
   LanguageMenu* languageMenu_;
   FileDialog* pictureSaveDialog_;
   FileDialog* pictureOpenDialog_;

@@ -75,4 +75,8 @@ void TileView::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+void TileView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit tileDoubleClicked(TileAt(event->position().toPoint()));
+}
+
 }  // namespace unpacking

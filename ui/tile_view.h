@@ -46,11 +46,13 @@ class TileView : public QWidget {
  signals:
   void tileClicked(std::int32_t tile);                        // a left press and release on the view
   void tileMenuRequested(std::int32_t tile, QPoint global);  // a right button released on the view
+  void tileDoubleClicked(std::int32_t tile);                 // a left double-click on the view
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QImage& Canvas();

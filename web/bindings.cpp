@@ -164,13 +164,7 @@ class Page {
   }
   // An address as typed, taken whole (spaces and NULs too), as the command
   // line takes its argument; the reason in the command line's words.
-  std::string SetAddress(const std::string& text) {
-    const std::optional<std::int32_t> address = ParseAddress(text);
-    if (!address) return AddressNotUnderstood(text);
-    if (!session_.SetAddress(*address))
-      return unpacking::AddressOutsideRom(*address, std::max(session_.RomSize() - 1, 0)) + ".";
-    return "";
-  }
+  std::string SetAddress(const std::string& text) { return session_.SetTypedAddress(text); }
   void DragBy(int distance) { session_.DragBy(distance); }
   void WheelNotch(int direction) { session_.WheelNotch(direction); }
   void WheelRested() { session_.WheelRested(); }
