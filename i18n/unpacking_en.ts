@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
     <context>
+        <name>Budget</name>
+        <message>
+            <source>%1 из %2 байт, свободно %3</source>
+            <translation>%1 of %2 bytes, %3 free</translation>
+        </message>
+        <message>
+            <source>%1 из %2 байт, сверх места %3</source>
+            <translation>%1 of %2 bytes, %3 over</translation>
+        </message>
+        <message>
+            <source>За потоком %1 байт заполнителя до следующих данных</source>
+            <translation>%1 bytes of padding follow the stream up to the next data</translation>
+        </message>
+        <message>
+            <source>занять и заполнитель за потоком (%1 байт)</source>
+            <translation>also take the padding after the stream (%1 bytes)</translation>
+        </message>
+        <message>
+            <source>Тайл %1: %2 байт потока</source>
+            <translation>Tile %1: %2 stream bytes</translation>
+        </message>
+    </context>
+    <context>
         <name>Candidates</name>
         <message>
             <source>%1  режим %2
@@ -274,46 +297,6 @@ confidence %5</translation>
             <translation>The new ROM and the patch must be different files.</translation>
         </message>
         <message>
-            <source>Распаковка графики из рома Tarvassa без окна.
-
-Команды:
-  decode   один проход распаковки с адреса; печатает метку адреса, как её
-           показывает окно, и по желанию пишет байты или картинку тайлов
-  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,
-           какой допускает формат)
-  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно
-           в байты тайлов
-  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых
-           сжатых данных, если он там помещается
-  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми
-  extract  пишет всю найденную графику картинками в папку со страницей для браузера
-  patch    накладывает на ром патч BPS или IPS
-
-Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык
-системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
-
-Справка по команде: unpacking-cli КОМАНДА --help</source>
-            <translation>Unpacks graphics from the Tarvassa ROM without a window.
-
-Commands:
-  decode   one decode pass from an address; prints the address label as the
-           window shows it, and writes the tile bytes or a picture if asked
-  pack     compresses tile bytes into a stream of mode 1, 2 or 3 (the shortest
-           the format allows)
-  import   turns a PNG picture of tiles (as decode --png writes it) back into
-           tile bytes
-  insert   compresses tile bytes and puts the stream into a copy of the ROM in
-           place of the old compressed data, if it fits there
-  scan     finds the starts of compressed graphics in the ROM in all modes, best first
-  extract  writes all graphics found as pictures into a folder, with a page for a browser
-  patch    applies a BPS or IPS patch to a ROM
-
---lang ru or --lang en with any command sets the language of the texts; without it
-the system's (LC_ALL, LC_MESSAGES, LANG), and Russian if that is neither.
-
-Help on a command: unpacking-cli COMMAND --help</translation>
-        </message>
-        <message>
             <source>Выходной файл должен быть другим файлом, не %1.</source>
             <translation>The output file must be another file, not %1.</translation>
         </message>
@@ -448,11 +431,42 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <translation>Write the decoded bytes: the whole pass (16384 bytes in modes 1 and 2, 16000 in mode 3), or with --mark-tile N the first (N + 1) × 16 bytes, as the window saves them.</translation>
         </message>
         <message>
+            <source>Применяет правки проекта перевода к чистому рому по порядку и пишет новый ром, патч или оба. Ром должен быть тем, для которого сделан проект (размер и CRC-32). Каждая правка сжимает свои тайлы и встаёт на место старых данных, как это делает insert, и должна там поместиться; правки, чьи данные делят байты, отказываются. Общая контрольная сумма заголовка пересчитывается. При любой ошибке ничего не пишется.</source>
+            <translation>Applies the edits of a translation project to the clean ROM in order and writes a new ROM, a patch or both. The ROM must be the one the project was made for (size and CRC-32). Each edit compresses its tiles and takes the place of the old data, as insert does, and must fit there; edits whose data share bytes are refused. The header&apos;s global checksum is recomputed. On any error nothing is written.</translation>
+        </message>
+        <message>
+            <source>ПРОЕКТ</source>
+            <translation>PROJECT</translation>
+        </message>
+        <message>
+            <source>Файл проекта (JSON); пути в нём — от его папки.</source>
+            <translation>The project file (JSON); paths in it are relative to its folder.</translation>
+        </message>
+        <message>
+            <source>Чистый ром; он не меняется.</source>
+            <translation>The clean ROM; it is not changed.</translation>
+        </message>
+        <message>
+            <source>Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips.</source>
+            <translation>Write a patch from the ROM to the new ROM: BPS for a .bps file, IPS for .ips.</translation>
+        </message>
+        <message>
+            <source>Нужны файл проекта и ром.</source>
+            <translation>A project file and a ROM are needed.</translation>
+        </message>
+        <message>
+            <source>правка %1: %2
+</source>
+            <translation>edit %1: %2
+</translation>
+        </message>
+        <message>
             <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
                unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
                unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
                unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
                unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
             <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
@@ -460,8 +474,95 @@ Help on a command: unpacking-cli COMMAND --help</translation>
        unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS]
        unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output NEW_ROM | --patch PATCH.bps|.ips}…
        unpacking-cli patch ROM PATCH --output NEW_ROM
+       unpacking-cli build PROJECT ROM {--output NEW_ROM | --patch PATCH.bps|.ips}…
        unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
        unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
+        </message>
+        <message>
+            <source>Распаковка графики из рома Tarvassa без окна.
+
+Команды:
+  decode   один проход распаковки с адреса; печатает метку адреса, как её
+           показывает окно, и по желанию пишет байты или картинку тайлов
+  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,
+           какой допускает формат)
+  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно
+           в байты тайлов
+  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых
+           сжатых данных, если он там помещается
+  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми
+  extract  пишет всю найденную графику картинками в папку со страницей для браузера
+  patch    накладывает на ром патч BPS или IPS
+  build    применяет к чистому рому все правки проекта перевода и пишет новый
+           ром или патч
+
+Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык
+системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
+
+Справка по команде: unpacking-cli КОМАНДА --help</source>
+            <translation>Unpacks graphics from the Tarvassa ROM without a window.
+
+Commands:
+  decode   one decode pass from an address; prints the address label as the
+           window shows it, and writes the tile bytes or a picture if asked
+  pack     compresses tile bytes into a stream of mode 1, 2 or 3 (the shortest
+           the format allows)
+  import   turns a PNG picture of tiles (as decode --png writes it) back into
+           tile bytes
+  insert   compresses tile bytes and puts the stream into a copy of the ROM in
+           place of the old compressed data, if it fits there
+  scan     finds the starts of compressed graphics in the ROM in all modes, best first
+  extract  writes all graphics found as pictures into a folder, with a page for a browser
+  patch    applies a BPS or IPS patch to a ROM
+  build    applies every edit of a translation project to the clean ROM and writes
+           a new ROM or a patch
+
+--lang ru or --lang en with any command sets the language of the texts; without it
+the system&apos;s (LC_ALL, LC_MESSAGES, LANG), and Russian if that is neither.
+
+Help on a command: unpacking-cli COMMAND --help</translation>
+        </message>
+    </context>
+    <context>
+        <name>Editor</name>
+        <message>
+            <source>Картинка %1, режим %2, %3</source>
+            <translation>Picture %1, mode %2, %3</translation>
+        </message>
+        <message>
+            <source>Выделено %1, а сканер читает по этому адресу %2: данные остальных идут за данными выделенных и изменились бы при вставке. Править всю картинку, %3?</source>
+            <translation>%1 are marked, but the scanner reads %2 at this address: the data of the rest follows that of the marked ones and would change when it is put back. Edit the whole picture, %3?</translation>
+        </message>
+        <message>
+            <source>Картинка изменена и не вставлена в ром. Закрыть её без изменений?</source>
+            <translation>The picture was changed and not put back into the ROM. Close it without the changes?</translation>
+        </message>
+        <message>
+            <source>Картинка %1 вставлена. Правок: %2; ром и патч сохраняются в окне правок.</source>
+            <translation>Picture %1 put back. Edits: %2; the ROM and the patch are saved in the edits window.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Edits</name>
+        <message>
+            <source>Правка %1 (%2, режим %3)</source>
+            <translation>Edit %1 (%2, mode %3)</translation>
+        </message>
+        <message>
+            <source>Правка %1</source>
+            <translation>Edit %1</translation>
+        </message>
+        <message>
+            <source>%1 ложится на те же байты, что и правка %2: %3-%4 и %5-%6. Каждый поток должен стоять на своём месте.</source>
+            <translation>%1 lies on the same bytes as edit %2: %3-%4 and %5-%6. Each stream needs a place of its own.</translation>
+        </message>
+        <message>
+            <source>%1, режим %2, %3: %4 → %5 байт</source>
+            <translation>%1, mode %2, %3: %4 → %5 bytes</translation>
+        </message>
+        <message>
+            <source>Правок, которые не сохранены: %1. Закрыть ром без них?</source>
+            <translation>Edits not saved: %1. Close the ROM without them?</translation>
         </message>
     </context>
     <context>
@@ -667,6 +768,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>%1. Записать новый ром?</source>
             <translation>%1. Write the new ROM?</translation>
         </message>
+        <message>
+            <source>За старыми данными нет %1 заполнителя (одного и того же байта), чтобы занять их</source>
+            <translation>There are not %1 of padding (one and the same byte) after the old data to take</translation>
+        </message>
     </context>
     <context>
         <name>Page</name>
@@ -800,6 +905,231 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
     </context>
     <context>
+        <name>Project</name>
+        <message>
+            <source>Проект, правка %1: %2</source>
+            <translation>Project, edit %1: %2</translation>
+        </message>
+        <message>
+            <source>Файл проекта — не JSON (строка %1, столбец %2).</source>
+            <translation>The project file is not JSON (line %1, column %2).</translation>
+        </message>
+        <message>
+            <source>В проекте нет базового рома: нужны "base": {"size": …, "crc32": "…"}.</source>
+            <translation>The project names no base ROM: &quot;base&quot;: {&quot;size&quot;: …, &quot;crc32&quot;: &quot;…&quot;} is needed.</translation>
+        </message>
+        <message>
+            <source>В проекте нет списка правок "edits".</source>
+            <translation>The project has no list of edits, &quot;edits&quot;.</translation>
+        </message>
+        <message>
+            <source>адрес не понят</source>
+            <translation>the address is not understood</translation>
+        </message>
+        <message>
+            <source>режим должен быть 1, 2 или 3</source>
+            <translation>the mode must be 1, 2 or 3</translation>
+        </message>
+        <message>
+            <source>"old_tiles" — число тайлов старой картинки, от 1 до %1</source>
+            <translation>&quot;old_tiles&quot; is the number of tiles of the old picture, 1 to %1</translation>
+        </message>
+        <message>
+            <source>"room" — число байт заполнителя</source>
+            <translation>&quot;room&quot; is a number of bytes of padding</translation>
+        </message>
+        <message>
+            <source>тайлы задаёт ровно одно из "picture", "tiles" и "tiles_base64"</source>
+            <translation>exactly one of &quot;picture&quot;, &quot;tiles&quot; and &quot;tiles_base64&quot; gives the tiles</translation>
+        </message>
+        <message>
+            <source>"tiles_base64" — не base64</source>
+            <translation>&quot;tiles_base64&quot; is not base64</translation>
+        </message>
+        <message>
+            <source>путь к файлу тайлов должен быть непустой строкой</source>
+            <translation>the path of the tile file must be a string that is not empty</translation>
+        </message>
+        <message>
+            <source>"scale" — масштаб картинки от 1 до 16</source>
+            <translation>&quot;scale&quot; is the scale of the picture, 1 to 16</translation>
+        </message>
+        <message>
+            <source>Проект сделан для другого рома: %1 байт, CRC-32 %2, а этот ром — %3 байт, CRC-32 %4.</source>
+            <translation>The project was made for another ROM: %1 bytes, CRC-32 %2, while this ROM has %3 bytes, CRC-32 %4.</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::EditorWindow</name>
+        <message>
+            <source>Карандаш (B)</source>
+            <translation>Pencil (B)</translation>
+        </message>
+        <message>
+            <source>Заливка тайла (F)</source>
+            <translation>Fill tile (F)</translation>
+        </message>
+        <message>
+            <source>Заливка картинки (Shift+F)</source>
+            <translation>Fill picture (Shift+F)</translation>
+        </message>
+        <message>
+            <source>Пипетка (I)</source>
+            <translation>Eyedropper (I)</translation>
+        </message>
+        <message>
+            <source>Выбор тайлов (S)</source>
+            <translation>Select tiles (S)</translation>
+        </message>
+        <message>
+            <source>Цвет:</source>
+            <translation>Shade:</translation>
+        </message>
+        <message>
+            <source>Цвет %1 (клавиша %2)</source>
+            <translation>Shade %1 (key %2)</translation>
+        </message>
+        <message>
+            <source>Копировать</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>Вставить</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>Отразить ↔</source>
+            <translation>Flip ↔</translation>
+        </message>
+        <message>
+            <source>Отразить ↕</source>
+            <translation>Flip ↕</translation>
+        </message>
+        <message>
+            <source>Очистить</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>Отменить</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>Повторить</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>Копировать выбранные тайлы (Ctrl+C)</source>
+            <translation>Copy the selected tiles (Ctrl+C)</translation>
+        </message>
+        <message>
+            <source>Вставить скопированное в начало выбора (Ctrl+V)</source>
+            <translation>Paste what was copied at the start of the selection (Ctrl+V)</translation>
+        </message>
+        <message>
+            <source>Отразить выбор слева направо (H)</source>
+            <translation>Flip the selection left to right (H)</translation>
+        </message>
+        <message>
+            <source>Отразить выбор сверху вниз (V)</source>
+            <translation>Flip the selection top to bottom (V)</translation>
+        </message>
+        <message>
+            <source>Залить выбор текущим цветом (Delete)</source>
+            <translation>Fill the selection with the current shade (Delete)</translation>
+        </message>
+        <message>
+            <source>Отменить (Ctrl+Z)</source>
+            <translation>Undo (Ctrl+Z)</translation>
+        </message>
+        <message>
+            <source>Повторить (Ctrl+Shift+Z, Ctrl+Y)</source>
+            <translation>Redo (Ctrl+Shift+Z, Ctrl+Y)</translation>
+        </message>
+        <message>
+            <source>Масштаб</source>
+            <translation>Zoom</translation>
+        </message>
+        <message>
+            <source>Сетка тайлов (G)</source>
+            <translation>Tile grid (G)</translation>
+        </message>
+        <message>
+            <source>Цена тайлов</source>
+            <translation>Tile costs</translation>
+        </message>
+        <message>
+            <source>Тайлы, которые стоят больше байт потока, окрашены сильнее</source>
+            <translation>Tiles that cost more stream bytes are shaded stronger</translation>
+        </message>
+        <message>
+            <source>Вставить в ром</source>
+            <translation>Put back into the ROM</translation>
+        </message>
+        <message>
+            <source>Сжать картинку и поставить на место старой (Ctrl+Enter)</source>
+            <translation>Compress the picture and put it in place of the old one (Ctrl+Enter)</translation>
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Редактор картинки</source>
+            <translation>Picture editor</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::EditsWindow</name>
+        <message>
+            <source>Правки</source>
+            <translation>Edits</translation>
+        </message>
+        <message>
+            <source>Отменить правку</source>
+            <translation>Revert edit</translation>
+        </message>
+        <message>
+            <source>Сохранить ром…</source>
+            <translation>Save ROM…</translation>
+        </message>
+        <message>
+            <source>Сохранить патч…</source>
+            <translation>Save patch…</translation>
+        </message>
+        <message>
+            <source>Сохранить проект…</source>
+            <translation>Save project…</translation>
+        </message>
+        <message>
+            <source>Сохранить новый ром</source>
+            <translation>Save the new ROM</translation>
+        </message>
+        <message>
+            <source>Сохранить патч против чистого рома</source>
+            <translation>Save a patch against the clean ROM</translation>
+        </message>
+        <message>
+            <source>Сохранить проект перевода</source>
+            <translation>Save the translation project</translation>
+        </message>
+        <message>
+            <source>Правок нет: картинки вставляются из редактора (меню тайлов, «Редактировать…»).</source>
+            <translation>No edits: pictures are put back from the editor (the tile menu, &quot;Edit…&quot;).</translation>
+        </message>
+        <message>
+            <source>Есть несохранённые правки.</source>
+            <translation>There are unsaved edits.</translation>
+        </message>
+        <message>
+            <source>Все правки сохранены.</source>
+            <translation>All edits are saved.</translation>
+        </message>
+        <message>
+            <source>Файл «%1» уже есть. Заменить его?</source>
+            <translation>The file “%1” already exists. Replace it?</translation>
+        </message>
+    </context>
+    <context>
         <name>unpacking::GalleryWindow</name>
         <message>
             <source>Найденная графика</source>
@@ -910,6 +1240,26 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Файл «%1» уже есть. Заменить его?</source>
             <translation>The file “%1” already exists. Replace it?</translation>
+        </message>
+        <message>
+            <source>Редактировать…</source>
+            <translation>Edit…</translation>
+        </message>
+        <message>
+            <source>Правки…</source>
+            <translation>Edits…</translation>
+        </message>
+        <message>
+            <source>Перейти к адресу…</source>
+            <translation>Go to address…</translation>
+        </message>
+        <message>
+            <source>Сохранить патч против чистого рома</source>
+            <translation>Save a patch against the clean ROM</translation>
+        </message>
+        <message>
+            <source>Адрес: десятичный, 0x… или h00002B</source>
+            <translation>Address: decimal, 0x… or h00002B</translation>
         </message>
     </context>
 </TS>

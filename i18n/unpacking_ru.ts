@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="ru">
     <context>
+        <name>Budget</name>
+        <message>
+            <source>%1 из %2 байт, свободно %3</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 из %2 байт, сверх места %3</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>За потоком %1 байт заполнителя до следующих данных</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>занять и заполнитель за потоком (%1 байт)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайл %1: %2 байт потока</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Candidates</name>
         <message>
             <source>%1  режим %2
@@ -274,28 +297,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Распаковка графики из рома Tarvassa без окна.
-
-Команды:
-  decode   один проход распаковки с адреса; печатает метку адреса, как её
-           показывает окно, и по желанию пишет байты или картинку тайлов
-  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,
-           какой допускает формат)
-  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно
-           в байты тайлов
-  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых
-           сжатых данных, если он там помещается
-  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми
-  extract  пишет всю найденную графику картинками в папку со страницей для браузера
-  patch    накладывает на ром патч BPS или IPS
-
-Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык
-системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
-
-Справка по команде: unpacking-cli КОМАНДА --help</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Выходной файл должен быть другим файлом, не %1.</source>
             <translation type="unfinished" />
         </message>
@@ -427,13 +428,109 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Применяет правки проекта перевода к чистому рому по порядку и пишет новый ром, патч или оба. Ром должен быть тем, для которого сделан проект (размер и CRC-32). Каждая правка сжимает свои тайлы и встаёт на место старых данных, как это делает insert, и должна там поместиться; правки, чьи данные делят байты, отказываются. Общая контрольная сумма заголовка пересчитывается. При любой ошибке ничего не пишется.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПРОЕКТ</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл проекта (JSON); пути в нём — от его папки.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Чистый ром; он не меняется.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Записать патч от рома к новому рому: BPS для файла .bps, IPS для .ips.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Нужны файл проекта и ром.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>правка %1: %2
+</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
                unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
                unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
                unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
                unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Распаковка графики из рома Tarvassa без окна.
+
+Команды:
+  decode   один проход распаковки с адреса; печатает метку адреса, как её
+           показывает окно, и по желанию пишет байты или картинку тайлов
+  pack     сжимает байты тайлов в поток режима 1, 2 или 3 (кратчайший,
+           какой допускает формат)
+  import   превращает картинку PNG тайлов (как её пишет decode --png) обратно
+           в байты тайлов
+  insert   сжимает байты тайлов и кладёт поток в копию рома на место старых
+           сжатых данных, если он там помещается
+  scan     ищет в роме начала сжатой графики во всех режимах, лучшие первыми
+  extract  пишет всю найденную графику картинками в папку со страницей для браузера
+  patch    накладывает на ром патч BPS или IPS
+  build    применяет к чистому рому все правки проекта перевода и пишет новый
+           ром или патч
+
+Язык текстов задаёт --lang ru или --lang en при любой команде; без него — язык
+системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
+
+Справка по команде: unpacking-cli КОМАНДА --help</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Editor</name>
+        <message>
+            <source>Картинка %1, режим %2, %3</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выделено %1, а сканер читает по этому адресу %2: данные остальных идут за данными выделенных и изменились бы при вставке. Править всю картинку, %3?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Картинка изменена и не вставлена в ром. Закрыть её без изменений?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Картинка %1 вставлена. Правок: %2; ром и патч сохраняются в окне правок.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Edits</name>
+        <message>
+            <source>Правка %1 (%2, режим %3)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Правка %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 ложится на те же байты, что и правка %2: %3-%4 и %5-%6. Каждый поток должен стоять на своём месте.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1, режим %2, %3: %4 → %5 байт</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Правок, которые не сохранены: %1. Закрыть ром без них?</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -643,6 +740,235 @@
             <source>%1. Записать новый ром?</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>За старыми данными нет %1 заполнителя (одного и того же байта), чтобы занять их</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>Project</name>
+        <message>
+            <source>Проект, правка %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл проекта — не JSON (строка %1, столбец %2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В проекте нет базового рома: нужны "base": {"size": …, "crc32": "…"}.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>В проекте нет списка правок "edits".</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>адрес не понят</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим должен быть 1, 2 или 3</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>"old_tiles" — число тайлов старой картинки, от 1 до %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>"room" — число байт заполнителя</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>тайлы задаёт ровно одно из "picture", "tiles" и "tiles_base64"</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>"tiles_base64" — не base64</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>путь к файлу тайлов должен быть непустой строкой</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>"scale" — масштаб картинки от 1 до 16</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проект сделан для другого рома: %1 байт, CRC-32 %2, а этот ром — %3 байт, CRC-32 %4.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::EditorWindow</name>
+        <message>
+            <source>Карандаш (B)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Заливка тайла (F)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Заливка картинки (Shift+F)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Пипетка (I)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выбор тайлов (S)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвет:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвет %1 (клавиша %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Копировать</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить ↔</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить ↕</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Очистить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отменить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Повторить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Копировать выбранные тайлы (Ctrl+C)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить скопированное в начало выбора (Ctrl+V)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить выбор слева направо (H)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить выбор сверху вниз (V)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Залить выбор текущим цветом (Delete)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отменить (Ctrl+Z)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Повторить (Ctrl+Shift+Z, Ctrl+Y)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Масштаб</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сетка тайлов (G)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цена тайлов</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлы, которые стоят больше байт потока, окрашены сильнее</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить в ром</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сжать картинку и поставить на место старой (Ctrl+Enter)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Редактор картинки</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::EditsWindow</name>
+        <message>
+            <source>Правки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отменить правку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить ром…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить патч…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить проект…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить новый ром</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить патч против чистого рома</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить проект перевода</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Правок нет: картинки вставляются из редактора (меню тайлов, «Редактировать…»).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Есть несохранённые правки.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Все правки сохранены.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл «%1» уже есть. Заменить его?</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>unpacking::GalleryWindow</name>
@@ -754,6 +1080,26 @@
         </message>
         <message>
             <source>Файл «%1» уже есть. Заменить его?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Редактировать…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Правки…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Перейти к адресу…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить патч против чистого рома</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес: десятичный, 0x… или h00002B</source>
             <translation type="unfinished" />
         </message>
     </context>
