@@ -21,7 +21,7 @@ class WindowTest : public ::testing::Test {
   testing::TempDir dir;
   std::unique_ptr<MainWindow> window;
   // What the dialogs answer next: a name, or nothing for Cancel.
-  std::optional<QString> openAnswer, saveAnswer;
+  std::optional<QString> openAnswer, saveAnswer, textAnswer;
   bool questionAnswer = true;
   int openDialogs = 0, saveDialogs = 0;
   std::vector<QString> errors, questions;
@@ -46,6 +46,7 @@ class WindowTest : public ::testing::Test {
       questions.push_back(text);
       return questionAnswer;
     };
+    dialogs.askText = [this](QWidget*, const QString&, const QString&, const QString&) { return textAnswer; };
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     Control<QPushButton>("Button1")->setFocus();

@@ -1,0 +1,227 @@
+// The translator's loop in the window, as a person goes through it: the
+// demo ROM opened, two letters of the alphabet and a pixel of the title
+// edited in the editor with the budget following each stroke, one stroke
+// undone, both pictures put back, one BPS patch saved from the edits
+// window; the command line's patch of the clean ROM gives the saved ROM.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+
+#include "core/budget.h"
+#include "tests/window_fixture.h"
+#include "ui/editor_window.h"
+#include "ui/edits_window.h"
+
+namespace unpacking {
+namespace {
+
+class EditorWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    window->OpenRom(UNPACKING_DEMO_ROM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->ScanFinished(); }, 60000));
+  }
+  // Ctrl+G to an address, the mode button to a mode.
+  void GoTo(const char* address, Mode mode) {
+    textAnswer = address;
+    QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+    while (window->CurrentMode() != mode) QTest::mouseClick(Control<QPushButton>("Button7"), Qt::LeftButton);
+  }
+  // A double-click on the first tile opens the editor on the picture.
+  EditorWindow* DoubleClickFirstTile() {
+    QTest::mouseDClick(&window->View(), Qt::LeftButton, {}, QPoint(4, 4));
+    EditorWindow* editor = window->Editor();
+    EXPECT_TRUE(editor->isVisible());
+    // Its keys work once it is the active window, as after a person's click.
+    QApplication::setActiveWindow(editor);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    return editor;
+  }
+  QString Budget(EditorWindow* editor) { return editor->findChild<QLabel*>("BudgetLabel")->text(); }
+  // A click on a pixel of the picture, as the canvas shows it.
+  void ClickPixel(EditorWindow* editor, QPoint pixel) {
+    PictureCanvas& canvas = editor->Canvas();
+    const int z = canvas.Zoom();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(pixel.x() * z + z / 2, pixel.y() * z + z / 2));
+  }
+};
+
+TEST_F(EditorWindowTest, TwoLettersAndAPixelPutBackAsOnePatch) {
+  // The alphabet: mode 3 at h020000.
+  GoTo("h020000", Mode::kMaskGroups);
+  EXPECT_EQ(session().address(), 0x20000);
+  EditorWindow* editor = DoubleClickFirstTile();
+  ASSERT_EQ(editor->Target().TileCount(), 256);
+  const QString opened = Budget(editor);
+  EXPECT_TRUE(opened.startsWith("1\u00A0580 из 1\u00A0580 байт, свободно 0")) << opened.toStdString();
+
+  // Two letters (tiles 17 and 18) cleared to the paper: select, Delete.
+  QTest::keyClick(editor, Qt::Key_4);  // the paper's shade, white
+  QTest::keyClick(editor, Qt::Key_S);
+  std::vector<QString> budgets{opened};
+  for (QPoint letter : {QPoint(1, 1), QPoint(2, 1)}) {
+    ClickPixel(editor, letter * 8 + QPoint(3, 3));
+    EXPECT_EQ(editor->Editor().Selection(), (TileRect{letter.x(), letter.y(), 1, 1}));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    budgets.push_back(Budget(editor));
+    EXPECT_NE(budgets.back(), budgets[budgets.size() - 2]) << "the budget follows each change";
+  }
+  EXPECT_TRUE(editor->CurrentBudget().Fits());
+  // A pencil stroke across a letter, then undone: the budget is back.
+  QTest::keyClick(editor, Qt::Key_B);
+  QTest::keyClick(editor, Qt::Key_1);
+  PictureCanvas& canvas = editor->Canvas();
+  const int z = canvas.Zoom();
+  QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(40 * z, 12 * z));
+  for (int x = 41; x < 60; ++x) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x * z, 12 * z), canvas.mapToGlobal(QPointF(x * z, 12 * z)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &move);
+  }
+  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(59 * z, 12 * z));
+  EXPECT_NE(Budget(editor), budgets.back());
+  QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Budget(editor), budgets.back());
+  const ByteVector alphabet = editor->Editor().Tiles();
+  QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(errors.empty()) << errors[0].toStdString();
+  ASSERT_EQ(session().Edits().size(), 1u);
+  EXPECT_TRUE(std::equal(alphabet.begin(), alphabet.end(), session().Output()));
+
+  // The title: mode 1 at h000000, one pixel where the stream still fits.
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  GoTo("h000000", Mode::kShortLZ);
+  editor = DoubleClickFirstTile();
+  ASSERT_EQ(editor->Target().mode, Mode::kShortLZ);
+  const Session::EditTarget& title = editor->Target();
+  QPoint pixel(-1, -1);
+  int shade = 0;
+  {
+    PictureEditor probe;
+    probe.Load(title.tiles);
+    for (int y = 0; y < probe.Height() && pixel.x() < 0; ++y)
+      for (int x = 0; x < probe.Width() && pixel.x() < 0; ++x)
+        for (int s = 0; s < 4 && pixel.x() < 0; ++s) {
+          if (s == probe.At(x, y)) continue;
+          probe.BeginStroke();
+          probe.Paint(x, y, s);
+          probe.EndStroke();
+          // One that makes the stream shorter, so the budget visibly moves.
+          if (MeasureBudget(probe.Tiles(), Mode::kShortLZ, title.slot, 0, false).newSize < title.slot)
+            pixel = {x, y}, shade = s;
+          probe.Undo();
+        }
+  }
+  ASSERT_GE(pixel.x(), 0);
+  const QString before = Budget(editor);
+  QTest::keyClick(editor, static_cast<Qt::Key>(Qt::Key_1 + shade));
+  QTest::keyClick(editor, Qt::Key_B);
+  ClickPixel(editor, pixel);
+  EXPECT_EQ(editor->Editor().At(pixel.x(), pixel.y()), shade);
+  EXPECT_NE(Budget(editor), before);
+  const ByteVector titleTiles = editor->Editor().Tiles();
+  ASSERT_TRUE(editor->PutBack());
+  ASSERT_EQ(session().Edits().size(), 2u);
+
+  // One BPS patch against the clean ROM, and the edited ROM, from the edits
+  // window.
+  window->ShowEdits();
+  EditsWindow* edits = window->EditsList();
+  EXPECT_EQ(edits->findChild<QListWidget*>("EditsList")->count(), 2);
+  saveAnswer = QString::fromStdString(dir.File("translation.bps"));
+  QTest::mouseClick(edits->findChild<QPushButton*>("SavePatchButton"), Qt::LeftButton);
+  saveAnswer = QString::fromStdString(dir.File("translated.gbc"));
+  QTest::mouseClick(edits->findChild<QPushButton*>("SaveRomButton"), Qt::LeftButton);
+  saveAnswer = QString::fromStdString(dir.File("translation.json"));
+  QTest::mouseClick(edits->findChild<QPushButton*>("SaveProjectButton"), Qt::LeftButton);
+  ASSERT_TRUE(errors.empty()) << errors[0].toStdString();
+  EXPECT_FALSE(session().UnsavedEdits());
+
+  const testing::ProcessRun patched =
+      testing::RunProcess(UNPACKING_CLI_PATH, {"patch", UNPACKING_DEMO_ROM, dir.File("translation.bps"), "--output",
+                                               dir.File("patched.gbc")});
+  ASSERT_EQ(patched.status, 0);
+  EXPECT_EQ(testing::ReadFile(dir.File("patched.gbc")), testing::ReadFile(dir.File("translated.gbc")));
+  const testing::ProcessRun built = testing::RunProcess(
+      UNPACKING_CLI_PATH, {"build", dir.File("translation.json"), UNPACKING_DEMO_ROM, "--output", dir.File("built.gbc")});
+  ASSERT_EQ(built.status, 0);
+  EXPECT_EQ(testing::ReadFile(dir.File("built.gbc")), testing::ReadFile(dir.File("translated.gbc")));
+
+  // The saved ROM shows the edited pixels.
+  Session check;
+  const std::string saved = testing::ReadFile(dir.File("translated.gbc"));
+  ASSERT_TRUE(check.OpenBytes("translated.gbc", ByteVector(saved.begin(), saved.end())).ok());
+  ASSERT_TRUE(check.Read().ok());
+  for (auto [mode, address, tiles] : {std::tuple{Mode::kMaskGroups, 0x20000, &alphabet},
+                                      std::tuple{Mode::kShortLZ, 0x0, &titleTiles}}) {
+    check.SetMode(mode);
+    ASSERT_TRUE(check.SetAddress(address));
+    ASSERT_TRUE(check.Pass().ok());
+    const auto differs = std::mismatch(tiles->begin(), tiles->end(), check.Output());
+    EXPECT_EQ(differs.first, tiles->end()) << ModeNumber(mode) << " at " << (differs.first - tiles->begin()) << " of "
+                                           << tiles->size();
+  }
+
+  // Opening another ROM with nothing unsaved asks nothing; an edit not yet
+  // saved is asked about, and No keeps it.
+  questions.clear();
+  edits->RevertSelected();
+  EXPECT_TRUE(session().UnsavedEdits());
+  questionAnswer = false;
+  window->OpenRom(UNPACKING_DEMO_ROM);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].startsWith("Правок, которые не сохранены: 1")) << questions[0].toStdString();
+  EXPECT_EQ(session().Edits().size(), 1u);
+}
+
+// Ctrl+G takes every address form the command line takes and says why not
+// for the rest; a mark shorter than the scanner's picture is asked about
+// before the editor opens.
+TEST_F(EditorWindowTest, GoToAddressAndAShortMark) {
+  const struct {
+    const char* typed;
+    std::int32_t address;  // -1: refused
+  } cases[] = {{"h010000", 0x10000}, {"0x20000", 0x20000}, {"4096", 4096}, {" 5", -1}, {"h999999", -1}};
+  for (const auto& c : cases) {
+    errors.clear();
+    session().SetAddress(0x100);
+    textAnswer = c.typed;
+    QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+    if (c.address >= 0) {
+      EXPECT_TRUE(errors.empty()) << c.typed;
+      EXPECT_EQ(session().address(), c.address) << c.typed;
+    } else {
+      EXPECT_EQ(errors.size(), 1u) << c.typed;
+      EXPECT_EQ(session().address(), 0x100) << c.typed;
+    }
+  }
+  // The arrows step the address as the buttons do.
+  session().SetAddress(0x100);
+  QTest::keyClick(window.get(), Qt::Key_Down);
+  QTest::keyClick(window.get(), Qt::Key_PageDown);
+  EXPECT_EQ(session().address(), 0x201);
+
+  // Forty tiles of the alphabet marked: the user is asked, and Yes edits
+  // all 256.
+  while (window->CurrentMode() != Mode::kMaskGroups) QTest::mouseClick(Control<QPushButton>("Button7"), Qt::LeftButton);
+  session().SetAddress(0x20000);
+  session().MarkTo(39);
+  window->LoadAndDecode();
+  questions.clear();
+  questionAnswer = true;
+  window->EditPicture();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].startsWith("Выделено 40 тайлов, а сканер читает по этому адресу 256 тайлов"))
+      << questions[0].toStdString();
+  EXPECT_EQ(window->Editor()->Target().TileCount(), 256);
+  // No keeps the forty.
+  window->Editor()->hide();
+  questionAnswer = false;
+  window->EditPicture();
+  EXPECT_EQ(window->Editor()->Target().TileCount(), 40);
+}
+
+}  // namespace
+}  // namespace unpacking
