@@ -1,6 +1,6 @@
 #include "core/json.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -116,30 +116,39 @@ class Reader {
   }
 
   std::optional<Value> ReadNumber() {
-    // The grammar first (no leading zeros, no "+", no bare "."), then the value.
-    const std::size_t begin = pos_;
-    if (Peek() == '-') ++pos_;
+    // The grammar (no leading zeros, no "+", no bare "."), and the value
+    // worked out from the digits themselves: strtod would follow the
+    // program's locale, and not every standard library has from_chars for
+    // floating point. Whole numbers, all a project holds, come out exact.
+    const bool negative = Peek() == '-';
+    if (negative) ++pos_;
+    const auto digit = [this] { return Peek() >= '0' && Peek() <= '9'; };
+    long double mantissa = 0;
+    int exponent = 0;
     if (Peek() == '0') {
       ++pos_;
     } else if (Peek() >= '1' && Peek() <= '9') {
-      while (Peek() >= '0' && Peek() <= '9') ++pos_;
+      while (digit()) mantissa = mantissa * 10 + (text_[pos_++] - '0');
     } else {
       return std::nullopt;
     }
     if (Peek() == '.') {
       ++pos_;
-      if (!(Peek() >= '0' && Peek() <= '9')) return std::nullopt;
-      while (Peek() >= '0' && Peek() <= '9') ++pos_;
+      if (!digit()) return std::nullopt;
+      while (digit()) mantissa = mantissa * 10 + (text_[pos_++] - '0'), --exponent;
     }
     if (Peek() == 'e' || Peek() == 'E') {
       ++pos_;
+      const bool down = Peek() == '-';
       if (Peek() == '+' || Peek() == '-') ++pos_;
-      if (!(Peek() >= '0' && Peek() <= '9')) return std::nullopt;
-      while (Peek() >= '0' && Peek() <= '9') ++pos_;
+      if (!digit()) return std::nullopt;
+      int e = 0;
+      while (digit()) e = std::min(e * 10 + (text_[pos_++] - '0'), 100000);
+      exponent += down ? -e : e;
     }
-    double d = 0;
-    const auto [end, error] = std::from_chars(text_.data() + begin, text_.data() + pos_, d);
-    if (error != std::errc() || end != text_.data() + pos_ || !std::isfinite(d)) return std::nullopt;
+    const long double value = mantissa * std::pow(10.0L, exponent);
+    const double d = static_cast<double>(negative ? -value : value);
+    if (!std::isfinite(d)) return std::nullopt;
     return Value(d);
   }
 

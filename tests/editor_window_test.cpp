@@ -38,6 +38,20 @@ class EditorWindowTest : public WindowTest {
     EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
     return editor;
   }
+  // A press on one pixel, the pointer dragged to another, a release.
+  void DragPixels(EditorWindow* editor, QPoint from, QPoint to) {
+    PictureCanvas& canvas = editor->Canvas();
+    const int z = canvas.Zoom();
+    const auto local = [z](QPoint p) { return QPoint(p.x() * z + z / 2, p.y() * z + z / 2); };
+    QTest::mousePress(&canvas, Qt::LeftButton, {}, local(from));
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      const QPointF at = QPointF(local(from)) + QPointF(local(to) - local(from)) * i / kSteps;
+      QMouseEvent move(QEvent::MouseMove, at, canvas.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&canvas, &move);
+    }
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, local(to));
+  }
   QString Budget(EditorWindow* editor) { return editor->findChild<QLabel*>("BudgetLabel")->text(); }
   // A click on a pixel of the picture, as the canvas shows it.
   void ClickPixel(EditorWindow* editor, QPoint pixel) {
@@ -56,13 +70,14 @@ TEST_F(EditorWindowTest, TwoLettersAndAPixelPutBackAsOnePatch) {
   const QString opened = Budget(editor);
   EXPECT_TRUE(opened.startsWith("1\u00A0580 из 1\u00A0580 байт, свободно 0")) << opened.toStdString();
 
-  // Two letters (tiles 17 and 18) cleared to the paper: select, Delete.
-  QTest::keyClick(editor, Qt::Key_4);  // the paper's shade, white
+  // Two letters (Б and В, 2 x 2 tiles each) cleared to the paper: the
+  // paper's shade, the select tool, a drag over each letter, Delete.
+  QTest::keyClick(editor, Qt::Key_4);
   QTest::keyClick(editor, Qt::Key_S);
   std::vector<QString> budgets{opened};
-  for (QPoint letter : {QPoint(1, 1), QPoint(2, 1)}) {
-    ClickPixel(editor, letter * 8 + QPoint(3, 3));
-    EXPECT_EQ(editor->Editor().Selection(), (TileRect{letter.x(), letter.y(), 1, 1}));
+  for (int col : {2, 4}) {
+    DragPixels(editor, QPoint(col * 8 + 3, 8 + 3), QPoint(col * 8 + 11, 16 + 3));
+    EXPECT_EQ(editor->Editor().Selection(), (TileRect{col, 1, 2, 2}));
     QTest::keyClick(editor, Qt::Key_Delete);
     budgets.push_back(Budget(editor));
     EXPECT_NE(budgets.back(), budgets[budgets.size() - 2]) << "the budget follows each change";
@@ -71,15 +86,7 @@ TEST_F(EditorWindowTest, TwoLettersAndAPixelPutBackAsOnePatch) {
   // A pencil stroke across a letter, then undone: the budget is back.
   QTest::keyClick(editor, Qt::Key_B);
   QTest::keyClick(editor, Qt::Key_1);
-  PictureCanvas& canvas = editor->Canvas();
-  const int z = canvas.Zoom();
-  QTest::mousePress(&canvas, Qt::LeftButton, {}, QPoint(40 * z, 12 * z));
-  for (int x = 41; x < 60; ++x) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x * z, 12 * z), canvas.mapToGlobal(QPointF(x * z, 12 * z)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&canvas, &move);
-  }
-  QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(59 * z, 12 * z));
+  DragPixels(editor, QPoint(40, 12), QPoint(59, 12));
   EXPECT_NE(Budget(editor), budgets.back());
   QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Budget(editor), budgets.back());

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "core/budget.h"
 #include "core/candidates.h"
 #include "core/file_names.h"
 #include "core/insert_flow.h"
 #include "core/label.h"
 #include "core/messages.h"
+#include "core/picture_editor.h"
 #include "core/png_check.h"
 #include "core/session.h"
 #include "core/text.h"
@@ -142,6 +144,8 @@ class Page {
     std::vector<std::uint8_t> rom = FromPage(bytes);
     if (Status status = session_.OpenBytes(name, std::move(rom)); !status.ok()) return Message(status);
     thumbnailsTaken_ = false;
+    pendingInsert_.reset();
+    editor_ = PictureEditor();
     return Said(session_.Pass());
   }
   bool RomOpen() const { return session_.RomOpen(); }
@@ -224,9 +228,9 @@ class Page {
     return guarded;
   }
   // A picture's RGBA pixels (`width` x `height`, one a tile pixel) in place
-  // of the marked tiles' data: {question, rom, patch, romName, patchName}
+  // of the marked tiles' data, tried: {question} (CommitInsert after Yes)
   // or {message}.
-  val Insert(const val& rgbaArray, int width, int height, PatchKind patch, double marker) const {
+  val Insert(const val& rgbaArray, int width, int height, double marker) {
     val result = val::object();
     const auto refuse = [&result](const std::string& message) {
       result.set("message", message);
@@ -253,16 +257,181 @@ class Page {
         return refuse(Message(past));
     const ImportResult imported = ImportTiles(picture, 1);
     if (!imported.ok()) return refuse(Message(imported.failure));
-    const InsertOutcome outcome = session_.InsertOverMark(imported.bytes, FormatOf(patch));
-    if (!outcome.ok()) return refuse(Message(outcome));
-    // Named now, for the ROM they are made from.
-    result.set("question", session_.InsertQuestion(outcome));
-    result.set("rom", Bytes(outcome.plan.rom));
+    // The picture goes into the edited ROM once the user agrees.
+    Session::EditTry tried = session_.TryInsertOverMark(imported.bytes);
+    if (!tried.ok()) return refuse(session_.EditMessage(tried));
+    result.set("question", session_.EditQuestion(tried));
+    pendingInsert_ = std::move(tried);
+    return result;
+  }
+  // After Yes to the insert's question: the edit kept, and the edited ROM
+  // with its patch against the clean ROM: {rom, romName, patch, patchName}
+  // or {message}.
+  val CommitInsert(PatchKind patch) {
+    val result = val::object();
+    if (!pendingInsert_) return result;
+    session_.CommitEdit(std::move(*pendingInsert_));
+    pendingInsert_.reset();
+    result.set("rom", Bytes(session_.EditedBytes()));
     result.set("romName", NewRomFileName(session_.RomName()));
     if (const std::optional<PatchFormat> format = FormatOf(patch)) {
-      result.set("patch", Bytes(outcome.patch));
+      const Session::EditsPatchResult made = session_.EditsPatch(*format);
+      if (!made.ok()) {
+        result.set("message", made.error);
+        return result;
+      }
+      result.set("patch", Bytes(made.patch));
       result.set("patchName", PatchFileName(session_.RomName(), *format));
     }
+    session_.EditsSaved();
+    return result;
+  }
+
+  // --- The editor ------------------------------------------------------------
+  // The picture at the address (the marked tiles, or what the scanner reads
+  // there), before the editor opens: {title, tiles, found, question} where
+  // question is asked when the mark is shorter than what the scanner reads;
+  // or {message}.
+  val EditTarget() {
+    target_ = session_.MarkTarget(NextStreamStart(candidates_, session_.address()));
+    val result = val::object();
+    if (!target_.status.ok()) {
+      result.set("message", Message(target_.status));
+      return result;
+    }
+    result.set("tiles", target_.TileCount());
+    result.set("found", target_.found);
+    if (target_.ShorterThanFound()) result.set("question", ShorterPictureQuestion(target_.TileCount(), target_.found));
+    return result;
+  }
+  // Opens the editor on that picture, or on all the scanner's tiles when
+  // `whole`; its title.
+  std::string EditBegin(bool whole) {
+    if (whole && target_.ShorterThanFound())
+      target_ = session_.TargetAt(target_.mode, target_.address, target_.found,
+                                  NextStreamStart(candidates_, target_.address));
+    editor_.Load(target_.tiles);
+    putBack_ = target_.tiles;
+    return EditorTitle(target_.address, target_.mode, target_.TileCount());
+  }
+  int EditWidth() const { return editor_.Width(); }
+  int EditHeight() const { return editor_.Height(); }
+  int EditColumns() const { return editor_.Columns(); }
+  int EditRoom() const { return target_.room; }
+  std::string EditRoomText() const { return UseRoomText(target_.room); }
+  // The picture at one pixel a pixel as ImageData takes it; cells past the
+  // last tile transparent.
+  val EditPicture() const {
+    const int w = editor_.Width(), h = editor_.Height();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (editor_.InPicture(x, y))
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+              kCanvasColours[static_cast<std::size_t>(editor_.At(x, y))];
+    val picture = val::object();
+    picture.set("width", w);
+    picture.set("height", h);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    picture.set("data", val::global("Uint8ClampedArray").new_(Bytes(bytes, pixels.size() * 4)));
+    return picture;
+  }
+  void BeginStroke() { editor_.BeginStroke(); }
+  void Paint(int x, int y, int shade) { editor_.Paint(x, y, shade); }
+  void Line(int x0, int y0, int x1, int y1, int shade) { editor_.Line(x0, y0, x1, y1, shade); }
+  void EndStroke() { editor_.EndStroke(); }
+  bool Fill(int x, int y, int shade, bool wholePicture) {
+    return editor_.Fill(x, y, shade, wholePicture ? FillScope::kPicture : FillScope::kTile);
+  }
+  int Pick(int x, int y) const { return editor_.Pick(x, y).value_or(-1); }
+  void Select(int col, int row, int cols, int rows) { editor_.Select({col, row, cols, rows}); }
+  val Selection() const {
+    const TileRect r = editor_.Selection();
+    val s = val::object();
+    s.set("col", r.col), s.set("row", r.row), s.set("cols", r.cols), s.set("rows", r.rows);
+    return s;
+  }
+  void Copy() { editor_.Copy(); }
+  bool HasClipboard() const { return editor_.HasClipboard(); }
+  bool Paste() {
+    const TileRect at = editor_.Selection();
+    return editor_.Paste(at.empty() ? 0 : at.col, at.empty() ? 0 : at.row);
+  }
+  bool FlipHorizontal() { return editor_.FlipHorizontal(); }
+  bool FlipVertical() { return editor_.FlipVertical(); }
+  bool Clear(int shade) { return editor_.Clear(shade); }
+  bool Undo() { return editor_.Undo(); }
+  bool Redo() { return editor_.Redo(); }
+  bool CanUndo() const { return editor_.CanUndo(); }
+  bool CanRedo() const { return editor_.CanRedo(); }
+  bool EditUnsaved() const { return editor_.Loaded() && editor_.Tiles() != putBack_; }
+  // The budget of the picture as it is: {text, fits, roomText, costs}.
+  val EditBudget(bool useRoom) {
+    const Budget budget = MeasureBudget(editor_.Tiles(), target_.mode, target_.slot, target_.room, useRoom);
+    val result = val::object();
+    result.set("text", BudgetText(budget));
+    result.set("fits", budget.Fits());
+    result.set("roomText", RoomText(budget));
+    result.set("costs", val::global("Float32Array").new_(emscripten::typed_memory_view(budget.tileCosts.size(),
+                                                                                       budget.tileCosts.data())).call<val>("slice"));
+    return result;
+  }
+  std::string TileCost(int tile) {
+    const Budget budget = MeasureBudget(editor_.Tiles(), target_.mode, target_.slot, target_.room, false);
+    if (tile < 0 || static_cast<std::size_t>(tile) >= budget.tileCosts.size()) return "";
+    return TileCostText(tile, budget.tileCosts[static_cast<std::size_t>(tile)]);
+  }
+  // The picture back into the edited ROM: "" or why not.
+  std::string PutBack(bool useRoom) {
+    if (!editor_.Loaded()) return "";
+    Edit edit;
+    edit.mode = target_.mode;
+    edit.address = target_.address;
+    edit.oldTiles = target_.TileCount();
+    edit.tiles = editor_.Tiles();
+    edit.room = useRoom ? target_.room : 0;
+    Session::EditTry tried = session_.TryEdit(std::move(edit));
+    if (!tried.ok()) return session_.EditMessage(tried);
+    session_.CommitEdit(std::move(tried));
+    putBack_ = editor_.Tiles();
+    return "";
+  }
+  std::string PutBackDone() const {
+    return unpacking::PutBackDone(target_.address, static_cast<std::int32_t>(session_.Edits().size()));
+  }
+  std::string DropEditedQuestion() const { return DropEditedPictureQuestion(); }
+
+  // --- The edits -----------------------------------------------------------
+  val EditLines() const {
+    val list = val::array();
+    for (int i = 0; i < static_cast<int>(session_.Edits().size()); ++i) list.call<void>("push", session_.EditLine(i));
+    return list;
+  }
+  bool RevertEdit(int i) { return session_.RevertEdit(i); }
+  bool UnsavedEdits() const { return session_.UnsavedEdits(); }
+  std::string UnsavedEditsQuestion() const { return session_.UnsavedEditsQuestion(); }
+  // The edited ROM, its patch against the clean ROM, the project: {bytes,
+  // name} or {message}; each marks the edits saved.
+  val SavedEdits(int what, PatchKind patch) {
+    val result = val::object();
+    if (what == 0) {
+      result.set("bytes", Bytes(session_.EditedBytes()));
+      result.set("name", NewRomFileName(session_.RomName()));
+    } else if (what == 1) {
+      const PatchFormat format = FormatOf(patch).value_or(PatchFormat::kBps);
+      const Session::EditsPatchResult made = session_.EditsPatch(format);
+      if (!made.ok()) {
+        result.set("message", made.error);
+        return result;
+      }
+      result.set("bytes", Bytes(made.patch));
+      result.set("name", PatchFileName(session_.RomName(), format));
+    } else {
+      const std::string project = session_.EditsProject();
+      result.set("bytes", Bytes(reinterpret_cast<const std::uint8_t*>(project.data()), project.size()));
+      result.set("name", ProjectFileName(session_.RomName()));
+    }
+    session_.EditsSaved();
     return result;
   }
 
@@ -320,6 +489,10 @@ class Page {
   static std::string Said(const Status& status) { return status.ok() ? "" : Message(status); }
 
   Session session_;
+  std::optional<Session::EditTry> pendingInsert_;  // an insert waiting for its question's answer
+  Session::EditTarget target_;                      // the editor's picture
+  PictureEditor editor_;
+  ByteVector putBack_;                              // the picture as last opened or put back
   std::vector<ScanCandidate> candidates_;  // of the last scan, best first
   std::vector<ScanCandidate> shown_;       // of those, the ones the gallery shows
   std::unique_ptr<Rom> thumbnails_ = std::make_unique<Rom>();
@@ -399,6 +572,44 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("pictureDepth", &Page::PictureDepth)
       .function("guardPicture", &Page::GuardPicture)
       .function("insert", &Page::Insert)
+      .function("commitInsert", &Page::CommitInsert)
+      .function("editTarget", &Page::EditTarget)
+      .function("editBegin", &Page::EditBegin)
+      .function("editWidth", &Page::EditWidth)
+      .function("editHeight", &Page::EditHeight)
+      .function("editColumns", &Page::EditColumns)
+      .function("editRoom", &Page::EditRoom)
+      .function("editRoomText", &Page::EditRoomText)
+      .function("editPicture", &Page::EditPicture)
+      .function("beginStroke", &Page::BeginStroke)
+      .function("paint", &Page::Paint)
+      .function("line", &Page::Line)
+      .function("endStroke", &Page::EndStroke)
+      .function("fill", &Page::Fill)
+      .function("pick", &Page::Pick)
+      .function("select", &Page::Select)
+      .function("selection", &Page::Selection)
+      .function("copy", &Page::Copy)
+      .function("hasClipboard", &Page::HasClipboard)
+      .function("paste", &Page::Paste)
+      .function("flipHorizontal", &Page::FlipHorizontal)
+      .function("flipVertical", &Page::FlipVertical)
+      .function("clear", &Page::Clear)
+      .function("undo", &Page::Undo)
+      .function("redo", &Page::Redo)
+      .function("canUndo", &Page::CanUndo)
+      .function("canRedo", &Page::CanRedo)
+      .function("editUnsaved", &Page::EditUnsaved)
+      .function("editBudget", &Page::EditBudget)
+      .function("tileCost", &Page::TileCost)
+      .function("putBack", &Page::PutBack)
+      .function("putBackDone", &Page::PutBackDone)
+      .function("dropEditedQuestion", &Page::DropEditedQuestion)
+      .function("editLines", &Page::EditLines)
+      .function("revertEdit", &Page::RevertEdit)
+      .function("unsavedEdits", &Page::UnsavedEdits)
+      .function("unsavedEditsQuestion", &Page::UnsavedEditsQuestion)
+      .function("savedEdits", &Page::SavedEdits)
       .function("setCandidates", &Page::SetCandidates)
       .function("hasCandidates", &Page::HasCandidates)
       .function("shown", &Page::Shown)

@@ -22,6 +22,9 @@
   const app = { module, core, dialogs, view };
   const gallery = new Gallery(module, core, goToShown);
   const pictures = new PicturesIn(app);
+  const editor = new EditorPanel(app);
+  const edits = new EditsPanel(app);
+  app.editsChanged = () => edits.render();
 
   // A decode pass, then the drawing; a failure is shown and nothing drawn.
   function pass() {
@@ -32,6 +35,7 @@
     }
     view.render();
   }
+  app.pass = pass;
 
   function whenOpen(action) {
     return (...args) => {
@@ -67,8 +71,11 @@
     if (bytes) app.openBytes(file.name, bytes);
   }
 
-  app.openBytes = (name, bytes) => {
+  app.openBytes = async (name, bytes) => {
     dialogs.dropQuestion();
+    // What is not saved goes only when the user agrees.
+    if (editor.open && core.editUnsaved() && !(await dialogs.ask(core.dropEditedQuestion()))) return;
+    if (core.romOpen() && core.unsavedEdits() && !(await dialogs.ask(core.unsavedEditsQuestion()))) return;
     const failed = core.open(name, bytes);
     if (failed) {
       dialogs.showMessage(failed);
@@ -76,9 +83,15 @@
     }
     $('rom-name').textContent = name;
     document.title = `${name} — Tarvassa UnPacking`;
+    $('editor').hidden = true;
+    edits.render();
     view.render();
     gallery.scan(bytes);
   };
+  // Leaving the page with edits not saved: the browser asks.
+  window.addEventListener('beforeunload', (event) => {
+    if (core.romOpen() && core.unsavedEdits()) event.preventDefault();
+  });
 
   $('rom-file').addEventListener('change', () => {
     const file = $('rom-file').files[0];
@@ -188,6 +201,10 @@
     $('picture-file').value = '';
     $('picture-file').click();
   }));
+  $('edit-picture').addEventListener('click', whenOpen(() => editor.edit()));
+  // A double-click on a tile: its clicks marked every tile up to it, and
+  // that picture opens in the editor.
+  view.canvas.addEventListener('dblclick', whenOpen(() => editor.edit()));
   $('picture-file').addEventListener('change', () => {
     const file = $('picture-file').files[0];
     if (file) pictures.insert(file);
@@ -213,6 +230,8 @@
   document.addEventListener('keydown', whenOpen((event) => {
     if (event.target instanceof HTMLInputElement || event.target instanceof HTMLSelectElement) return;
     if (dialogs.open) return;
+    // The editor's keys while it is open and the pointer or focus is in it.
+    if (editor.open && document.getElementById('editor').contains(document.activeElement) && editor.key(event)) return;
     if (keySteps[event.key]) {
       event.preventDefault();
       core.move(keySteps[event.key]);

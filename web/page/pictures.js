@@ -1,7 +1,8 @@
 'use strict';
 // A picture put back: the file read as import reads it (its header first,
 // then the browser's decoding of bytes the core has guarded), then the
-// core's insert, the question, the downloads of the new ROM and its patch.
+// core's insert, the question, the downloads of the edited ROM and its
+// patch against the clean ROM.
 class PicturesIn {
   constructor(app) {
     this.app = app;
@@ -44,14 +45,23 @@ class PicturesIn {
       dialogs.showMessage(module.notAPicture());
       return;
     }
+    const tried = core.insert(new Uint8Array(pixels.data.buffer), pixels.width, pixels.height, guarded.marker);
+    if (tried.message) {
+      dialogs.showMessage(tried.message);
+      return;
+    }
+    // The question is answered No if another ROM is opened meanwhile.
+    if (!(await dialogs.ask(tried.question))) return;
+    // The picture goes into the edited ROM; it and the patch against the
+    // clean ROM are downloaded.
     const patch = [module.PatchKind.none, module.PatchKind.bps, module.PatchKind.ips][Number(this.$('patch-format').value)];
-    const result = core.insert(new Uint8Array(pixels.data.buffer), pixels.width, pixels.height, patch, guarded.marker);
+    const result = core.commitInsert(patch);
+    this.app.editsChanged();
+    this.app.pass();
     if (result.message) {
       dialogs.showMessage(result.message);
       return;
     }
-    // The question is answered No if another ROM is opened meanwhile.
-    if (!(await dialogs.ask(result.question))) return;
     Downloads.bytes(result.romName, result.rom);
     if (result.patch) Downloads.bytes(result.patchName, result.patch);
     if (await dialogs.ask(module.openNewRomQuestion(result.romName))) this.app.openBytes(result.romName, result.rom);

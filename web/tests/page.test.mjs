@@ -299,6 +299,132 @@ describe('the page opened from disk', () => {
   });
 });
 
+describe('the translator\'s loop in the page', () => {
+  // A click on pixel (x, y) of the editor's picture, at its zoom.
+  async function clickPixel(page, x, y) {
+    const box = await (await page.$('#editor-canvas')).boundingBox();
+    const zoom = Number(await page.$eval('#editor-zoom', (s) => s.value));
+    await page.mouse.click(box.x + x * zoom + zoom / 2, box.y + y * zoom + zoom / 2);
+  }
+  const budget = (page) => text(page, 'budget');
+
+  test('two letters and a pixel edited, a stroke undone, both put back, one patch', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+
+    // The alphabet, without a mark: the editor takes what the scanner reads.
+    await goTo(page, 3, 'h020000');
+    await page.click('#edit-picture');
+    await page.waitForSelector('#editor:not([hidden])');
+    assert.match(await text(page, 'editor-title'), /^Картинка h020000, режим 3, 256 тайлов$/);
+    const budgets = [await budget(page)];
+    assert.equal(budgets[0], '1\u00A0580 из 1\u00A0580 байт, свободно 0');
+    // Two letters (Б and В, 2 x 2 tiles each) cleared to the paper: the
+    // paper's shade, the select tool, a drag over each letter, Delete.
+    await page.focus('#editor-canvas');
+    await page.keyboard.press('4');
+    await page.keyboard.press('s');
+    const canvasBox = await (await page.$('#editor-canvas')).boundingBox();
+    const at = (x, y) => [canvasBox.x + x * 4 + 2, canvasBox.y + y * 4 + 2];
+    for (const col of [2, 4]) {
+      await page.mouse.move(...at(col * 8 + 3, 8 + 3));
+      await page.mouse.down();
+      await page.mouse.move(...at(col * 8 + 11, 16 + 3), { steps: 4 });
+      await page.mouse.up();
+      assert.deepEqual(await page.evaluate(() => document.getElementById('editor-canvas').dataset.selection), `${col},1,2,2`);
+      await page.keyboard.press('Delete');
+      budgets.push(await budget(page));
+      assert.notEqual(budgets.at(-1), budgets.at(-2), 'the budget follows each change');
+    }
+    // A pencil stroke, then undone: the budget as before it.
+    await page.keyboard.press('b');
+    await page.keyboard.press('1');
+    const box = await (await page.$('#editor-canvas')).boundingBox();
+    await page.mouse.move(box.x + 40 * 4 + 2, box.y + 12 * 4 + 2);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 60 * 4 + 2, box.y + 12 * 4 + 2, { steps: 10 });
+    await page.mouse.up();
+    assert.notEqual(await budget(page), budgets.at(-1));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    assert.equal(await budget(page), budgets.at(-1));
+    await page.click('#editor-costs');
+    await shoot(page, 'editor-alphabet');
+    await page.click('#editor-put-back');
+    assert.match(await text(page, 'editor-hint'), /^Картинка h020000 вставлена\. Правок: 1/);
+
+    // The title: one pixel that makes its stream shorter.
+    await goTo(page, 1, 'h000000');
+    await page.click('#edit-picture');
+    const before = await budget(page);
+    await page.focus('#editor-canvas');
+    await page.keyboard.press('4');
+    await page.keyboard.press('b');
+    await clickPixel(page, 9, 0);
+    assert.notEqual(await budget(page), before);
+    assert.match(await budget(page), /свободно [1-9]/);
+    await page.click('#editor-put-back');
+    assert.equal(await page.$$eval('#edits-list li', (items) => items.length), 2);
+
+    // One BPS patch, the edited ROM and the project.
+    await page.select('#edits-patch-format', '0');
+    await page.click('#save-patch');
+    const patch = await downloaded(page, 'demo.bps');
+    await page.click('#save-rom');
+    const rom = await downloaded(page, 'demo-new.gbc');
+    await page.click('#save-project');
+    const project = await downloaded(page, 'demo-translation.json');
+    await shoot(page, 'editor-edits');
+    for (const [name, bytes] of [['page.bps', patch], ['page.json', project]]) fs.writeFileSync(path.join(work, name), bytes);
+    const patched = runCli(['patch', demoRom, path.join(work, 'page.bps'), '--output', path.join(work, 'page-patched.gbc')]);
+    assert.equal(patched.status, 0, patched.err);
+    assert.deepEqual(fs.readFileSync(path.join(work, 'page-patched.gbc')), rom);
+    const built = runCli(['build', path.join(work, 'page.json'), demoRom, '--output', path.join(work, 'page-built.gbc')]);
+    assert.equal(built.status, 0, built.err);
+    assert.deepEqual(fs.readFileSync(path.join(work, 'page-built.gbc')), rom);
+    // Its pictures decode to the edited pixels: the letters all paper, the
+    // title's pixel (9, 0) white.
+    fs.writeFileSync(path.join(work, 'page-new.gbc'), rom);
+    runCli(['decode', path.join(work, 'page-new.gbc'), '--mode', '3', '--address', 'h020000', '--output', path.join(work, 'a.bin')]);
+    const alphabet = fs.readFileSync(path.join(work, 'a.bin'));
+    for (const tile of [18, 19, 20, 21, 34, 35, 36, 37])
+      assert.ok(alphabet.subarray(tile * 16, tile * 16 + 16).every((b) => b === 0xff), `letter tile ${tile}`);
+    runCli(['decode', path.join(work, 'page-new.gbc'), '--mode', '1', '--address', 'h000000', '--output', path.join(work, 't.bin')]);
+    const title = fs.readFileSync(path.join(work, 't.bin'));
+    assert.equal(title[16] & 0x40, 0x40);
+    assert.equal(title[17] & 0x40, 0x40);
+
+    // Opening another ROM with an edit not saved asks first; No keeps it.
+    await page.click('#edits-list li button');
+    const other = path.join(work, 'other.gbc');
+    fs.copyFileSync(demoRom, other);
+    await (await page.$('#rom-file')).uploadFile(other);
+    assert.match(await answer(page, false), /^Правок, которые не сохранены: 1/);
+    assert.equal(await page.$$eval('#edits-list li', (items) => items.length), 1);
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('an edit that does not fit is refused and changes nothing', async () => {
+    const { page } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    await goTo(page, 2, 'h010000');
+    await page.click('#edit-picture');
+    await page.focus('#editor-canvas');
+    // Noise: every other pixel of a row in another shade.
+    await page.keyboard.press('b');
+    for (let x = 0; x < 128; x += 2) {
+      await page.keyboard.press(String(1 + (x / 2) % 4));
+      await clickPixel(page, x, 5);
+    }
+    assert.match(await budget(page), /сверх места [1-9]/);
+    assert.equal(await page.$eval('#editor-put-back', (b) => b.disabled), true);
+    assert.equal(await page.$$eval('#edits-list li', (items) => items.length), 0);
+    await page.close();
+  });
+});
+
 describe('the page in each language', () => {
   const captions = (page) => page.$$eval('.cell .caption', (all) => all.map((c) => c.textContent));
   const chosen = (page) => page.evaluate(() => localStorage.getItem('unpacking-language'));
