@@ -432,7 +432,7 @@ confidence %5</translation>
         </message>
         <message>
             <source>Применяет правки проекта перевода к чистому рому по порядку и пишет новый ром, патч или оба. Ром должен быть тем, для которого сделан проект (размер и CRC-32). Каждая правка сжимает свои тайлы и встаёт на место старых данных, как это делает insert, и должна там поместиться; правки, чьи данные делят байты, отказываются. Общая контрольная сумма заголовка пересчитывается. При любой ошибке ничего не пишется.</source>
-            <translation>Applies the edits of a translation project to the clean ROM in order and writes a new ROM, a patch or both. The ROM must be the one the project was made for (size and CRC-32). Each edit compresses its tiles and takes the place of the old data, as insert does, and must fit there; edits whose data share bytes are refused. The header&apos;s global checksum is recomputed. On any error nothing is written.</translation>
+            <translation>Applies the edits of a translation project to the clean ROM in order and writes a new ROM, a patch or both. The ROM must be the one the project was made for (size and CRC-32). Each edit compresses its tiles and takes the place of the old data, as insert does, and must fit there; edits whose data share bytes are refused. The header's global checksum is recomputed. On any error nothing is written.</translation>
         </message>
         <message>
             <source>ПРОЕКТ</source>
@@ -518,7 +518,7 @@ Commands:
            a new ROM or a patch
 
 --lang ru or --lang en with any command sets the language of the texts; without it
-the system&apos;s (LC_ALL, LC_MESSAGES, LANG), and Russian if that is neither.
+the system's (LC_ALL, LC_MESSAGES, LANG), and Russian if that is neither.
 
 Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
@@ -903,6 +903,142 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>Адрес начала: десятичный, 0x… или h00002B; Enter переходит</source>
             <translation>Start address: decimal, 0x… or h00002B; Enter goes there</translation>
         </message>
+        <message>
+            <source>Отменить правку</source>
+            <translation>Revert edit</translation>
+        </message>
+        <message>
+            <source>Есть несохранённые правки.</source>
+            <translation>There are unsaved edits.</translation>
+        </message>
+        <message>
+            <source>Все правки сохранены.</source>
+            <translation>All edits are saved.</translation>
+        </message>
+        <message>
+            <source>Редактировать…</source>
+            <translation>Edit…</translation>
+        </message>
+        <message>
+            <source>Карандаш (B)</source>
+            <translation>Pencil (B)</translation>
+        </message>
+        <message>
+            <source>Заливка тайла (F)</source>
+            <translation>Fill tile (F)</translation>
+        </message>
+        <message>
+            <source>Заливка картинки (Shift+F)</source>
+            <translation>Fill picture (Shift+F)</translation>
+        </message>
+        <message>
+            <source>Пипетка (I)</source>
+            <translation>Eyedropper (I)</translation>
+        </message>
+        <message>
+            <source>Выбор тайлов (S)</source>
+            <translation>Select tiles (S)</translation>
+        </message>
+        <message>
+            <source>Цвет:</source>
+            <translation>Shade:</translation>
+        </message>
+        <message>
+            <source>Копировать</source>
+            <translation>Copy</translation>
+        </message>
+        <message>
+            <source>Вставить</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <source>Отразить ↔</source>
+            <translation>Flip ↔</translation>
+        </message>
+        <message>
+            <source>Отразить ↕</source>
+            <translation>Flip ↕</translation>
+        </message>
+        <message>
+            <source>Очистить</source>
+            <translation>Clear</translation>
+        </message>
+        <message>
+            <source>Отменить</source>
+            <translation>Undo</translation>
+        </message>
+        <message>
+            <source>Повторить</source>
+            <translation>Redo</translation>
+        </message>
+        <message>
+            <source>Сетка тайлов (G)</source>
+            <translation>Tile grid (G)</translation>
+        </message>
+        <message>
+            <source>Цена тайлов</source>
+            <translation>Tile costs</translation>
+        </message>
+        <message>
+            <source>Вставить в ром</source>
+            <translation>Put back into the ROM</translation>
+        </message>
+        <message>
+            <source>Правки</source>
+            <translation>Edits</translation>
+        </message>
+        <message>
+            <source>Сохранить ром…</source>
+            <translation>Save ROM…</translation>
+        </message>
+        <message>
+            <source>Сохранить патч…</source>
+            <translation>Save patch…</translation>
+        </message>
+        <message>
+            <source>Сохранить проект…</source>
+            <translation>Save project…</translation>
+        </message>
+        <message>
+            <source>Править выделенные тайлы (или картинку, которую читает сканер) в редакторе; двойной щелчок по тайлу — то же</source>
+            <translation>Edit the marked tiles (or the picture the scanner reads) in the editor; a double-click on a tile does the same</translation>
+        </message>
+        <message>
+            <source>Копировать выбранные тайлы (Ctrl+C)</source>
+            <translation>Copy the selected tiles (Ctrl+C)</translation>
+        </message>
+        <message>
+            <source>Вставить скопированное в начало выбора (Ctrl+V)</source>
+            <translation>Paste what was copied at the start of the selection (Ctrl+V)</translation>
+        </message>
+        <message>
+            <source>Отразить выбор слева направо (H)</source>
+            <translation>Flip the selection left to right (H)</translation>
+        </message>
+        <message>
+            <source>Отразить выбор сверху вниз (V)</source>
+            <translation>Flip the selection top to bottom (V)</translation>
+        </message>
+        <message>
+            <source>Залить выбор текущим цветом (Delete)</source>
+            <translation>Fill the selection with the current shade (Delete)</translation>
+        </message>
+        <message>
+            <source>Отменить (Ctrl+Z)</source>
+            <translation>Undo (Ctrl+Z)</translation>
+        </message>
+        <message>
+            <source>Повторить (Ctrl+Shift+Z, Ctrl+Y)</source>
+            <translation>Redo (Ctrl+Shift+Z, Ctrl+Y)</translation>
+        </message>
+        <message>
+            <source>Тайлы, которые стоят больше байт потока, окрашены сильнее</source>
+            <translation>Tiles that cost more stream bytes are shaded stronger</translation>
+        </message>
+        <message>
+            <source>Сжать картинку и поставить на место старой (Ctrl+Enter)</source>
+            <translation>Compress the picture and put it in place of the old one (Ctrl+Enter)</translation>
+        </message>
     </context>
     <context>
         <name>Project</name>
@@ -916,11 +1052,11 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>В проекте нет базового рома: нужны "base": {"size": …, "crc32": "…"}.</source>
-            <translation>The project names no base ROM: &quot;base&quot;: {&quot;size&quot;: …, &quot;crc32&quot;: &quot;…&quot;} is needed.</translation>
+            <translation>The project names no base ROM: "base": {"size": …, "crc32": "…"} is needed.</translation>
         </message>
         <message>
             <source>В проекте нет списка правок "edits".</source>
-            <translation>The project has no list of edits, &quot;edits&quot;.</translation>
+            <translation>The project has no list of edits, "edits".</translation>
         </message>
         <message>
             <source>адрес не понят</source>
@@ -932,19 +1068,19 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>"old_tiles" — число тайлов старой картинки, от 1 до %1</source>
-            <translation>&quot;old_tiles&quot; is the number of tiles of the old picture, 1 to %1</translation>
+            <translation>"old_tiles" is the number of tiles of the old picture, 1 to %1</translation>
         </message>
         <message>
             <source>"room" — число байт заполнителя</source>
-            <translation>&quot;room&quot; is a number of bytes of padding</translation>
+            <translation>"room" is a number of bytes of padding</translation>
         </message>
         <message>
             <source>тайлы задаёт ровно одно из "picture", "tiles" и "tiles_base64"</source>
-            <translation>exactly one of &quot;picture&quot;, &quot;tiles&quot; and &quot;tiles_base64&quot; gives the tiles</translation>
+            <translation>exactly one of "picture", "tiles" and "tiles_base64" gives the tiles</translation>
         </message>
         <message>
             <source>"tiles_base64" — не base64</source>
-            <translation>&quot;tiles_base64&quot; is not base64</translation>
+            <translation>"tiles_base64" is not base64</translation>
         </message>
         <message>
             <source>путь к файлу тайлов должен быть непустой строкой</source>
@@ -952,7 +1088,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>"scale" — масштаб картинки от 1 до 16</source>
-            <translation>&quot;scale&quot; is the scale of the picture, 1 to 16</translation>
+            <translation>"scale" is the scale of the picture, 1 to 16</translation>
         </message>
         <message>
             <source>Проект сделан для другого рома: %1 байт, CRC-32 %2, а этот ром — %3 байт, CRC-32 %4.</source>
@@ -1114,7 +1250,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>Правок нет: картинки вставляются из редактора (меню тайлов, «Редактировать…»).</source>
-            <translation>No edits: pictures are put back from the editor (the tile menu, &quot;Edit…&quot;).</translation>
+            <translation>No edits: pictures are put back from the editor (the tile menu, "Edit…").</translation>
         </message>
         <message>
             <source>Есть несохранённые правки.</source>

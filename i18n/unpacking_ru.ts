@@ -1106,6 +1106,18 @@
     <context>
         <name>Page</name>
         <message>
+            <source>Отменить правку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Есть несохранённые правки.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Все правки сохранены.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.</source>
             <translation type="unfinished" />
         </message>
@@ -1138,6 +1150,10 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Редактировать…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Вставить картинку…</source>
             <translation type="unfinished" />
         </message>
@@ -1155,6 +1171,90 @@
         </message>
         <message>
             <source>Щелчок по тайлу выделяет всё до него; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Карандаш (B)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Заливка тайла (F)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Заливка картинки (Shift+F)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Пипетка (I)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Выбор тайлов (S)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвет:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Копировать</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить ↔</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить ↕</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Очистить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отменить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Повторить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сетка тайлов (G)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цена тайлов</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить в ром</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закрыть</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Правки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить ром…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить патч…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сохранить проект…</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1183,10 +1283,6 @@
         </message>
         <message>
             <source>режим 3</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Закрыть</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1231,6 +1327,46 @@
         </message>
         <message>
             <source>Адрес начала: десятичный, 0x… или h00002B; Enter переходит</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Править выделенные тайлы (или картинку, которую читает сканер) в редакторе; двойной щелчок по тайлу — то же</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Копировать выбранные тайлы (Ctrl+C)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Вставить скопированное в начало выбора (Ctrl+V)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить выбор слева направо (H)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отразить выбор сверху вниз (V)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Залить выбор текущим цветом (Delete)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отменить (Ctrl+Z)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Повторить (Ctrl+Shift+Z, Ctrl+Y)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлы, которые стоят больше байт потока, окрашены сильнее</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сжать картинку и поставить на место старой (Ctrl+Enter)</source>
             <translation type="unfinished" />
         </message>
     </context>
