@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/budget.h"
+#include "core/picture_editor.h"
 #include "engine/decode.h"
 #include "engine/encode.h"
 #include "files/files.h"
@@ -193,6 +195,33 @@ void BM_DemoArtwork(benchmark::State& st) {
   if (IsFlagLZ(mode)) st.counters["greedy_bytes"] = static_cast<double>(truth::Compress(tiles, mode, truth::Style::kGreedyNearest).size());
 }
 BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The editor's budget after a stroke: one pixel of a demo picture (256
+// tiles) changed, the picture compressed by its mode's optimal compressor
+// and each tile's cost worked out, as every change in the editor does. The
+// frame it must fit is 16 ms; BM_Decode (a pass, which every step button
+// runs) is the floor to read it against.
+void BM_Budget(benchmark::State& st) {
+  const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
+  auto rom = std::make_unique<unpacking::Rom>();
+  if (!LoadRom(UNPACKING_DEMO_ROM, *rom).ok()) {
+    st.SkipWithError("no demo ROM");
+    return;
+  }
+  Decode(rom->workspace, mode, (ModeNumber(mode) - 1) * 0x010000);
+  PictureEditor editor;
+  editor.Load(Bytes(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * kTileBytes));
+  int x = 0;
+  for (auto _ : st) {
+    editor.BeginStroke();
+    editor.Paint(x % 128, (x / 128) % 128, (editor.At(x % 128, (x / 128) % 128) + 1) % 4);
+    editor.EndStroke();
+    ++x;
+    const Budget budget = MeasureBudget(editor.Tiles(), mode, 1580, 0, false);
+    benchmark::DoNotOptimize(budget.newSize);
+  }
+}
+BENCHMARK(BM_Budget)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The scanner on a 4 MiB ground-truth ROM that no constant was tuned on
 // (seed 101; the tuning used seeds 1 to 3), all modes, every core.

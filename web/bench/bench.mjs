@@ -62,6 +62,43 @@ for (let mode = 1; mode <= 3; ++mode) {
   await page.click('#mode');
 }
 
+// The editor's budget after a stroke, per mode: a click of the pencil on
+// the demo's picture (256 tiles), which compresses the picture in the core,
+// works out each tile's cost and draws it all again. It must fit a frame
+// (16 ms).
+const kPictures = [[1, 'h000000'], [2, 'h010000'], [3, 'h020000']];
+for (const [mode, address] of kPictures) {
+  while (Number(await page.$eval('#mode', (b) => b.textContent)) !== mode) await page.click('#mode');
+  await page.$eval('#address', (field, value) => (field.value = value), address);
+  await page.focus('#address');
+  await page.keyboard.press('Enter');
+  await page.$eval('#edit-picture', (b) => b.click());
+  // The strokes of the mode before are dropped when the page asks.
+  await page.waitForFunction((a) => document.getElementById('editor-title').textContent.includes(a) ||
+                                    !document.getElementById('question').hidden, {}, address);
+  if (await page.$eval('#question', (q) => !q.hidden)) await page.click('#question-yes');
+  await page.waitForFunction((a) => document.getElementById('editor-title').textContent.includes(a), {}, address);
+  const runs = [];
+  for (let run = 0; run < 5; ++run)
+    runs.push(await page.evaluate(() => {
+      const canvas = document.getElementById('editor-canvas');
+      const box = canvas.getBoundingClientRect();
+      const times = [];
+      for (let i = 0; i < 40; ++i) {
+        const at = { clientX: box.left + 4 * (i % 128) + 2, clientY: box.top + 4 * (i % 7) + 2, button: 0, pointerId: 1 };
+        const begin = performance.now();
+        canvas.dispatchEvent(new PointerEvent('pointerdown', at));
+        canvas.dispatchEvent(new PointerEvent('pointerup', at));
+        times.push(performance.now() - begin);
+      }
+      return times.sort((a, b) => a - b)[20];
+    }));
+  console.log(`mode ${mode}: the budget after a stroke, drawn: ${median(runs).toFixed(2)} ms (runs ${spread(runs)})`);
+}
+// Closed with its strokes dropped, so that opening the ROM again asks nothing.
+await page.$eval('#editor-close', (b) => b.click());
+if (await page.$eval('#question', (q) => !q.hidden)) await page.click('#question-yes');
+
 // The scan in the worker, from the ROM's opening to its candidates.
 const scanSeconds = [];
 for (let run = 0; run < 3; ++run) {

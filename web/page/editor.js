@@ -158,7 +158,13 @@ class EditorPanel {
   pressed(event) {
     if (event.button !== 0) return;
     const p = this.pixelAt(event);
-    this.canvas.setPointerCapture(event.pointerId);
+    // Strokes go on outside the canvas; a pointer the browser does not know
+    // (a synthetic one) is simply not captured.
+    try {
+      this.canvas.setPointerCapture(event.pointerId);
+    } catch {
+      // Nothing to capture.
+    }
     if (this.tool === 'pencil') {
       this.core.beginStroke();
       this.core.paint(p.x, p.y, this.shade);
