@@ -1,7 +1,6 @@
 #include "core/budget.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/messages.h"
 #include "core/text.h"
@@ -53,9 +52,10 @@ std::string UseRoomText(std::int32_t room) {
 }
 
 std::string TileCostText(int tile, float cost) {
-  char figure[32];
-  std::snprintf(figure, sizeof figure, "%.1f", static_cast<double>(cost));
-  return Fill(Tr("Budget", "Тайл %1: %2 байт потока"), {std::to_string(tile), figure});
+  // Whole bytes: a flag byte's share makes a tile's cost a fraction, which
+  // is no help in choosing what to simplify.
+  return Fill(Tr("Budget", "Тайл %1: около %2 байт потока"),
+              {std::to_string(tile), std::to_string(static_cast<long>(std::lround(cost)))});
 }
 
 }  // namespace unpacking

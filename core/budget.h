@@ -34,7 +34,7 @@ std::string BudgetText(const Budget& budget);
 std::string RoomText(const Budget& budget);
 // The offer to take that padding: "занять и заполнитель за потоком (120 байт)".
 std::string UseRoomText(std::int32_t room);
-// What a tile costs, for the pointer's hint: "Тайл 37: 14,2 байта потока".
+// What a tile costs, for the pointer's hint: "Тайл 37: около 14 байт потока".
 std::string TileCostText(int tile, float cost);
 // A number with its thousands apart, as the budget shows them: "1 566".
 std::string GroupedNumber(std::int64_t n);

@@ -31,6 +31,8 @@ int FuzzInsert(const std::uint8_t* data, std::size_t size);
 int FuzzFiles(const std::uint8_t* data, std::size_t size);
 // Patches. Layout: [source size: 2][source...][patch...].
 int FuzzPatch(const std::uint8_t* data, std::size_t size);
+// The translation project file. Layout: the file's text.
+int FuzzProject(const std::uint8_t* data, std::size_t size);
 
 Seeds DecodeSeeds();
 Seeds CompressSeeds();
@@ -40,6 +42,7 @@ Seeds ScanSeeds();
 Seeds InsertSeeds();
 Seeds FilesSeeds();
 Seeds PatchSeeds();
+Seeds ProjectSeeds();
 
 struct TargetInfo {
   const char* name;  // also the folder of its corpus and of its findings
@@ -57,6 +60,7 @@ inline const TargetInfo kTargets[] = {
     {"insert", FuzzInsert, InsertSeeds, 1 << 16},
     {"files", FuzzFiles, FilesSeeds, 1 << 16},
     {"patch", FuzzPatch, PatchSeeds, 1 << 16},
+    {"project", FuzzProject, ProjectSeeds, 1 << 16},
 };
 
 }  // namespace unpacking::fuzz

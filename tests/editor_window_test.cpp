@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolButton>
 
 #include "core/budget.h"
 #include "tests/window_fixture.h"
@@ -74,6 +75,10 @@ TEST_F(EditorWindowTest, TwoLettersAndAPixelPutBackAsOnePatch) {
   // paper's shade, the select tool, a drag over each letter, Delete.
   QTest::keyClick(editor, Qt::Key_4);
   QTest::keyClick(editor, Qt::Key_S);
+  // The picker shows the shade and the tool, each on its own.
+  EXPECT_TRUE(editor->findChild<QToolButton*>("Shade3")->isChecked());
+  EXPECT_TRUE(editor->findChild<QToolButton*>("SelectTool")->isChecked());
+  EXPECT_FALSE(editor->findChild<QToolButton*>("PencilTool")->isChecked());
   std::vector<QString> budgets{opened};
   for (int col : {2, 4}) {
     DragPixels(editor, QPoint(col * 8 + 3, 8 + 3), QPoint(col * 8 + 11, 16 + 3));

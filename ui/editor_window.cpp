@@ -1,5 +1,6 @@
 #include "ui/editor_window.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -44,8 +45,8 @@ QToolButton* EditorWindow::ToolButton(const char* name, Tool tool) {
   auto* button = new QToolButton(this);
   button->setObjectName(name);
   button->setCheckable(true);
-  button->setAutoExclusive(true);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolGroup_->addButton(button);
   connect(button, &QToolButton::clicked, this, [this, tool] { SetTool(tool); });
   return button;
 }
@@ -73,7 +74,10 @@ void EditorWindow::CreateControls() {
   connect(canvas_, &PictureCanvas::released, this, &EditorWindow::Released);
   connect(canvas_, &PictureCanvas::hovered, this, &EditorWindow::Hovered);
 
-  // Tools, then the shades, then the commands.
+  // Tools, then the shades, then the commands; one tool and one shade at a
+  // time, each group on its own.
+  toolGroup_ = new QButtonGroup(this);
+  shadeGroup_ = new QButtonGroup(this);
   auto* toolsRow = new QHBoxLayout;
   tools_ = {ToolButton("PencilTool", Tool::kPencil), ToolButton("FillTileTool", Tool::kFillTile),
             ToolButton("FillPictureTool", Tool::kFillPicture), ToolButton("PickTool", Tool::kPick),
@@ -86,7 +90,7 @@ void EditorWindow::CreateControls() {
     auto* b = new QToolButton(this);
     b->setObjectName(QString("Shade%1").arg(shade));
     b->setCheckable(true);
-    b->setAutoExclusive(true);
+    shadeGroup_->addButton(b);
     b->setIcon(Swatch(shade));
     b->setText(QString::number(shade + 1));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -92,6 +93,8 @@ class EditorWindow : public QWidget {
 
   PictureCanvas* canvas_;
   QScrollArea* scroll_;
+  QButtonGroup* toolGroup_;
+  QButtonGroup* shadeGroup_;
   std::array<QToolButton*, 5> tools_{};
   std::array<QToolButton*, 4> shades_{};
   QLabel* shadeLabel_;
