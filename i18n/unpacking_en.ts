@@ -20,8 +20,8 @@
             <translation>also take the padding after the stream (%1 bytes)</translation>
         </message>
         <message>
-            <source>Тайл %1: %2 байт потока</source>
-            <translation>Tile %1: %2 stream bytes</translation>
+            <source>Тайл %1: около %2 байт потока</source>
+            <translation>Tile %1: about %2 stream bytes</translation>
         </message>
     </context>
     <context>

@@ -20,7 +20,7 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Тайл %1: %2 байт потока</source>
+            <source>Тайл %1: около %2 байт потока</source>
             <translation type="unfinished" />
         </message>
     </context>
