@@ -395,6 +395,18 @@ TEST(ProjectTest, BadFilesAreRefusedWithTheReason) {
     EXPECT_FALSE(read.project) << c.text;
     EXPECT_NE(read.error.find(c.says), std::string::npos) << c.text << "\n" << read.error;
   }
+  // Numbers as JSON writes them, and nothing else.
+  const struct {
+    const char* text;
+    std::optional<double> value;
+  } numbers[] = {{"0", 0}, {"-0", 0}, {"262144", 262144}, {"1e3", 1000}, {"1.5E+1", 15}, {"25e-1", 2.5},
+                 {"01", std::nullopt}, {"+1", std::nullopt}, {".5", std::nullopt}, {"1.", std::nullopt},
+                 {"1e", std::nullopt}, {"0x10", std::nullopt}, {"1e999", std::nullopt}, {"NaN", std::nullopt}};
+  for (const auto& n : numbers) {
+    const json::ParseResult parsed = json::Parse(n.text);
+    ASSERT_EQ(parsed.value.has_value(), n.value.has_value()) << n.text;
+    if (n.value) EXPECT_EQ(*parsed.value->number(), *n.value) << n.text;
+  }
   // Nesting past the limit is refused, not followed down the stack.
   EXPECT_FALSE(json::Parse(std::string(100000, '[') + std::string(100000, ']')).value);
   EXPECT_TRUE(json::Parse(std::string(60, '[') + std::string(60, ']')).value);
