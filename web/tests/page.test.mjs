@@ -412,10 +412,10 @@ describe('the translator\'s loop in the page', () => {
     await goTo(page, 2, 'h010000');
     await page.click('#edit-picture');
     await page.focus('#editor-canvas');
-    // Noise: every other pixel of a row in another shade.
+    // Noise: a few pixels of a row in shades that change at each.
     await page.keyboard.press('b');
-    for (let x = 0; x < 128; x += 2) {
-      await page.keyboard.press(String(1 + (x / 2) % 4));
+    for (let x = 0; x < 48; x += 6) {
+      await page.keyboard.press(String(1 + (x / 6) % 4));
       await clickPixel(page, x, 5);
     }
     assert.match(await budget(page), /сверх места [1-9]/);

@@ -100,7 +100,11 @@ export async function openPage(browser, url, downloads, languages = ['ru-RU', 'r
       const name = this.download;
       window.unpackingDownloads[name] = null;
       blobs.get(this.href).arrayBuffer().then((buffer) => {
-        window.unpackingDownloads[name] = Array.from(new Uint8Array(buffer));
+        // Kept as base64: an array of numbers crosses to the test slowly.
+        const bytes = new Uint8Array(buffer);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        window.unpackingDownloads[name] = btoa(text);
       });
       return undefined;
     };
@@ -127,7 +131,7 @@ export async function openPage(browser, url, downloads, languages = ['ru-RU', 'r
 // Waits until the page has downloaded `name` whole, and returns its bytes;
 // the name is then forgotten, so that the next download of it is waited for.
 export async function downloaded(page, name, timeoutMs = 10000) {
-  await page.waitForFunction((n) => Array.isArray(window.unpackingDownloads[n]), { timeout: timeoutMs }, name)
+  await page.waitForFunction((n) => typeof window.unpackingDownloads[n] === 'string', { timeout: timeoutMs }, name)
     .catch(async () => {
       const names = await page.evaluate(() => Object.keys(window.unpackingDownloads));
       throw new Error(`no download ${name}: ${names.join(', ')}`);
@@ -137,7 +141,7 @@ export async function downloaded(page, name, timeoutMs = 10000) {
     delete window.unpackingDownloads[n];
     return kept;
   }, name);
-  return Buffer.from(bytes);
+  return Buffer.from(bytes, 'base64');
 }
 
 // The names the page has downloaded and not yet been asked for.
@@ -145,27 +149,38 @@ export function downloadNames(page) {
   return page.evaluate(() => Object.keys(window.unpackingDownloads));
 }
 
+// Pixels cross from the browser as base64 (a megabyte as an array of
+// numbers takes seconds through Firefox's WebDriver BiDi) and arrive as a
+// Buffer: {width, height, data}.
+function pixelsFromPage(picture) {
+  return { width: picture.width, height: picture.height, data: Buffer.from(picture.base64, 'base64') };
+}
+
 // A PNG's pixels, as the browser decodes it, for comparing pictures.
 export async function pngPixels(page, bytes) {
-  return page.evaluate(async (base64) => {
+  return pixelsFromPage(await page.evaluate(async (base64) => {
     const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }),
                                            { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d');
     context.drawImage(bitmap, 0, 0);
-    return { width: bitmap.width, height: bitmap.height,
-             data: Array.from(context.getImageData(0, 0, bitmap.width, bitmap.height).data) };
-  }, Buffer.from(bytes).toString('base64'));
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return { width: bitmap.width, height: bitmap.height, base64: btoa(text) };
+  }, Buffer.from(bytes).toString('base64')));
 }
 
 // The tile canvas's own pixels.
 export async function canvasPixels(page) {
-  return page.evaluate(() => {
+  return pixelsFromPage(await page.evaluate(() => {
     const canvas = document.getElementById('tiles');
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    return { width: canvas.width, height: canvas.height, data: Array.from(data) };
-  });
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+  }));
 }
 
 export const text = (page, id) => page.$eval(`#${id}`, (element) => element.textContent);
