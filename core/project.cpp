@@ -116,6 +116,11 @@ ProjectRead ReadProject(std::string_view text) {
     read.error = Tr("Project", "В проекте нет списка правок \"edits\".");
     return read;
   }
+  if (edits->size() > kMostProjectEdits) {
+    read.error = Fill(Tr("Project", "В проекте %1 правок, а больше %2 не берётся."),
+                      {std::to_string(edits->size()), std::to_string(kMostProjectEdits)});
+    return read;
+  }
   Project project;
   project.baseSize = *size;
   project.baseCrc = *crc;

@@ -44,6 +44,11 @@ struct Project {
   std::vector<ProjectEdit> edits;
 };
 
+// The most edits a project may hold: far more than any translation has,
+// and few enough that a build stays within seconds (each edit is
+// compressed, laid in and decoded back).
+inline constexpr std::size_t kMostProjectEdits = 4096;
+
 struct ProjectRead {
   std::optional<Project> project;
   std::string error;  // why not, worded for the user

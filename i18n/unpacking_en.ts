@@ -1094,6 +1094,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>Проект сделан для другого рома: %1 байт, CRC-32 %2, а этот ром — %3 байт, CRC-32 %4.</source>
             <translation>The project was made for another ROM: %1 bytes, CRC-32 %2, while this ROM has %3 bytes, CRC-32 %4.</translation>
         </message>
+        <message>
+            <source>В проекте %1 правок, а больше %2 не берётся.</source>
+            <translation>The project has %1 edits; no more than %2 are taken.</translation>
+        </message>
     </context>
     <context>
         <name>unpacking::EditorWindow</name>

@@ -799,6 +799,10 @@
             <source>Проект сделан для другого рома: %1 байт, CRC-32 %2, а этот ром — %3 байт, CRC-32 %4.</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>В проекте %1 правок, а больше %2 не берётся.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>unpacking::EditorWindow</name>

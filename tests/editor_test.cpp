@@ -407,6 +407,10 @@ TEST(ProjectTest, BadFilesAreRefusedWithTheReason) {
     ASSERT_EQ(parsed.value.has_value(), n.value.has_value()) << n.text;
     if (n.value) EXPECT_EQ(*parsed.value->number(), *n.value) << n.text;
   }
+  // More edits than any translation has.
+  std::string many = "{\"base\": {\"size\": 10, \"crc32\": \"1\"}, \"edits\": [";
+  for (std::size_t i = 0; i <= kMostProjectEdits; ++i) many += i ? ", {}" : "{}";
+  EXPECT_NE(ReadProject(many + "]}").error.find("правок, а больше 4096 не берётся"), std::string::npos);
   // Nesting past the limit is refused, not followed down the stack.
   EXPECT_FALSE(json::Parse(std::string(100000, '[') + std::string(100000, ']')).value);
   EXPECT_TRUE(json::Parse(std::string(60, '[') + std::string(60, ']')).value);
