@@ -20,6 +20,7 @@ struct DecodeOptions {
   std::optional<QString> output, png;
   std::optional<int> tiles;  // in the picture; all of the pass without it
   int columns = kPictureColumns;
+  TileOrder order = TileOrder::kRows;
   int scale = kPictureScale;
 };
 
@@ -46,7 +47,11 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
                                         "N");
   const QCommandLineOption columns("columns", Text::tr("Тайлов в строке картинки (по умолчанию 16)."), "C", "16");
   const QCommandLineOption scale("scale", Text::tr("Пикселей картинки на пиксель тайла (по умолчанию 2)."), "S", "2");
-  parser.addOptions({mode, address, markTile, output, png, pictureTiles, columns, scale});
+  const QCommandLineOption order(
+      "order", Text::tr("Порядок тайлов в картинке: rows (строками, по умолчанию), sprites8x16 (спрайты 8×16: второй "
+                        "тайл каждой пары под первым) или columns (столбцами)."),
+      Text::tr("ПОРЯДОК"), "rows");
+  parser.addOptions({mode, address, markTile, output, png, pictureTiles, columns, order, scale});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
 
   const QStringList rest = parser.positionalArguments();
@@ -69,6 +74,9 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
   const std::optional<int> cols = ParseInt(parser.value(columns));
   if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage(Text::tr("Число столбцов должно быть от 1 до 1024."));
   o.columns = *cols;
+  const std::optional<TileOrder> named = TileOrderFromName(parser.value(order).toStdString());
+  if (!named) return ctx.Usage(Text::tr(kBadOrder));
+  o.order = *named;
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(Text::tr(kBadScale));
   o.scale = *zoom;
@@ -104,7 +112,7 @@ int Run(const DecodeOptions& o, Context& ctx) {
   }
   if (o.png) {
     const int count = o.tiles.value_or(PassTiles(o.mode));
-    const TileGrid grid{o.columns, (count + o.columns - 1) / o.columns, 0, o.markTile, count};
+    const TileGrid grid = PictureGrid(count, {o.columns, o.order}, o.markTile);
     const QImage image = RenderTilePicture(session.Output(), kOutAreaSize, grid, o.scale);
     if (auto failed = ctx.Add(batch, *o.png, PngBytes(image))) return *failed;
   }

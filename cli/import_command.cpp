@@ -12,6 +12,7 @@ struct ImportOptions {
   QString output;
   int scale = kPictureScale;
   std::optional<ImportPalette> palette;
+  TileOrder order = TileOrder::kRows;
 };
 
 std::optional<int> Parse(const QStringList& args, Context& ctx, ImportOptions& o) {
@@ -30,7 +31,11 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, ImportOptions& o
                  "серых значат то, что значат, а любые другие не больше четырёх цветов идут по яркости, тёмные "
                  "первыми."),
       Text::tr("ЦВЕТА"));
-  parser.addOptions({output, scale, palette});
+  const QCommandLineOption order(
+      "order", Text::tr("Порядок тайлов в картинке, как его задаёт decode --order: rows (по умолчанию), sprites8x16 "
+                        "или columns; тайлов в строке столько, сколько их по ширине картинки."),
+      Text::tr("ПОРЯДОК"), "rows");
+  parser.addOptions({output, scale, palette, order});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage(Text::tr("Нужна ровно одна картинка."));
@@ -45,11 +50,14 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, ImportOptions& o
   o.picture = rest[0];
   o.output = parser.value(output);
   o.scale = *zoom;
+  const std::optional<TileOrder> named = TileOrderFromName(parser.value(order).toStdString());
+  if (!named) return ctx.Usage(Text::tr(kBadOrder));
+  o.order = *named;
   return std::nullopt;
 }
 
 int Run(const ImportOptions& o, Context& ctx) {
-  const PictureFileTiles read = ReadPictureTiles(PathBytes(o.picture), o.scale, o.palette);
+  const PictureFileTiles read = ReadPictureTiles(PathBytes(o.picture), o.scale, o.palette, o.order);
   if (!read.status.ok()) return ctx.Failed(read.status);
   if (!read.import.ok()) {
     ctx.err << QString::fromStdString(read.message()) << "\n";

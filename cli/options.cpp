@@ -9,9 +9,9 @@ namespace unpacking::cli {
 
 QString UsageText() {
   return Text::tr("Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
-    "[--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]\n"
+    "[--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S]]\n"
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
-    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]\n"
+    "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА] [--order ПОРЯДОК]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "
     "[--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"

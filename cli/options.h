@@ -112,6 +112,8 @@ inline constexpr const char* kBadConfidence = QT_TRANSLATE_NOOP("Cli", "Увер
 inline constexpr const char* kOneRom = QT_TRANSLATE_NOOP("Cli", "Нужен ровно один файл рома.");
 inline constexpr const char* kNoOutput = QT_TRANSLATE_NOOP("Cli", "Не задан выходной файл (--output).");
 inline constexpr const char* kNoAddress = QT_TRANSLATE_NOOP("Cli", "Не задан адрес (--address).");
+inline constexpr const char* kBadOrder =
+    QT_TRANSLATE_NOOP("Cli", "Порядок тайлов должен быть rows, sprites8x16 или columns.");
 inline constexpr const char* kBadScale = QT_TRANSLATE_NOOP("Cli", "Масштаб должен быть от 1 до 16.");
 QString AddressNotUnderstood(const QString& text);
 // A count from the core ("3 тайла") for a text of the command line.

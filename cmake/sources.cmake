@@ -16,6 +16,7 @@ set(UNPACKING_ENGINE_SOURCES
   engine/tiles.cpp
 )
 set(UNPACKING_CORE_SOURCES
+  core/arrangement.cpp
   core/budget.cpp
   core/candidates.cpp
   core/edits.cpp

@@ -136,11 +136,7 @@ std::int32_t Session::PictureTileCount() const {
   return tiles > 0 && tiles <= PassTiles(mode_) ? tiles : 0;
 }
 
-TileGrid Session::PictureGrid() const {
-  const std::int32_t tiles = PictureTileCount();
-  const int cols = std::min<int>(std::max(tiles, 1), kPictureColumns);
-  return {cols, (tiles + cols - 1) / cols, 0, -1, tiles};
-}
+TileGrid Session::PictureGrid() const { return unpacking::PictureGrid(PictureTileCount(), {kPictureColumns}); }
 
 InsertOutcome Session::InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch) const {
   // The old data is that of the marked tiles; tiles after them that would

@@ -115,7 +115,8 @@ std::optional<ImportPalette> ParsePalette(const std::string& text) {
   return palette;
 }
 
-ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette) {
+ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette,
+                         TileOrder order) {
   using Kind = ImportFailure::Kind;
   if (scale < 1) return Refused(Kind::kBadScale);
   const int cell = kTileSide * scale;
@@ -128,6 +129,15 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
   }
   const int cols = picture.width / cell;
   const int rows = picture.height / cell;
+  if (order == TileOrder::kSprites8x16 && rows % 2 != 0) {
+    ImportFailure failure(Kind::kNotWholeTiles);
+    failure.width = picture.width;
+    failure.height = picture.height;
+    failure.scale = scale;
+    return Refused(failure);
+  }
+  // Tile t's cell in the grid.
+  const auto cellOf = [&](int t) { return CellOfTile(t, cols, rows, order); };
 
   const auto cellIsEmpty = [&](int c, int r) {
     for (int y = r * cell; y < (r + 1) * cell; ++y)
@@ -136,14 +146,14 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
     return true;
   };
   int tiles = cols * rows;
-  while (tiles > 0 && cellIsEmpty((tiles - 1) % cols, (tiles - 1) / cols)) --tiles;
+  while (tiles > 0 && cellIsEmpty(cellOf(tiles - 1).col, cellOf(tiles - 1).row)) --tiles;
   if (tiles == 0) return Refused(Kind::kNoTiles);
 
   // The colours, in the order the tiles are read; none may be transparent.
   std::vector<Colour> colours;
   for (int t = 0; t < tiles; ++t)
-    for (int y = (t / cols) * cell; y < (t / cols + 1) * cell; ++y)
-      for (int x = (t % cols) * cell; x < (t % cols + 1) * cell; ++x) {
+    for (int y = cellOf(t).row * cell; y < (cellOf(t).row + 1) * cell; ++y)
+      for (int x = cellOf(t).col * cell; x < (cellOf(t).col + 1) * cell; ++x) {
         const Pixel64 p = picture.at(x, y);
         if (Alpha(p) != kOpaque) return Refused(Kind::kTransparent, x, y);
         const Colour colour = ColourOf(p);
@@ -165,7 +175,7 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
   result.bytes.reserve(static_cast<std::size_t>(tiles) * kTileBytes);
   std::vector<std::uint8_t> values(kTileSide * kTileSide);
   for (int t = 0; t < tiles; ++t) {
-    const int c = t % cols, r = t / cols;
+    const int c = cellOf(t).col, r = cellOf(t).row;
     for (int py = 0; py < kTileSide; ++py)
       for (int px = 0; px < kTileSide; ++px) {
         const int x0 = c * cell + px * scale, y0 = r * cell + py * scale;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/arrangement.h"
+
 namespace unpacking {
 
 // A pixel as 16-bit red, green, blue and alpha: r | g << 16 | b << 32 | a << 48.
@@ -71,7 +73,10 @@ struct ImportResult {
   bool ok() const { return failure.kind == ImportFailure::Kind::kNone; }
 };
 
-ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette = {});
+// The tiles fill the grid in `order` (core/arrangement.h); in 8x16 sprite
+// order the picture must have whole pairs of rows.
+ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette = {},
+                         TileOrder order = TileOrder::kRows);
 
 // "#0F380F,#306230,#8BAC0F,#9BBC0F" as a palette; nothing when it is not
 // four such colours.

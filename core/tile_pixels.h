@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "core/arrangement.h"
+
 namespace unpacking {
 
 // Three palettes of four colours, entry 4p + v, as 0x00BBGGRR values:
@@ -38,7 +40,12 @@ struct TileGrid {
   std::int32_t scrollOffset = 0;  // area position of the first tile; a multiple of 16
   std::int32_t markTile = -1;
   int tileCount = -1;  // tiles to draw in reading order; -1 for the whole grid
+  TileOrder order = TileOrder::kRows;  // how the tiles fill the grid (core/arrangement.h)
 };
+
+// The grid of a picture of `tiles` tiles from the area's start in
+// `arrangement`, tiles 0..markTile marked.
+TileGrid PictureGrid(std::int32_t tiles, const Arrangement& arrangement, std::int32_t markTile = -1);
 
 // The scroll range of the tile view: rows scrolled from the first.
 inline constexpr int kScrollRows = 100;

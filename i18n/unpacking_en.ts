@@ -461,24 +461,6 @@ confidence %5</translation>
 </translation>
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
-               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
-               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
-               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
-               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
-               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
-               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--scale S]]
-       unpacking-cli pack --mode {1|2|3} INPUT --output FILE
-       unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS]
-       unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output NEW_ROM | --patch PATCH.bps|.ips}…
-       unpacking-cli patch ROM PATCH --output NEW_ROM
-       unpacking-cli build PROJECT ROM {--output NEW_ROM | --patch PATCH.bps|.ips}…
-       unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
-        </message>
-        <message>
             <source>Распаковка графики из рома Tarvassa без окна.
 
 Команды:
@@ -521,6 +503,40 @@ Commands:
 the system's (LC_ALL, LC_MESSAGES, LANG), and Russian if that is neither.
 
 Help on a command: unpacking-cli COMMAND --help</translation>
+        </message>
+        <message>
+            <source>Порядок тайлов в картинке: rows (строками, по умолчанию), sprites8x16 (спрайты 8×16: второй тайл каждой пары под первым) или columns (столбцами).</source>
+            <translation>The order of the tiles in the picture: rows (row by row, the default), sprites8x16 (8×16 sprites: the second tile of each pair below the first) or columns (column by column).</translation>
+        </message>
+        <message>
+            <source>ПОРЯДОК</source>
+            <translation>ORDER</translation>
+        </message>
+        <message>
+            <source>Порядок тайлов в картинке, как его задаёт decode --order: rows (по умолчанию), sprites8x16 или columns; тайлов в строке столько, сколько их по ширине картинки.</source>
+            <translation>The order of the tiles in the picture, as decode --order sets it: rows (the default), sprites8x16 or columns; as many tiles a row as the picture&apos;s width holds.</translation>
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S]]
+               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
+               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА] [--order ПОРЯДОК]
+               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--order ORDER] [--scale S]]
+       unpacking-cli pack --mode {1|2|3} INPUT --output FILE
+       unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS] [--order ORDER]
+       unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output NEW_ROM | --patch PATCH.bps|.ips}…
+       unpacking-cli patch ROM PATCH --output NEW_ROM
+       unpacking-cli build PROJECT ROM {--output NEW_ROM | --patch PATCH.bps|.ips}…
+       unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
+        </message>
+        <message>
+            <source>Порядок тайлов должен быть rows, sprites8x16 или columns.</source>
+            <translation>The tile order must be rows, sprites8x16 or columns.</translation>
         </message>
     </context>
     <context>

@@ -457,17 +457,6 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--scale S]]
-               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
-               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА]
-               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
-               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
-               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
-               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Распаковка графики из рома Tarvassa без окна.
 
 Команды:
@@ -489,6 +478,33 @@
 системы (LC_ALL, LC_MESSAGES, LANG), а если он ни русский, ни английский, — русский.
 
 Справка по команде: unpacking-cli КОМАНДА --help</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Порядок тайлов в картинке: rows (строками, по умолчанию), sprites8x16 (спрайты 8×16: второй тайл каждой пары под первым) или columns (столбцами).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>ПОРЯДОК</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Порядок тайлов в картинке, как его задаёт decode --order: rows (по умолчанию), sprites8x16 или columns; тайлов в строке столько, сколько их по ширине картинки.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S]]
+               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
+               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА] [--order ПОРЯДОК]
+               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
+               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
+               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Порядок тайлов должен быть rows, sprites8x16 или columns.</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -18,13 +18,14 @@ PixelPicture PicturePixels(const QImage& source) {
   return picture;
 }
 
-ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette) {
+ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette,
+                               TileOrder order) {
   if (image.isNull()) return {{}, ImportFailure(ImportFailure::Kind::kNotAPicture)};
-  return ImportTiles(PicturePixels(image), scale, palette);
+  return ImportTiles(PicturePixels(image), scale, palette, order);
 }
 
 ImportResult ImportPngBytes(const std::uint8_t* bytes, std::size_t size, int scale,
-                            const std::optional<ImportPalette>& palette) {
+                            const std::optional<ImportPalette>& palette, TileOrder order) {
   // What the file says of itself first: no pixel of a picture too large,
   // animated in the wrong way, or with indices past its palette is taken.
   if (const PngCheck check = CheckPng(bytes, size); !check.ok()) return {{}, check.failure};
@@ -38,12 +39,13 @@ ImportResult ImportPngBytes(const std::uint8_t* bytes, std::size_t size, int sca
   if (guarded)
     if (ImportFailure past = FindPastPalette(pixels, guarded->marker); past.kind != ImportFailure::Kind::kNone)
       return {{}, past};
-  return ImportTiles(pixels, scale, palette);
+  return ImportTiles(pixels, scale, palette, order);
 }
 
 std::string PictureFileTiles::message() const { return status.ok() ? Message(import.failure) : Message(status); }
 
-PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std::optional<ImportPalette>& palette) {
+PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std::optional<ImportPalette>& palette,
+                                  TileOrder order) {
   PictureFileTiles result;
   std::string file;
   if (Status status = ReadWholeFile(path, file, kPictureFileLimit); !status.ok()) {
@@ -51,7 +53,7 @@ PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std:
     result.status = status;
     return result;
   }
-  result.import = ImportPngBytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), scale, palette);
+  result.import = ImportPngBytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size(), scale, palette, order);
   return result;
 }
 

@@ -21,12 +21,13 @@ inline constexpr std::size_t kPictureFileLimit = 64u << 20;
 PixelPicture PicturePixels(const QImage& image);
 
 // Tiles of a picture in memory; a null image is kNotAPicture.
-ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette = {});
+ImportResult ImportTilePicture(const QImage& image, int scale, const std::optional<ImportPalette>& palette = {},
+                               TileOrder order = TileOrder::kRows);
 
 // Tiles of a PNG file's bytes, read as every front end reads them
 // (core/png_check.h), then decoded.
 ImportResult ImportPngBytes(const std::uint8_t* bytes, std::size_t size, int scale,
-                            const std::optional<ImportPalette>& palette = {});
+                            const std::optional<ImportPalette>& palette = {}, TileOrder order = TileOrder::kRows);
 
 // The tiles of the PNG file at `path` (file name bytes), or why not: a file
 // that cannot be read (status), or a picture that is not taken (the import's
@@ -37,6 +38,7 @@ struct PictureFileTiles {
   bool ok() const { return status.ok() && import.ok(); }
   std::string message() const;  // the failure's message, ending in a full stop
 };
-PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std::optional<ImportPalette>& palette = {});
+PictureFileTiles ReadPictureTiles(const std::string& path, int scale, const std::optional<ImportPalette>& palette = {},
+                                  TileOrder order = TileOrder::kRows);
 
 }  // namespace unpacking

@@ -1,0 +1,91 @@
+// Pictures in every arrangement: where each tile goes, and the round trip
+// decode --png → import → insert giving the ROM that inserting the tiles
+// directly gives.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/arrangement.h"
+#include "tests/cli_run.h"
+#include "tests/test_support.h"
+
+namespace unpacking {
+namespace {
+
+TEST(ArrangementTest, TilesGoWhereTheOrderSays) {
+  const struct {
+    int tiles, columns;
+    TileOrder order;
+    GridSize size;
+    std::vector<std::pair<int, TileCell>> cells;  // tile, its cell
+  } cases[] = {
+      {20, 16, TileOrder::kRows, {16, 2}, {{0, {0, 0}}, {15, {15, 0}}, {16, {0, 1}}, {19, {3, 1}}}},
+      {5, 16, TileOrder::kRows, {5, 1}, {{4, {4, 0}}}},
+      {8, 2, TileOrder::kSprites8x16, {2, 4}, {{0, {0, 0}}, {1, {0, 1}}, {2, {1, 0}}, {3, {1, 1}}, {4, {0, 2}}, {7, {1, 3}}}},
+      {5, 16, TileOrder::kSprites8x16, {3, 2}, {{4, {2, 0}}}},
+      {10, 4, TileOrder::kColumns, {4, 3}, {{0, {0, 0}}, {2, {0, 2}}, {3, {1, 0}}, {9, {3, 0}}}},
+      {240, 20, TileOrder::kRows, {20, 12}, {{239, {19, 11}}}},
+      {1, 32, TileOrder::kColumns, {1, 1}, {{0, {0, 0}}}},
+      {0, 16, TileOrder::kRows, {0, 0}, {}},
+  };
+  for (const auto& c : cases) {
+    const GridSize size = ArrangedSize(c.tiles, {c.columns, c.order});
+    EXPECT_EQ(size.cols, c.size.cols) << c.tiles << " " << TileOrderName(c.order);
+    EXPECT_EQ(size.rows, c.size.rows) << c.tiles << " " << TileOrderName(c.order);
+    for (const auto& [tile, cell] : c.cells) {
+      const TileCell got = CellOfTile(tile, size.cols, size.rows, c.order);
+      EXPECT_EQ(got.col, cell.col) << tile << " " << TileOrderName(c.order);
+      EXPECT_EQ(got.row, cell.row) << tile << " " << TileOrderName(c.order);
+    }
+    // Every tile in a cell of its own, inside the grid.
+    std::vector<bool> taken(static_cast<std::size_t>(size.cols * size.rows), false);
+    for (int t = 0; t < c.tiles; ++t) {
+      const TileCell cell = CellOfTile(t, size.cols, size.rows, c.order);
+      ASSERT_LT(cell.col, size.cols);
+      ASSERT_LT(cell.row, size.rows);
+      const auto at = static_cast<std::size_t>(cell.row * size.cols + cell.col);
+      EXPECT_FALSE(taken[at]) << t;
+      taken[at] = true;
+    }
+  }
+  EXPECT_EQ(TileOrderFromName("sprites8x16"), TileOrder::kSprites8x16);
+  EXPECT_EQ(TileOrderFromName("Rows"), std::nullopt);
+}
+
+// For each order, tiles a row and mode, on the demo's three pictures:
+// decode --png, import of that picture in the same order, insert of what it
+// gave, against insert of the decoded tiles themselves.
+TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
+  testing::TempDir dir;
+  const QString demo = UNPACKING_DEMO_ROM;
+  const auto path = [&dir](const std::string& name) { return QString::fromStdString(dir.File(name)); };
+  for (const auto& [mode, address] : {std::pair{"1", "h000000"}, {"2", "h010000"}, {"3", "h020000"}}) {
+    ASSERT_EQ(Cli({"decode", demo, "--mode", mode, "--address", address, "--mark-tile", "199", "--output",
+                   path("direct.bin")}).status, 0);
+    ASSERT_EQ(Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", path("direct.bin"),
+                   "--old-tiles", "256", "--output", path("direct.gbc")}).status, 0);
+    const std::string expected = testing::ReadFile(dir.File("direct.gbc"));
+    for (const char* order : {"rows", "sprites8x16", "columns"})
+      for (const char* columns : {"1", "2", "7", "20", "32"}) {
+        const std::string what = std::string(mode) + " " + order + " " + columns;
+        CliRun run = Cli({"decode", demo, "--mode", mode, "--address", address, "--tiles", "200", "--columns", columns,
+                          "--order", order, "--scale", "1", "--png", path("p.png")});
+        ASSERT_EQ(run.status, 0) << what << run.err;
+        run = Cli({"import", path("p.png"), "--scale", "1", "--order", order, "--output", path("t.bin")});
+        ASSERT_EQ(run.status, 0) << what << run.err;
+        EXPECT_EQ(run.out, "200 тайлов, 3200 байт\n") << what;
+        run = Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", path("t.bin"), "--old-tiles",
+                   "256", "--output", path("new.gbc")});
+        ASSERT_EQ(run.status, 0) << what << run.err;
+        EXPECT_EQ(testing::ReadFile(dir.File("new.gbc")), expected) << what;
+      }
+  }
+  // An order that does not exist, and a sprite picture of an odd number of rows.
+  EXPECT_EQ(Cli({"decode", demo, "--mode", "1", "--address", "0", "--order", "diagonal"}).status, 2);
+  ASSERT_TRUE(QImage(16, 24, QImage::Format_RGB32).save(path("odd.png")));
+  const CliRun odd = Cli({"import", path("odd.png"), "--scale", "1", "--order", "sprites8x16", "--output", path("o.bin")});
+  EXPECT_EQ(odd.status, 1);
+}
+
+}  // namespace
+}  // namespace unpacking
