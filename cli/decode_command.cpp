@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "core/label.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/session.h"
 #include "engine/address.h"
 #include "files/files.h"
@@ -22,6 +23,9 @@ struct DecodeOptions {
   int columns = kPictureColumns;
   TileOrder order = TileOrder::kRows;
   int scale = kPictureScale;
+  std::optional<ImportPalette> palette;         // typed
+  std::optional<std::int32_t> paletteAt;        // or read from the ROM here
+  bool raw = false;                             // the ROM's bytes as tiles, no decoding
 };
 
 std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o) {
@@ -51,15 +55,38 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
       "order", Text::tr("Порядок тайлов в картинке: rows (строками, по умолчанию), sprites8x16 (спрайты 8×16: второй "
                         "тайл каждой пары под первым) или columns (столбцами)."),
       Text::tr("ПОРЯДОК"), "rows");
-  parser.addOptions({mode, address, markTile, output, png, pictureTiles, columns, order, scale});
+  const QCommandLineOption palette(
+      "palette", Text::tr("Цвета значений 0–3 для картинки: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB или четыре значения BGR555, "
+                          "как их хранит консоль (7FFF,56B5,294A,0000). Картинка тогда с палитрой, и import читает её "
+                          "индексы."),
+      Text::tr("ЦВЕТА"));
+  const QCommandLineOption paletteAt(
+      "palette-at", Text::tr("Взять четыре цвета BGR555 (8 байт) из рома по этому адресу."), Text::tr("АДРЕС"));
+  const QCommandLineOption raw(
+      "raw", Text::tr("Без распаковки: байты рома с АДРЕСА как тайлы (16384 байт или до конца рома)."));
+  parser.addOptions({mode, address, markTile, output, png, pictureTiles, columns, order, scale, palette, paletteAt, raw});
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
 
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage(Text::tr(kOneRom));
-  if (!parser.isSet(mode)) return ctx.Usage(Text::tr("Не задан режим (--mode)."));
+  o.raw = parser.isSet(raw);
+  if (!parser.isSet(mode) && !o.raw) return ctx.Usage(Text::tr("Не задан режим (--mode)."));
+  if (parser.isSet(palette) && parser.isSet(paletteAt))
+    return ctx.Usage(Text::tr("Палитру задаёт одно из --palette и --palette-at."));
+  if (parser.isSet(palette)) {
+    o.palette = ParseTilePalette(parser.value(palette).toStdString());
+    if (!o.palette)
+      return ctx.Usage(Text::tr("Палитра — это четыре цвета #RRGGBB или четыре значения BGR555 (до 7FFF) через запятую."));
+  }
+  if (parser.isSet(paletteAt)) {
+    o.paletteAt = ParseAddress(parser.value(paletteAt).toStdString());
+    if (!o.paletteAt) return ctx.Usage(AddressNotUnderstood(parser.value(paletteAt)));
+  }
   if (!parser.isSet(address)) return ctx.Usage(Text::tr(kNoAddress));
-  const std::optional<Mode> m = ParseMode(parser.value(mode));
+  // The ROM's own bytes need no mode, but a mode given must be one.
+  const std::optional<Mode> m = o.raw && !parser.isSet(mode) ? Mode::kShortLZ : ParseMode(parser.value(mode));
   if (!m) return ctx.Usage(Text::tr(kBadMode));
+  if (o.raw && parser.isSet(markTile)) return ctx.Usage(Text::tr("С --raw тайлы не выделяются: у байтов рома нет конца данных."));
   const std::optional<std::int32_t> start = ParseAddress(parser.value(address).toStdString());
   if (!start) return ctx.Usage(AddressNotUnderstood(parser.value(address)));
   o.rom = rest[0];
@@ -105,15 +132,32 @@ int Run(const DecodeOptions& o, Context& ctx) {
   session.SetMode(o.mode);
   if (o.markTile >= 0) session.MarkTo(o.markTile);
   if (Status status = session.Pass(); !status.ok()) return ctx.Failed(status);
+  std::optional<ImportPalette> palette = o.palette;
+  if (o.paletteAt) {
+    if (*o.paletteAt < 0 || std::int64_t{*o.paletteAt} + kPaletteBytes > session.RomSize())
+      return ctx.Usage(QString::fromStdString(AddressOutsideRom(*o.paletteAt, std::max(session.RomSize() - kPaletteBytes, 0))) + ".");
+    palette = PaletteFromBgr555(session.rom().bytes() + *o.paletteAt);
+  }
+  // What is written and drawn: the pass, or the ROM's bytes themselves.
+  const std::vector<std::uint8_t> raw = o.raw ? session.RawBytes() : std::vector<std::uint8_t>{};
+  std::vector<std::uint8_t> rawArea;
+  if (o.raw) {
+    rawArea = raw;
+    rawArea.resize((raw.size() + kTileBytes - 1) / kTileBytes * kTileBytes, 0);
+  }
+  const std::uint8_t* area = o.raw ? rawArea.data() : session.Output();
+  const std::int64_t areaSize = o.raw ? static_cast<std::int64_t>(rawArea.size()) : kOutAreaSize;
+  const int areaTiles = o.raw ? static_cast<int>(rawArea.size() / kTileBytes) : PassTiles(o.mode);
   OutputBatch batch;
   if (o.output) {
-    const std::vector<std::uint8_t> saved = session.SavedBytes();
+    const std::vector<std::uint8_t> saved = o.raw ? raw : session.SavedBytes();
     if (auto failed = ctx.Add(batch, *o.output, saved.data(), saved.size())) return *failed;
   }
   if (o.png) {
-    const int count = o.tiles.value_or(PassTiles(o.mode));
+    const int count = std::min(o.tiles.value_or(areaTiles), areaTiles);
     const TileGrid grid = PictureGrid(count, {o.columns, o.order}, o.markTile);
-    const QImage image = RenderTilePicture(session.Output(), kOutAreaSize, grid, o.scale);
+    const QImage image = palette ? RenderIndexedPicture(area, areaSize, grid, o.scale, *palette)
+                                 : RenderTilePicture(area, areaSize, grid, o.scale);
     if (auto failed = ctx.Add(batch, *o.png, PngBytes(image))) return *failed;
   }
   if (auto failed = ctx.Commit(batch)) return *failed;

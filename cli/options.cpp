@@ -9,7 +9,8 @@ namespace unpacking::cli {
 
 QString UsageText() {
   return Text::tr("Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС "
-    "[--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S]]\n"
+    "[--mark-tile N | --raw] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S] "
+    "[--palette ЦВЕТА | --palette-at АДРЕС]]\n"
     "               unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ\n"
     "               unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА] [--order ПОРЯДОК]\n"
     "               unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ "

@@ -25,6 +25,7 @@ set(UNPACKING_CORE_SOURCES
   core/json.cpp
   core/label.cpp
   core/messages.cpp
+  core/palette.cpp
   core/picture_editor.cpp
   core/png_check.cpp
   core/project.cpp

@@ -132,6 +132,29 @@ std::optional<GuardedPng> GuardPalette(const std::uint8_t* bytes, std::size_t si
   return guarded;
 }
 
+std::optional<ImportPalette> IndexedPngPalette(const std::uint8_t* bytes, std::size_t size) {
+  const PngCheck check = CheckPng(bytes, size);
+  if (!check.ok() || check.facts.colourType != kPaletteColourType) return std::nullopt;
+  std::optional<Chunk> palette;
+  WalkChunks(bytes, size, [&](const Chunk& chunk) {
+    if (chunk.is("PLTE")) palette = chunk;
+    return !chunk.is("IDAT") && !palette;
+  });
+  if (!palette || palette->length % 3 != 0 || palette->length == 0) return std::nullopt;
+  // A value no 24-bit colour has, for entries the palette lacks.
+  constexpr std::uint32_t kNoColour = 0xFF000000;
+  ImportPalette colours;
+  colours.fill(kNoColour);
+  const std::size_t entries = std::min<std::size_t>(palette->length / 3, colours.size());
+  for (std::size_t i = 0; i < entries; ++i) {
+    const std::uint8_t* e = palette->data + 3 * i;
+    colours[i] = std::uint32_t{e[0]} << 16 | std::uint32_t{e[1]} << 8 | e[2];
+    for (std::size_t j = 0; j < i; ++j)
+      if (colours[j] == colours[i]) return std::nullopt;
+  }
+  return colours;
+}
+
 ImportFailure FindPastPalette(const PixelPicture& picture, std::uint32_t marker) {
   const Pixel64 past = Pixel64FromRgba8(static_cast<std::uint8_t>(marker >> 16), static_cast<std::uint8_t>(marker >> 8),
                                         static_cast<std::uint8_t>(marker), 0xFF);

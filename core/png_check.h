@@ -54,6 +54,11 @@ struct GuardedPng {
 };
 std::optional<GuardedPng> GuardPalette(const std::uint8_t* bytes, std::size_t size);
 
+// The colours an indexed PNG gives values 0..3: its first four palette
+// entries, when they are four different colours (a shorter palette's
+// missing entries match no colour). Nothing for any other file.
+std::optional<ImportPalette> IndexedPngPalette(const std::uint8_t* bytes, std::size_t size);
+
 // The first pixel of `picture` in `marker` (opaque), as the failure of a
 // palette index past the palette; kNone when there is none.
 ImportFailure FindPastPalette(const PixelPicture& picture, std::uint32_t marker);

@@ -125,6 +125,12 @@ std::vector<std::uint8_t> Session::MarkedBytes() const {
   return {out, out + size};
 }
 
+std::vector<std::uint8_t> Session::RawBytes() const {
+  if (address_ < 0 || address_ >= rom_->size) return {};
+  const std::int32_t count = std::min(PassBytes(Mode::kShortLZ), rom_->size - address_);
+  return {rom_->bytes() + address_, rom_->bytes() + address_ + count};
+}
+
 std::vector<std::uint8_t> Session::SavedBytes() const {
   if (markTile_ >= 0) return MarkedBytes();
   const std::uint8_t* out = Output();

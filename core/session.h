@@ -103,6 +103,9 @@ class Session {
   // The bytes "Сохранить в файл" writes: the first (MarkTile() + 1) * 16
   // bytes of the output. Empty without a mark (or one past the output area).
   std::vector<std::uint8_t> MarkedBytes() const;
+  // The ROM's own bytes from the address, undecoded, as raw tiles show
+  // them: as many as a pass of mode 1 makes, or up to the ROM's end.
+  std::vector<std::uint8_t> RawBytes() const;
   // The bytes a save writes: the marked ones, or without a mark the whole
   // pass (16,384 bytes in modes 1 and 2, 16,000 in mode 3), as the command
   // line and the page save them.

@@ -195,4 +195,13 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
   return result;
 }
 
+ImportResult ImportFileTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette,
+                             const std::optional<ImportPalette>& indexed, TileOrder order) {
+  if (!palette && indexed) {
+    ImportResult byIndex = ImportTiles(picture, scale, indexed, order);
+    if (byIndex.ok() || byIndex.failure.kind != ImportFailure::Kind::kNotInPalette) return byIndex;
+  }
+  return ImportTiles(picture, scale, palette, order);
+}
+
 }  // namespace unpacking

@@ -78,6 +78,14 @@ struct ImportResult {
 ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette = {},
                          TileOrder order = TileOrder::kRows);
 
+// The tiles of a picture file's pixels, as every front end reads them: by
+// `palette` when one is given; else an indexed file's values are its
+// palette indices (`indexed`: core/png_check.h, IndexedPngPalette), so any
+// palette comes back as it was saved, unless a colour lies past its first
+// four entries; else the rule above.
+ImportResult ImportFileTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette,
+                             const std::optional<ImportPalette>& indexed, TileOrder order = TileOrder::kRows);
+
 // "#0F380F,#306230,#8BAC0F,#9BBC0F" as a palette; nothing when it is not
 // four such colours.
 std::optional<ImportPalette> ParsePalette(const std::string& text);

@@ -514,10 +514,38 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>Порядок тайлов в картинке, как его задаёт decode --order: rows (по умолчанию), sprites8x16 или columns; тайлов в строке столько, сколько их по ширине картинки.</source>
-            <translation>The order of the tiles in the picture, as decode --order sets it: rows (the default), sprites8x16 or columns; as many tiles a row as the picture&apos;s width holds.</translation>
+            <translation>The order of the tiles in the picture, as decode --order sets it: rows (the default), sprites8x16 or columns; as many tiles a row as the picture's width holds.</translation>
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S]]
+            <source>Порядок тайлов должен быть rows, sprites8x16 или columns.</source>
+            <translation>The tile order must be rows, sprites8x16 or columns.</translation>
+        </message>
+        <message>
+            <source>Цвета значений 0–3 для картинки: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB или четыре значения BGR555, как их хранит консоль (7FFF,56B5,294A,0000). Картинка тогда с палитрой, и import читает её индексы.</source>
+            <translation>The colours of the values 0–3 in the picture: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB or four BGR555 values as the console stores them (7FFF,56B5,294A,0000). The picture then has a palette, and import reads its indices.</translation>
+        </message>
+        <message>
+            <source>Взять четыре цвета BGR555 (8 байт) из рома по этому адресу.</source>
+            <translation>Take the four BGR555 colours (8 bytes) from the ROM at this address.</translation>
+        </message>
+        <message>
+            <source>Без распаковки: байты рома с АДРЕСА как тайлы (16384 байт или до конца рома).</source>
+            <translation>No decoding: the ROM&apos;s bytes from ADDRESS as tiles (16384 bytes, or up to the ROM&apos;s end).</translation>
+        </message>
+        <message>
+            <source>Палитру задаёт одно из --palette и --palette-at.</source>
+            <translation>One of --palette and --palette-at gives the palette.</translation>
+        </message>
+        <message>
+            <source>Палитра — это четыре цвета #RRGGBB или четыре значения BGR555 (до 7FFF) через запятую.</source>
+            <translation>A palette is four colours #RRGGBB or four BGR555 values (up to 7FFF), separated by commas.</translation>
+        </message>
+        <message>
+            <source>С --raw тайлы не выделяются: у байтов рома нет конца данных.</source>
+            <translation>With --raw no tiles are marked: the ROM&apos;s bytes have no end of data.</translation>
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N | --raw] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S] [--palette ЦВЕТА | --palette-at АДРЕС]]
                unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
                unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА] [--order ПОРЯДОК]
                unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
@@ -525,7 +553,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
                unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
                unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N] [--output FILE] [--png FILE [--tiles N] [--columns C] [--order ORDER] [--scale S]]
+            <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N | --raw] [--output FILE] [--png FILE [--tiles N] [--columns C] [--order ORDER] [--scale S] [--palette COLOURS | --palette-at ADDRESS]]
        unpacking-cli pack --mode {1|2|3} INPUT --output FILE
        unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS] [--order ORDER]
        unpacking-cli insert ROM --mode {1|2|3} --address ADDRESS --tiles FILE [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output NEW_ROM | --patch PATCH.bps|.ips}…
@@ -533,10 +561,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
        unpacking-cli build PROJECT ROM {--output NEW_ROM | --patch PATCH.bps|.ips}…
        unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
        unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
-        </message>
-        <message>
-            <source>Порядок тайлов должен быть rows, sprites8x16 или columns.</source>
-            <translation>The tile order must be rows, sprites8x16 or columns.</translation>
         </message>
     </context>
     <context>

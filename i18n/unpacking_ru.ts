@@ -493,7 +493,35 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S]]
+            <source>Порядок тайлов должен быть rows, sprites8x16 или columns.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвета значений 0–3 для картинки: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB или четыре значения BGR555, как их хранит консоль (7FFF,56B5,294A,0000). Картинка тогда с палитрой, и import читает её индексы.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Взять четыре цвета BGR555 (8 байт) из рома по этому адресу.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Без распаковки: байты рома с АДРЕСА как тайлы (16384 байт или до конца рома).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитру задаёт одно из --palette и --palette-at.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра — это четыре цвета #RRGGBB или четыре значения BGR555 (до 7FFF) через запятую.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>С --raw тайлы не выделяются: у байтов рома нет конца данных.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N | --raw] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S] [--palette ЦВЕТА | --palette-at АДРЕС]]
                unpacking-cli pack --mode {1|2|3} ВХОД --output ФАЙЛ
                unpacking-cli import КАРТИНКА --output ФАЙЛ [--scale S] [--palette ЦВЕТА] [--order ПОРЯДОК]
                unpacking-cli insert ROM --mode {1|2|3} --address АДРЕС --tiles ФАЙЛ [--old-tiles N] [--allow-tile-changes] [--allow-header] {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
@@ -501,10 +529,6 @@
                unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
                unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Порядок тайлов должен быть rows, sprites8x16 или columns.</source>
             <translation type="unfinished" />
         </message>
     </context>

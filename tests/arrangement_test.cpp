@@ -65,12 +65,18 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
     ASSERT_EQ(Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", path("direct.bin"),
                    "--old-tiles", "256", "--output", path("direct.gbc")}).status, 0);
     const std::string expected = testing::ReadFile(dir.File("direct.gbc"));
-    for (const char* order : {"rows", "sprites8x16", "columns"})
-      for (const char* columns : {"1", "2", "7", "20", "32"}) {
-        const std::string what = std::string(mode) + " " + order + " " + columns;
-        CliRun run = Cli({"decode", demo, "--mode", mode, "--address", address, "--tiles", "200", "--columns", columns,
-                          "--order", order, "--scale", "1", "--png", path("p.png")});
+    // The greys, and a palette whose brightness is not in the values' order
+    // (white, black, light, dark): read back by index.
+    for (const char* palette : {"", "7FFF,0000,56B5,294A"})
+      for (const char* order : {"rows", "sprites8x16", "columns"})
+        for (const char* columns : {"1", "7", "20", "32"}) {
+        const std::string what = std::string(mode) + " " + order + " " + columns + " " + palette;
+        QStringList decode{"decode", demo, "--mode", mode, "--address", address, "--tiles", "200", "--columns", columns,
+                           "--order", order, "--scale", "1", "--png", path("p.png")};
+        if (*palette) decode << "--palette" << palette;
+        CliRun run = Cli(decode);
         ASSERT_EQ(run.status, 0) << what << run.err;
+        if (*palette) ASSERT_EQ(QImage(path("p.png")).format(), QImage::Format_Indexed8) << what;
         run = Cli({"import", path("p.png"), "--scale", "1", "--order", order, "--output", path("t.bin")});
         ASSERT_EQ(run.status, 0) << what << run.err;
         EXPECT_EQ(run.out, "200 тайлов, 3200 байт\n") << what;
@@ -80,6 +86,29 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
         EXPECT_EQ(testing::ReadFile(dir.File("new.gbc")), expected) << what;
       }
   }
+  // The palette read from the ROM: the same picture as the palette typed.
+  std::string rom = testing::ReadFile(UNPACKING_DEMO_ROM);
+  const unsigned char palette[] = {0xFF, 0x7F, 0x00, 0x00, 0xB5, 0x56, 0x4A, 0x29};
+  std::copy(std::begin(palette), std::end(palette), rom.begin() + 0x3000);
+  testing::WriteFile(dir.File("palette.gbc"), rom);
+  ASSERT_EQ(Cli({"decode", path("palette.gbc"), "--mode", "1", "--address", "0", "--palette-at", "h003000", "--png",
+                 path("at.png")}).status, 0);
+  ASSERT_EQ(Cli({"decode", path("palette.gbc"), "--mode", "1", "--address", "0", "--palette", "7FFF,0000,56B5,294A",
+                 "--png", path("typed.png")}).status, 0);
+  EXPECT_EQ(QImage(path("at.png")), QImage(path("typed.png")));
+  EXPECT_EQ(QImage(path("at.png")).colorTable().value(0), qRgb(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(Cli({"decode", demo, "--mode", "1", "--address", "0", "--palette-at", "h03FFFA", "--png", path("x.png")}).status, 2);
+  EXPECT_EQ(Cli({"decode", demo, "--mode", "1", "--address", "0", "--palette", "8000,0,0,0", "--png", path("x.png")}).status, 2);
+
+  // Raw tiles: the ROM's bytes from the address, to its end at most.
+  ASSERT_EQ(Cli({"decode", demo, "--raw", "--address", "h03FFF8", "--output", path("raw.bin"), "--png", path("raw.png")})
+                .status, 0);
+  EXPECT_EQ(testing::ReadFile(dir.File("raw.bin")), testing::ReadFile(UNPACKING_DEMO_ROM).substr(0x3FFF8));
+  EXPECT_EQ(QImage(path("raw.png")).size(), QSize(16, 16));  // one tile, 8 bytes and zeros
+  ASSERT_EQ(Cli({"decode", demo, "--raw", "--address", "h001000", "--output", path("raw.bin")}).status, 0);
+  EXPECT_EQ(testing::ReadFile(dir.File("raw.bin")), testing::ReadFile(UNPACKING_DEMO_ROM).substr(0x1000, 0x4000));
+  EXPECT_EQ(Cli({"decode", demo, "--raw", "--address", "0", "--mark-tile", "3"}).status, 2);
+
   // An order that does not exist, and a sprite picture of an odd number of rows.
   EXPECT_EQ(Cli({"decode", demo, "--mode", "1", "--address", "0", "--order", "diagonal"}).status, 2);
   ASSERT_TRUE(QImage(16, 24, QImage::Format_RGB32).save(path("odd.png")));

@@ -352,6 +352,11 @@ TEST_F(CliTest, ImportTakesPicturesAsEditorsSaveThem) {
   std::vector<std::uint8_t> values(16 * 8);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint8_t>((i / 3 + i / 16) % 4);
   const ByteVector expected = PixelsToTiles(values, 2, 1);
+  // An indexed picture gives its palette indices, whatever the colours: the
+  // editor's palette below is in reverse order, so value v reads as 3 - v.
+  std::vector<std::uint8_t> reversedValues(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) reversedValues[i] = static_cast<std::uint8_t>(3 - values[i]);
+  const ByteVector byIndex = PixelsToTiles(reversedValues, 2, 1);
   const auto picture = [&](QImage::Format format, const std::array<QRgb, 4>& colours) {
     QImage image(16, 8, QImage::Format_ARGB32);
     for (int y = 0; y < 8; ++y)
@@ -370,23 +375,26 @@ TEST_F(CliTest, ImportTakesPicturesAsEditorsSaveThem) {
     const char* name;
     QImage image;
     QStringList extra;
+    const ByteVector& wanted;
   } cases[] = {
-      {"indexed 8-bit", picture(QImage::Format_Indexed8, greys), {}},
-      {"greyscale 8-bit", picture(QImage::Format_Grayscale8, otherGreys), {}},
-      {"RGB, green Game Boy palette", picture(QImage::Format_RGB888, green), {}},
-      {"16-bit RGBA", picture(QImage::Format_RGBA64, greys), {}},
-      {"16-bit grey", picture(QImage::Format_Grayscale16, otherGreys), {}},
+      {"indexed 8-bit, by index", picture(QImage::Format_Indexed8, greys), {}, byIndex},
+      {"indexed 8-bit, by an explicit palette", picture(QImage::Format_Indexed8, greys),
+       {"--palette", "#000000,#808080,#C0C0C0,#FFFFFF"}, expected},
+      {"greyscale 8-bit", picture(QImage::Format_Grayscale8, otherGreys), {}, expected},
+      {"RGB, green Game Boy palette", picture(QImage::Format_RGB888, green), {}, expected},
+      {"16-bit RGBA", picture(QImage::Format_RGBA64, greys), {}, expected},
+      {"16-bit grey", picture(QImage::Format_Grayscale16, otherGreys), {}, expected},
       {"explicit palette", picture(QImage::Format_RGB32, green),
-       {"--palette", "#0F380F,#306230,#8BAC0F,#9BBC0F"}},
+       {"--palette", "#0F380F,#306230,#8BAC0F,#9BBC0F"}, expected},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.image.save(Path("editor.png"))) << c.name;
     const CliRun run = Cli(QStringList{"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin")} + c.extra);
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
     const std::string tiles = testing::ReadFile(dir.File("tiles.bin"));
-    EXPECT_EQ(ByteVector(tiles.begin(), tiles.end()), expected) << c.name;
+    EXPECT_EQ(ByteVector(tiles.begin(), tiles.end()), c.wanted) << c.name;
   }
-  // A 2-bit palette PNG, its palette in the editor's own order.
+  // A 2-bit palette PNG, its palette in the editor's own order: its indices.
   std::vector<std::uint8_t> indices(values.size());
   for (std::size_t i = 0; i < values.size(); ++i) indices[i] = static_cast<std::uint8_t>(3 - values[i]);
   testing::WriteFile(dir.File("editor.png"),
@@ -394,7 +402,7 @@ TEST_F(CliTest, ImportTakesPicturesAsEditorsSaveThem) {
   ASSERT_EQ(QImage(Path("editor.png")).format(), QImage::Format_Indexed8) << "read as a palette picture";
   const CliRun twoBit = Cli({"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin")});
   ASSERT_EQ(twoBit.status, 0) << twoBit.err;
-  EXPECT_EQ(testing::ReadFile(dir.File("tiles.bin")), std::string(expected.begin(), expected.end()));
+  EXPECT_EQ(testing::ReadFile(dir.File("tiles.bin")), std::string(byIndex.begin(), byIndex.end()));
   // A palette in another order gives other values; a colour outside it is refused.
   const CliRun reversed = Cli({"import", Path("editor.png"), "--scale", "1", "--output", Path("tiles.bin"), "--palette",
                                "#FFFFFF,#C0C0C0,#808080,#000000"});

@@ -39,7 +39,7 @@ ImportResult ImportPngBytes(const std::uint8_t* bytes, std::size_t size, int sca
   if (guarded)
     if (ImportFailure past = FindPastPalette(pixels, guarded->marker); past.kind != ImportFailure::Kind::kNone)
       return {{}, past};
-  return ImportTiles(pixels, scale, palette, order);
+  return ImportFileTiles(pixels, scale, palette, IndexedPngPalette(bytes, size), order);
 }
 
 std::string PictureFileTiles::message() const { return status.ok() ? Message(import.failure) : Message(status); }

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <cstring>
+#include <vector>
 
 #include "engine/tiles.h"
 
@@ -43,6 +44,34 @@ QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const 
   QImage zoom;
   Enlarge(tiles, scale, zoom);
   return zoom;
+}
+
+QImage RenderIndexedPicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, int scale,
+                            const ImportPalette& palette) {
+  // Drawn with the values themselves (plus one, so 0 stays an empty cell),
+  // then the values become palette indices: 0..3, and 4 for empty cells.
+  constexpr std::uint32_t kEmpty = 0;
+  TileColours values{};
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(i % 4 + 1);
+  TileGrid plain = grid;
+  plain.markTile = -1;
+  const int w = grid.cols * kTileSide, h = grid.rows * kTileSide;
+  std::vector<std::uint32_t> drawn(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kEmpty);
+  if (w > 0 && h > 0) DrawTilePixels(area, areaSize, plain, values, drawn.data(), w);
+  QImage image(w * scale, h * scale, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (std::uint32_t rgb : palette) table.push_back(0xFF000000u | rgb);
+  table.push_back(qRgba(0, 0, 0, 0));
+  image.setColorTable(table);
+  for (int y = 0; y < h * scale; ++y) {
+    uchar* line = image.scanLine(y);
+    for (int x = 0; x < w * scale; ++x) {
+      const std::uint32_t v = drawn[static_cast<std::size_t>(y / scale) * static_cast<std::size_t>(w) +
+                                    static_cast<std::size_t>(x / scale)];
+      line[x] = static_cast<uchar>(v == kEmpty ? 4 : v - 1);
+    }
+  }
+  return image;
 }
 
 QByteArray PngBytes(const QImage& image) {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 
+#include "core/tile_import.h"
 #include "core/tile_pixels.h"
 
 namespace unpacking {
@@ -26,6 +27,12 @@ void Enlarge(const QImage& src, int scale, QImage& dst);
 // line writes it.
 QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
                          int scale);
+
+// The same as an indexed picture whose palette is `palette` for the values
+// 0..3 (and a transparent fifth entry for empty cells), without the mark's
+// colours: import reads its indices back as the values.
+QImage RenderIndexedPicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, int scale,
+                            const ImportPalette& palette);
 
 // A picture as PNG file bytes.
 QByteArray PngBytes(const QImage& image);

@@ -210,6 +210,7 @@ class Page {
     const std::vector<std::uint8_t> file = FromPage(bytes);
     const PngCheck check = CheckPng(file.data(), file.size());
     pictureDepth_ = check.facts.bitDepth;
+    pictureIndexed_ = IndexedPngPalette(file.data(), file.size());
     return check.ok() ? "" : Message(check.failure);
   }
   int PictureDepth() const { return pictureDepth_; }
@@ -255,7 +256,7 @@ class Page {
       if (ImportFailure past = FindPastPalette(picture, static_cast<std::uint32_t>(marker));
           past.kind != ImportFailure::Kind::kNone)
         return refuse(Message(past));
-    const ImportResult imported = ImportTiles(picture, 1);
+    const ImportResult imported = ImportFileTiles(picture, 1, std::nullopt, pictureIndexed_);
     if (!imported.ok()) return refuse(Message(imported.failure));
     // The picture goes into the edited ROM once the user agrees.
     Session::EditTry tried = session_.TryInsertOverMark(imported.bytes);
@@ -498,6 +499,7 @@ class Page {
   std::unique_ptr<Rom> thumbnails_ = std::make_unique<Rom>();
   bool thumbnailsTaken_ = false;  // the thumbnails' ROM holds the open one
   int pictureDepth_ = 0;
+  std::optional<ImportPalette> pictureIndexed_;  // an indexed picture's values by index
 };
 
 // Scans a ROM's bytes in every mode, on this thread (the worker's), with

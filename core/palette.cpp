@@ -1,0 +1,37 @@
+#include "core/palette.h"
+
+namespace unpacking {
+
+ImportPalette PaletteFromBgr555(const std::uint8_t* bytes) {
+  ImportPalette palette{};
+  for (std::size_t k = 0; k < palette.size(); ++k)
+    palette[k] = RgbOfBgr555(static_cast<std::uint16_t>(bytes[2 * k] | bytes[2 * k + 1] << 8));
+  return palette;
+}
+
+std::optional<ImportPalette> ParseTilePalette(const std::string& text) {
+  if (std::optional<ImportPalette> rgb = ParsePalette(text)) return rgb;
+  // Four hex values of 1 to 4 digits, each at most 7FFF, by commas.
+  ImportPalette palette{};
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < palette.size(); ++k) {
+    unsigned value = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] != ','; ++at, ++digits) {
+      const char c = text[at];
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      if (d < 0 || digits >= 4) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(d);
+    }
+    if (digits == 0 || value > 0x7FFF) return std::nullopt;
+    palette[k] = RgbOfBgr555(static_cast<std::uint16_t>(value));
+    if (k + 1 < palette.size()) {
+      if (at >= text.size()) return std::nullopt;
+      ++at;  // the comma
+    }
+  }
+  if (at != text.size()) return std::nullopt;
+  return palette;
+}
+
+}  // namespace unpacking
