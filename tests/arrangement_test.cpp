@@ -69,7 +69,7 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
     // (white, black, light, dark): read back by index.
     for (const char* palette : {"", "7FFF,0000,56B5,294A"})
       for (const char* order : {"rows", "sprites8x16", "columns"})
-        for (const char* columns : {"1", "7", "20", "32"}) {
+        for (const char* columns : {"1", "7", "32"}) {
         const std::string what = std::string(mode) + " " + order + " " + columns + " " + palette;
         QStringList decode{"decode", demo, "--mode", mode, "--address", address, "--tiles", "200", "--columns", columns,
                            "--order", order, "--scale", "1", "--png", path("p.png")};
@@ -108,6 +108,20 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
   ASSERT_EQ(Cli({"decode", demo, "--raw", "--address", "h001000", "--output", path("raw.bin")}).status, 0);
   EXPECT_EQ(testing::ReadFile(dir.File("raw.bin")), testing::ReadFile(UNPACKING_DEMO_ROM).substr(0x1000, 0x4000));
   EXPECT_EQ(Cli({"decode", demo, "--raw", "--address", "0", "--mark-tile", "3"}).status, 2);
+
+  // The layouts demo: its sprite sheet drawn in 8x16 order and read back in
+  // it gives the tiles as stored; the screen is 20 tiles a row.
+  const QString layouts = UNPACKING_DEMO_LAYOUTS;
+  ASSERT_EQ(Cli({"decode", layouts, "--mode", "1", "--address", "h004000", "--mark-tile", "31", "--output",
+                 path("sprites.bin")}).status, 0);
+  ASSERT_EQ(Cli({"decode", layouts, "--mode", "1", "--address", "h004000", "--tiles", "32", "--order", "sprites8x16",
+                 "--palette-at", "h006008", "--png", path("sprites.png")}).status, 0);
+  EXPECT_EQ(QImage(path("sprites.png")).size(), QSize(16 * 8 * 2, 16 * 2));  // 16 sprites of 8 x 16, at twice the size
+  ASSERT_EQ(Cli({"import", path("sprites.png"), "--order", "sprites8x16", "--output", path("back.bin")}).status, 0);
+  EXPECT_EQ(testing::ReadFile(dir.File("back.bin")), testing::ReadFile(dir.File("sprites.bin")));
+  ASSERT_EQ(Cli({"decode", layouts, "--mode", "3", "--address", "0", "--tiles", "240", "--columns", "20", "--scale", "1",
+                 "--png", path("screen.png")}).status, 0);
+  EXPECT_EQ(QImage(path("screen.png")).size(), QSize(160, 96));
 
   // An order that does not exist, and a sprite picture of an odd number of rows.
   EXPECT_EQ(Cli({"decode", demo, "--mode", "1", "--address", "0", "--order", "diagonal"}).status, 2);

@@ -5,6 +5,13 @@
 //   h000000  mode 1  title picture, Latin and Cyrillic text (16 x 16 tiles)
 //   h010000  mode 2  test picture: shades, circles, checkerboard (16 x 16 tiles)
 //   h020000  mode 3  Cyrillic alphabet sheet (16 x 16 tiles)
+//
+// And, when a second file is named, the layouts demo: graphics that read
+// right only in their arrangement, as games store them.
+//
+//   h000000  mode 3  a screen of 20 x 12 tiles, row by row
+//   h004000  mode 1  a tall font: 16 sprites of 8 x 16, each second tile below the first
+//   h006000          a Game Boy Color palette block: 8 palettes of 4 BGR555 colours
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -100,11 +107,79 @@ QImage AlphabetPicture() {
   return image;
 }
 
+// A screen of 20 x 12 tiles: a frame, a title, a line of text and the
+// ground, which read right only 20 tiles a row.
+constexpr int kScreenColumns = 20, kScreenRows = 12;
+QImage ScreenPicture() {
+  QImage image(kScreenColumns * 8, kScreenRows * 8, QImage::Format_RGB32);
+  image.fill(QColor(192, 192, 192));
+  QPainter p(&image);
+  p.setPen(Qt::black);
+  p.drawRect(2, 2, image.width() - 5, image.height() - 5);
+  QFont font("Sans Serif");
+  font.setPixelSize(22);
+  font.setBold(true);
+  p.setFont(font);
+  p.drawText(QRect(0, 8, image.width(), 30), Qt::AlignCenter, "Tarvassa");
+  font.setPixelSize(13);
+  font.setBold(false);
+  p.setFont(font);
+  p.setPen(QColor(128, 128, 128));
+  p.drawText(QRect(0, 40, image.width(), 18), Qt::AlignCenter, QString::fromUtf8("Нажмите START"));
+  p.fillRect(3, 72, image.width() - 6, 21, Qt::black);
+  for (int x = 6; x < image.width() - 6; x += 12) p.fillRect(x, 76, 6, 4, Qt::white);
+  return image;
+}
+
+// A tall font: the digits and A to F, each a sprite of 8 x 16 pixels.
+constexpr int kSprites = 16;
+QImage SpriteSheet() {
+  QImage image(kSprites * 8, 16, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QFont font("Sans Serif");
+  font.setPixelSize(15);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  for (int i = 0; i < kSprites; ++i)
+    p.drawText(QRect(i * 8, 0, 8, 16), Qt::AlignCenter, QString::number(i, 16).toUpper());
+  return image;
+}
+
+// The sheet's tiles in 8 x 16 sprite order: each sprite's top tile, then
+// the one below it.
+Bytes SpriteTiles(const QImage& sheet) {
+  const Bytes rows = unpacking::PixelsToTiles(Shades(sheet), kSprites, 2);  // row by row: tops, then bottoms
+  Bytes tiles;
+  for (int i = 0; i < kSprites; ++i)
+    for (int half = 0; half < 2; ++half) {
+      const auto first = rows.begin() + (half * kSprites + i) * unpacking::kTileBytes;
+      tiles.insert(tiles.end(), first, first + unpacking::kTileBytes);
+    }
+  return tiles;
+}
+
+// Eight palettes of four colours, lightest first, as the console stores them.
+Bytes PaletteBlock() {
+  constexpr std::uint16_t kColours[8][4] = {
+      {0x7FFF, 0x56B5, 0x294A, 0x0000}, {0x7FFF, 0x3BEF, 0x1A66, 0x0842}, {0x7FFF, 0x7E6B, 0x5C00, 0x2000},
+      {0x7FFF, 0x03FF, 0x015F, 0x0010}, {0x6BFF, 0x4B5F, 0x0A1F, 0x0008}, {0x7FFF, 0x7F1F, 0x5C17, 0x2808},
+      {0x03FF, 0x7FFF, 0x0000, 0x7C00}, {0x7FFF, 0x4210, 0x6318, 0x2108}};
+  Bytes block;
+  for (const auto& palette : kColours)
+    for (std::uint16_t c : palette) {
+      block.push_back(static_cast<std::uint8_t>(c & 0xFF));
+      block.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+  return block;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-demo-rom OUTPUT\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make-demo-rom OUTPUT [LAYOUTS_OUTPUT]\n");
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -135,7 +210,23 @@ int main(int argc, char* argv[]) {
   place(0x010000, pack(tiles(TestPicture()), 2));
   place(0x020000, pack(tiles(AlphabetPicture()), 3));
 
-  const unpacking::Status status = unpacking::SaveFileAtomically(argv[1], rom.data(), rom.size());
+  unpacking::Status status = unpacking::SaveFileAtomically(argv[1], rom.data(), rom.size());
+  if (!status.ok()) {
+    std::fprintf(stderr, "%s\n", unpacking::Message(status).c_str());
+    return 1;
+  }
+  if (argc == 2) return 0;
+
+  Bytes layouts(0x20000);
+  std::mt19937 layoutRng(20261216);
+  for (auto& b : layouts) b = static_cast<std::uint8_t>(layoutRng());
+  const auto placeIn = [&layouts](std::size_t at, const Bytes& bytes) {
+    std::copy(bytes.begin(), bytes.end(), layouts.begin() + static_cast<long>(at));
+  };
+  placeIn(0x000000, pack(unpacking::PixelsToTiles(Shades(ScreenPicture()), kScreenColumns, kScreenRows), 3));
+  placeIn(0x004000, pack(SpriteTiles(SpriteSheet()), 1));
+  placeIn(0x006000, PaletteBlock());
+  status = unpacking::SaveFileAtomically(argv[2], layouts.data(), layouts.size());
   if (!status.ok()) {
     std::fprintf(stderr, "%s\n", unpacking::Message(status).c_str());
     return 1;
