@@ -57,6 +57,16 @@ constexpr TileCell CellOfTile(std::int64_t index, int cols, int rows, TileOrder 
   return {static_cast<int>(index % cols), static_cast<int>(index / cols)};
 }
 
+// The tile in cell (col, row) of such a grid: the inverse of CellOfTile.
+constexpr std::int64_t TileOfCell(int col, int row, int cols, int rows, TileOrder order) {
+  switch (order) {
+    case TileOrder::kSprites8x16: return (std::int64_t{row / 2} * cols + col) * 2 + row % 2;
+    case TileOrder::kColumns: return std::int64_t{col} * rows + row;
+    case TileOrder::kRows: break;
+  }
+  return std::int64_t{row} * cols + col;
+}
+
 // "rows", "sprites8x16", "columns", as the command line takes them.
 std::optional<TileOrder> TileOrderFromName(std::string_view name);
 const char* TileOrderName(TileOrder order);

@@ -9,13 +9,15 @@
 namespace unpacking {
 namespace {
 
-// Pixels of `tiles` laid out `columns` a row into `pixels` (width columns*8).
-void Unpack(const ByteVector& tiles, int columns, std::vector<std::uint8_t>& pixels) {
-  const std::size_t width = static_cast<std::size_t>(columns) * kTileSide;
+// Pixels of `tiles` laid out in a grid of `cols` x `rows` in `order` into
+// `pixels` (width cols*8).
+void Unpack(const ByteVector& tiles, int cols, int rows, TileOrder order, std::vector<std::uint8_t>& pixels) {
+  const std::size_t width = static_cast<std::size_t>(cols) * kTileSide;
   const std::size_t count = tiles.size() / kTileBytes;
   for (std::size_t t = 0; t < count; ++t) {
-    const std::size_t x0 = (t % static_cast<std::size_t>(columns)) * kTileSide;
-    const std::size_t y0 = (t / static_cast<std::size_t>(columns)) * kTileSide;
+    const TileCell cell = CellOfTile(static_cast<std::int64_t>(t), cols, rows, order);
+    const std::size_t x0 = static_cast<std::size_t>(cell.col) * kTileSide;
+    const std::size_t y0 = static_cast<std::size_t>(cell.row) * kTileSide;
     const std::uint8_t* tile = tiles.data() + t * kTileBytes;
     for (int y = 0; y < kTileSide; ++y)
       for (int x = 0; x < kTileSide; ++x)
@@ -26,13 +28,15 @@ void Unpack(const ByteVector& tiles, int columns, std::vector<std::uint8_t>& pix
 
 }  // namespace
 
-void PictureEditor::Load(const ByteVector& tiles, int columns) {
-  columns_ = std::max(columns, 1);
+void PictureEditor::Load(const ByteVector& tiles, const Arrangement& arrangement) {
   tileCount_ = static_cast<int>(tiles.size() / kTileBytes);
-  rows_ = (tileCount_ + columns_ - 1) / columns_;
+  order_ = arrangement.order;
+  const GridSize size = ArrangedSize(tileCount_, arrangement);
+  columns_ = std::max(size.cols, 1);
+  rows_ = size.rows;
   loaded_.assign(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(tileCount_) * kTileBytes);
   pixels_.assign(static_cast<std::size_t>(Width()) * static_cast<std::size_t>(Height()), 0);
-  Unpack(loaded_, columns_, pixels_);
+  Unpack(loaded_, columns_, rows_, order_, pixels_);
   undo_.clear();
   redo_.clear();
   undoBytes_ = 0;
@@ -43,8 +47,8 @@ void PictureEditor::Load(const ByteVector& tiles, int columns) {
 
 int PictureEditor::TileAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Width() || y >= Height()) return -1;
-  const int tile = (y / kTileSide) * columns_ + x / kTileSide;
-  return tile < tileCount_ ? tile : -1;
+  const auto tile = TileOfCell(x / kTileSide, y / kTileSide, columns_, rows_, order_);
+  return tile < tileCount_ ? static_cast<int>(tile) : -1;
 }
 
 bool PictureEditor::InPicture(int x, int y) const { return TileAt(x, y) >= 0; }
@@ -54,7 +58,8 @@ int PictureEditor::At(int x, int y) const { return InPicture(x, y) ? pixels_[Ind
 ByteVector PictureEditor::Tiles() const {
   ByteVector tiles(static_cast<std::size_t>(tileCount_) * kTileBytes);
   for (int t = 0; t < tileCount_; ++t) {
-    const int x0 = (t % columns_) * kTileSide, y0 = (t / columns_) * kTileSide;
+    const TileCell cell = CellOfTile(t, columns_, rows_, order_);
+    const int x0 = cell.col * kTileSide, y0 = cell.row * kTileSide;
     for (int y = 0; y < kTileSide; ++y) {
       const RowPlanes row = PackRow(&pixels_[Index(x0, y0 + y)]);
       tiles[static_cast<std::size_t>(t) * kTileBytes + static_cast<std::size_t>(y) * kRowBytes] = row.high;
@@ -97,7 +102,7 @@ bool PictureEditor::Undo() {
   if (undo_.empty()) return false;
   redo_.push_back(Tiles());
   undoBytes_ -= undo_.back().size();
-  Unpack(undo_.back(), columns_, pixels_);
+  Unpack(undo_.back(), columns_, rows_, order_, pixels_);
   undo_.pop_back();
   ++revision_;
   return true;
@@ -107,7 +112,7 @@ bool PictureEditor::Redo() {
   if (stroke_) EndStroke();
   if (redo_.empty()) return false;
   ByteVector before = Tiles();
-  Unpack(redo_.back(), columns_, pixels_);
+  Unpack(redo_.back(), columns_, rows_, order_, pixels_);
   redo_.pop_back();
   undoBytes_ += before.size();
   undo_.push_back(std::move(before));

@@ -6,8 +6,8 @@
 // clear. The picture is only ever read back by the caller (Tiles()); the
 // ROM does not change until the caller puts it back.
 //
-// Cells of the grid past the last tile (when the tiles do not fill the
-// last row) are no part of the picture: tools leave them alone.
+// Cells of the grid that hold no tile (when the tiles do not fill it) are
+// no part of the picture: tools leave them alone.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/arrangement.h"
 #include "engine/encode.h"
 
 namespace unpacking {
@@ -41,8 +42,9 @@ class PictureEditor {
   static constexpr int kDefaultColumns = 16;
 
   // A picture of `tiles` (whole tiles; a partial one at the end is dropped)
-  // `columns` tiles a row; history and selection start afresh.
-  void Load(const ByteVector& tiles, int columns = kDefaultColumns);
+  // laid out in `arrangement` (core/arrangement.h); history and selection
+  // start afresh.
+  void Load(const ByteVector& tiles, const Arrangement& arrangement = {});
   bool Loaded() const { return tileCount_ > 0; }
 
   int TileCount() const { return tileCount_; }
@@ -113,6 +115,7 @@ class PictureEditor {
   void Trim();
 
   int columns_ = kDefaultColumns, rows_ = 0, tileCount_ = 0;
+  TileOrder order_ = TileOrder::kRows;
   std::vector<std::uint8_t> pixels_;  // a shade a pixel, rows top first
   ByteVector loaded_;
   std::vector<ByteVector> undo_, redo_;  // tiles before (and after) each step

@@ -17,8 +17,6 @@ namespace {
 // The address steps of the buttons.
 constexpr int kSmallStep = 1;
 constexpr int kLargeStep = 0x100;
-// Pictures saved from the window: this many tiles a row.
-constexpr int kPictureColumns = 16;
 
 }  // namespace
 
@@ -142,7 +140,12 @@ std::int32_t Session::PictureTileCount() const {
   return tiles > 0 && tiles <= PassTiles(mode_) ? tiles : 0;
 }
 
-TileGrid Session::PictureGrid() const { return unpacking::PictureGrid(PictureTileCount(), {kPictureColumns}); }
+TileGrid Session::PictureGrid() const { return unpacking::PictureGrid(PictureTileCount(), arrangement_); }
+
+void Session::SetArrangement(Arrangement arrangement) {
+  arrangement.columns = std::clamp(arrangement.columns, kFewestColumns, kMostColumns);
+  arrangement_ = arrangement;
+}
 
 InsertOutcome Session::InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch) const {
   // The old data is that of the marked tiles; tiles after them that would

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/edits.h"
+#include "core/arrangement.h"
 #include "core/insert_flow.h"
 #include "core/tile_pixels.h"
 #include "engine/decode.h"
@@ -116,8 +117,13 @@ class Session {
   // The tiles of a saved picture: the marked ones, or the whole pass; 0 when
   // the mark lies past the pass.
   std::int32_t PictureTileCount() const;
-  // The grid of such a picture: 16 tiles a row, whole tiles.
+  // The grid of such a picture, in the arrangement: 16 tiles a row, row by
+  // row, unless the user chose another.
   TileGrid PictureGrid() const;
+  // How saved pictures, the editor and pictures put back lay out their tiles
+  // (core/arrangement.h); tiles a row are kept within 1..32.
+  const Arrangement& arrangement() const { return arrangement_; }
+  void SetArrangement(Arrangement arrangement);
   // "Вставить картинку…": `tiles` in place of the marked tiles' data (the
   // caller has checked that tiles are marked). Tiles after the mark that
   // the scanner reads at the address and that would change are not refused
@@ -229,6 +235,7 @@ class Session {
   std::int32_t markTile_ = -1;
   std::int32_t markEnd_ = -1;
   PassResult lastPass_;
+  Arrangement arrangement_;
   ByteVector base_;          // the clean ROM, while there are edits
   std::vector<Edit> edits_;
   BuildResult build_;        // the edited ROM and what each edit did

@@ -530,7 +530,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>Без распаковки: байты рома с АДРЕСА как тайлы (16384 байт или до конца рома).</source>
-            <translation>No decoding: the ROM&apos;s bytes from ADDRESS as tiles (16384 bytes, or up to the ROM&apos;s end).</translation>
+            <translation>No decoding: the ROM's bytes from ADDRESS as tiles (16384 bytes, or up to the ROM's end).</translation>
         </message>
         <message>
             <source>Палитру задаёт одно из --palette и --palette-at.</source>
@@ -542,7 +542,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>С --raw тайлы не выделяются: у байтов рома нет конца данных.</source>
-            <translation>With --raw no tiles are marked: the ROM&apos;s bytes have no end of data.</translation>
+            <translation>With --raw no tiles are marked: the ROM's bytes have no end of data.</translation>
         </message>
         <message>
             <source>Использование: unpacking-cli decode ROM --mode {1|2|3} --address АДРЕС [--mark-tile N | --raw] [--output ФАЙЛ] [--png ФАЙЛ [--tiles N] [--columns C] [--order ПОРЯДОК] [--scale S] [--palette ЦВЕТА | --palette-at АДРЕС]]
@@ -1079,6 +1079,30 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>Сжать картинку и поставить на место старой (Ctrl+Enter)</source>
             <translation>Compress the picture and put it in place of the old one (Ctrl+Enter)</translation>
         </message>
+        <message>
+            <source>Раскладка картинок</source>
+            <translation>Picture layout</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке</source>
+            <translation>Tiles a row</translation>
+        </message>
+        <message>
+            <source>Порядок</source>
+            <translation>Order</translation>
+        </message>
+        <message>
+            <source>Строками</source>
+            <translation>Row by row</translation>
+        </message>
+        <message>
+            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <translation>8×16 sprites (the second tile below the first)</translation>
+        </message>
+        <message>
+            <source>Столбцами</source>
+            <translation>Column by column</translation>
+        </message>
     </context>
     <context>
         <name>Project</name>
@@ -1440,6 +1464,34 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Адрес: десятичный, 0x… или h00002B</source>
             <translation>Address: decimal, 0x… or h00002B</translation>
+        </message>
+        <message>
+            <source>Раскладка картинок</source>
+            <translation>Picture layout</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке: %1…</source>
+            <translation>Tiles a row: %1…</translation>
+        </message>
+        <message>
+            <source>Строками</source>
+            <translation>Row by row</translation>
+        </message>
+        <message>
+            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <translation>8×16 sprites (the second tile below the first)</translation>
+        </message>
+        <message>
+            <source>Столбцами</source>
+            <translation>Column by column</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке картинок (от %1 до %2)</source>
+            <translation>Tiles a row in pictures (%1 to %2)</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке может быть от %1 до %2.</source>
+            <translation>Tiles a row can be %1 to %2.</translation>
         </message>
     </context>
 </TS>

@@ -1146,6 +1146,34 @@
             <source>Адрес: десятичный, 0x… или h00002B</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Раскладка картинок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке: %1…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Строками</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Столбцами</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке картинок (от %1 до %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке может быть от %1 до %2.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>Page</name>
@@ -1187,6 +1215,30 @@
         </message>
         <message>
             <source>Сохранить в файл</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Раскладка картинок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Порядок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Строками</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Столбцами</source>
             <translation type="unfinished" />
         </message>
         <message>

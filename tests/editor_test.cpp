@@ -122,6 +122,46 @@ TEST(PictureEditorTest, EachToolChangesWhatItShouldAndNothingElse) {
   EXPECT_EQ(editor.At(0, 5), right);
 }
 
+// In every arrangement the editor shows each tile where the picture puts it
+// and gives the tiles back in their own order.
+TEST(PictureEditorTest, EveryArrangementGivesTheTilesBack) {
+  for (const TileOrder order : {TileOrder::kRows, TileOrder::kSprites8x16, TileOrder::kColumns})
+    for (const int columns : {1, 2, 5, 16, 32})
+      for (const int tiles : {1, 7, 32, 33}) {
+        const ByteVector start = Noise(static_cast<std::size_t>(tiles) * 16, static_cast<std::uint32_t>(tiles + columns));
+        PictureEditor editor;
+        editor.Load(start, {columns, order});
+        const std::string what = std::string(TileOrderName(order)) + " " + std::to_string(columns) + " " +
+                                 std::to_string(tiles);
+        EXPECT_EQ(editor.Tiles(), start) << what;
+        const GridSize size = ArrangedSize(tiles, {columns, order});
+        EXPECT_EQ(editor.Columns(), size.cols) << what;
+        // The tile under each tile's cell is that tile, and its pixels are its own.
+        for (int t = 0; t < tiles; ++t) {
+          const TileCell cell = CellOfTile(t, size.cols, size.rows, order);
+          EXPECT_EQ(editor.TileAt(cell.col * 8 + 3, cell.row * 8 + 5), t) << what;
+          const std::uint8_t high = start[static_cast<std::size_t>(t * 16 + 5 * 2)];
+          const std::uint8_t low = start[static_cast<std::size_t>(t * 16 + 5 * 2 + 1)];
+          EXPECT_EQ(editor.At(cell.col * 8 + 3, cell.row * 8 + 5), ((high >> 4) & 1) << 1 | ((low >> 4) & 1)) << what;
+        }
+        // A dot in the last tile lands in that tile's bytes.
+        const TileCell last = CellOfTile(tiles - 1, size.cols, size.rows, order);
+        editor.BeginStroke();
+        editor.Paint(last.col * 8, last.row * 8, (editor.At(last.col * 8, last.row * 8) + 1) % 4);
+        editor.EndStroke();
+        const ByteVector after = editor.Tiles();
+        EXPECT_TRUE(std::equal(start.begin(), start.end() - 16, after.begin())) << what;
+        EXPECT_NE(after, start) << what;
+      }
+  // The session's arrangement lays out the pictures it saves; tiles a row
+  // stay within 1..32.
+  Session s;
+  s.SetArrangement({40, TileOrder::kSprites8x16});
+  EXPECT_EQ(s.arrangement().columns, 32);
+  s.SetArrangement({0, TileOrder::kColumns});
+  EXPECT_EQ(s.arrangement().columns, 1);
+}
+
 TEST(PictureEditorTest, UndoTakesBackWholeStepsWithoutASmallLimit) {
   PictureEditor editor;
   const ByteVector start = Bands(256, 1);

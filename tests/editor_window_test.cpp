@@ -188,6 +188,49 @@ TEST_F(EditorWindowTest, TwoLettersAndAPixelPutBackAsOnePatch) {
   EXPECT_EQ(session().Edits().size(), 1u);
 }
 
+// The tile menu's arrangement lays out saved pictures and the editor, and a
+// picture put back is read in it: 32 tiles as 8x16 sprites, two a row.
+TEST_F(EditorWindowTest, AnArrangementLaysOutPicturesAndReadsThemBack) {
+  textAnswer = "2";
+  Control<QAction>("ColumnsAction")->trigger();
+  Control<QAction>("sprites8x16")->trigger();
+  EXPECT_EQ(session().arrangement(), (Arrangement{2, TileOrder::kSprites8x16}));
+  GoTo("h020000", Mode::kMaskGroups);
+  session().MarkTo(31);
+  window->LoadAndDecode();
+  saveAnswer = QString::fromStdString(dir.File("sprites.png"));
+  window->SavePicture();
+  const QImage saved(*saveAnswer);
+  ASSERT_EQ(saved.size(), QSize(16, 128));
+  // Tile 1 (the first sprite's lower half) is drawn below tile 0, where row
+  // by row puts it beside tile 0.
+  Control<QAction>("rows")->trigger();
+  saveAnswer = QString::fromStdString(dir.File("rows.png"));
+  window->SavePicture();
+  const QImage rows(*saveAnswer);
+  EXPECT_EQ(saved.copy(0, 8, 8, 8), rows.copy(8, 0, 8, 8));
+  EXPECT_NE(saved, rows);
+  Control<QAction>("sprites8x16")->trigger();
+  // Put back as it is: the same tiles, so the same stream (mode 3 packs
+  // each tile on its own) and nothing after it changes.
+  openAnswer = QString::fromStdString(dir.File("sprites.png"));
+  questions.clear();
+  questionAnswer = false;
+  window->InsertPicture();
+  ASSERT_TRUE(errors.empty()) << errors[0].toStdString();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].indexOf("свободно 0 байт. Записать"), -1) << questions[0].toStdString();
+  // The editor lays the picture out the same way.
+  window->EditPicture();
+  EXPECT_EQ(window->Editor()->Editor().Columns(), 2);
+  EXPECT_EQ(window->Editor()->Editor().Rows(), 16);
+  // Tiles a row out of range are refused and change nothing.
+  textAnswer = "33";
+  Control<QAction>("ColumnsAction")->trigger();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(session().arrangement().columns, 2);
+}
+
 // Ctrl+G takes every address form the command line takes and says why not
 // for the rest; a mark shorter than the scanner's picture is asked about
 // before the editor opens.

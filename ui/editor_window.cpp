@@ -237,7 +237,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 
 void EditorWindow::Edit(const Session::EditTarget& target) {
   target_ = target;
-  editor_.Load(target.tiles);
+  editor_.Load(target.tiles, session_.arrangement());
   putBack_ = target.tiles;
   useRoom_->setChecked(false);
   useRoom_->setVisible(target.room > 0);

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -105,6 +106,25 @@ void MainWindow::CreateControls() {
   editAction_ = MakeAction(tileMenu_, "EditPictureAction", {});
   editsAction_ = MakeAction(tileMenu_, "EditsAction", {});
   goToAction_ = MakeAction(tileMenu_, "GoToAddressAction", {});
+  // How pictures lay out their tiles: saved ones, the editor's, those put back.
+  arrangementMenu_ = new QMenu(tileMenu_);
+  arrangementMenu_->setObjectName("ArrangementMenu");
+  tileMenu_->addMenu(arrangementMenu_);
+  columnsAction_ = MakeAction(arrangementMenu_, "ColumnsAction", {});
+  arrangementMenu_->addSeparator();
+  auto* orders = new QActionGroup(arrangementMenu_);
+  for (const TileOrder order : {TileOrder::kRows, TileOrder::kSprites8x16, TileOrder::kColumns}) {
+    QAction* action = MakeAction(arrangementMenu_, TileOrderName(order), {});
+    action->setCheckable(true);
+    action->setChecked(order == session_.arrangement().order);
+    orders->addAction(action);
+    orderActions_.push_back(action);
+    connect(action, &QAction::triggered, this, [this, order] {
+      Arrangement a = session_.arrangement();
+      a.order = order;
+      session_.SetArrangement(a);
+    });
+  }
   goToAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   goToAction_->setShortcutContext(Qt::WindowShortcut);
   addAction(goToAction_);
@@ -155,6 +175,7 @@ void MainWindow::ConnectControls() {
   connect(editAction_, &QAction::triggered, this, &MainWindow::EditPicture);
   connect(editsAction_, &QAction::triggered, this, &MainWindow::ShowEdits);
   connect(goToAction_, &QAction::triggered, this, &MainWindow::GoToAddress);
+  connect(columnsAction_, &QAction::triggered, this, &MainWindow::AskColumns);
   connect(tileView_, &TileView::tileDoubleClicked, this, &MainWindow::TileDoubleClicked);
   connect(scan_, &ScanController::progressed, this, [this](double done) {
     if (gallery_) gallery_->SetProgress(done);
@@ -213,6 +234,10 @@ void MainWindow::RetranslateUi() {
   editAction_->setText(tr("Редактировать…"));
   editsAction_->setText(tr("Правки…"));
   goToAction_->setText(tr("Перейти к адресу…"));
+  arrangementMenu_->setTitle(tr("Раскладка картинок"));
+  columnsAction_->setText(tr("Тайлов в строке: %1…").arg(session_.arrangement().columns));
+  const QString orderNames[] = {tr("Строками"), tr("Спрайты 8×16 (второй тайл под первым)"), tr("Столбцами")};
+  for (std::size_t i = 0; i < orderActions_.size(); ++i) orderActions_[i]->setText(orderNames[i]);
   patchDialog_->setTitle(tr("Сохранить патч против чистого рома"));
 }
 
@@ -454,7 +479,8 @@ void MainWindow::InsertPicture() {
     return;
   }
   if (!pictureOpenDialog_->Choose()) return;
-  const PictureFileTiles picture = ReadPictureTiles(PathBytes(pictureOpenDialog_->fileName()), 1);
+  const PictureFileTiles picture =
+      ReadPictureTiles(PathBytes(pictureOpenDialog_->fileName()), 1, {}, session_.arrangement().order);
   if (!picture.ok()) {
     ShowError(Text(picture.message()));
     return;
@@ -587,6 +613,23 @@ void MainWindow::GoToAddress() {
     return;
   }
   LoadAndDecode();
+}
+
+void MainWindow::AskColumns() {
+  const std::optional<QString> typed =
+      dialogs_.askText(this, ApplicationTitle(), tr("Тайлов в строке картинок (от %1 до %2)").arg(kFewestColumns).arg(kMostColumns),
+                       QString::number(session_.arrangement().columns));
+  if (!typed) return;
+  bool ok = false;
+  const int columns = typed->trimmed().toInt(&ok);
+  if (!ok || columns < kFewestColumns || columns > kMostColumns) {
+    ShowError(tr("Тайлов в строке может быть от %1 до %2.").arg(kFewestColumns).arg(kMostColumns));
+    return;
+  }
+  Arrangement a = session_.arrangement();
+  a.columns = columns;
+  session_.SetArrangement(a);
+  columnsAction_->setText(tr("Тайлов в строке: %1…").arg(columns));
 }
 
 bool MainWindow::MayDropUnsaved() {

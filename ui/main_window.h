@@ -95,6 +95,8 @@ class MainWindow : public QWidget {
   // "Перейти к адресу…" (Ctrl+G): an address typed as the command line
   // takes it.
   void GoToAddress();
+  // "Тайлов в строке…" of the arrangement menu.
+  void AskColumns();
 
  signals:
   // The user picked a language in the menu (it is already in use).
@@ -160,6 +162,9 @@ class MainWindow : public QWidget {
   QAction* editAction_;
   QAction* editsAction_;
   QAction* goToAction_;
+  QMenu* arrangementMenu_;
+  QAction* columnsAction_;
+  std::vector<QAction*> orderActions_;
   FileDialog* patchDialog_;
   EditorWindow* editor_ = nullptr;
   EditsWindow* edits_ = nullptr;

@@ -187,6 +187,15 @@ class Page {
     return Picture(session_.Output(), grid);
   }
 
+  // --- The arrangement of pictures ------------------------------------------
+  // Tiles a row (kept within 1..32) and the order: 0 rows, 1 8x16 sprites,
+  // 2 columns, as the page's selector numbers them.
+  void SetArrangement(int columns, int order) {
+    const TileOrder orders[] = {TileOrder::kRows, TileOrder::kSprites8x16, TileOrder::kColumns};
+    session_.SetArrangement({columns, orders[std::clamp(order, 0, 2)]});
+  }
+  int ArrangementColumns() const { return session_.arrangement().columns; }
+
   // --- Saving --------------------------------------------------------------
   // "Сохранить в файл": the marked tiles' bytes, the whole pass without a
   // mark, and their name.
@@ -256,7 +265,7 @@ class Page {
       if (ImportFailure past = FindPastPalette(picture, static_cast<std::uint32_t>(marker));
           past.kind != ImportFailure::Kind::kNone)
         return refuse(Message(past));
-    const ImportResult imported = ImportFileTiles(picture, 1, std::nullopt, pictureIndexed_);
+    const ImportResult imported = ImportFileTiles(picture, 1, std::nullopt, pictureIndexed_, session_.arrangement().order);
     if (!imported.ok()) return refuse(Message(imported.failure));
     // The picture goes into the edited ROM once the user agrees.
     Session::EditTry tried = session_.TryInsertOverMark(imported.bytes);
@@ -311,7 +320,7 @@ class Page {
     if (whole && target_.ShorterThanFound())
       target_ = session_.TargetAt(target_.mode, target_.address, target_.found,
                                   NextStreamStart(candidates_, target_.address));
-    editor_.Load(target_.tiles);
+    editor_.Load(target_.tiles, session_.arrangement());
     putBack_ = target_.tiles;
     return EditorTitle(target_.address, target_.mode, target_.TileCount());
   }
@@ -567,6 +576,8 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("clearMark", &Page::ClearMark)
       .function("markTile", &Page::MarkTile)
       .function("draw", &Page::Draw)
+      .function("setArrangement", &Page::SetArrangement)
+      .function("arrangementColumns", &Page::ArrangementColumns)
       .function("savedBytes", &Page::SavedBytes)
       .function("savedBytesName", &Page::SavedBytesName)
       .function("savedPicture", &Page::SavedPicture)

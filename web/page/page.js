@@ -188,6 +188,13 @@
     view.render();
   }));
   $('save-tiles').addEventListener('click', whenOpen(() => Downloads.bytes(core.savedBytesName(), core.savedBytes())));
+  // The arrangement of saved pictures, the editor's and those put back.
+  const arrangement = () => {
+    core.setArrangement(Number($('columns').value) || 16, Number($('order').value));
+    $('columns').value = String(core.arrangementColumns());
+  };
+  $('columns').addEventListener('change', arrangement);
+  $('order').addEventListener('change', arrangement);
   $('save-picture').addEventListener('click', whenOpen(() => {
     const picture = core.savedPicture();
     if (picture.tiles > 0) Downloads.picture(picture.name, picture);

@@ -406,6 +406,30 @@ describe('the translator\'s loop in the page', () => {
     await page.close();
   });
 
+  test('the arrangement lays out saved pictures as the command line does, and reads them back', async () => {
+    const { page } = await openPage(browser, pageUrl);
+    await openRom(page, demoRom);
+    await page.$eval('#columns', (field) => (field.value = '2'));
+    await page.$eval('#columns', (field) => field.dispatchEvent(new Event('change')));
+    await page.select('#order', '1');
+    await goTo(page, 3, 'h020000');
+    await clickTile(page, 31);
+    await page.click('#save-picture');
+    const saved = await downloaded(page, 'h020000-m3-32.png');
+    const png = path.join(work, 'sprites-cli.png');
+    runCli(['decode', demoRom, '--mode', '3', '--address', 'h020000', '--tiles', '32', '--columns', '2', '--order',
+            'sprites8x16', '--scale', '1', '--png', png]);
+    const got = await pngPixels(page, saved), want = await pngPixels(page, fs.readFileSync(png));
+    assert.deepEqual([got.width, got.height], [16, 128]);
+    assert.deepEqual(got.data, want.data);
+    // Put back in the same arrangement: the same tiles, the same stream.
+    fs.writeFileSync(path.join(work, 'sprites-page.png'), saved);
+    await page.click('#insert-picture');
+    await (await page.$('#picture-file')).uploadFile(path.join(work, 'sprites-page.png'));
+    assert.match(await answer(page, false), /свободно 0 байт\. Записать новый ром\?$/);
+    await page.close();
+  });
+
   test('an edit that does not fit is refused and changes nothing', async () => {
     const { page } = await openPage(browser, pageUrl);
     await openRom(page, demoRom);
