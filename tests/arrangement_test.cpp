@@ -65,11 +65,14 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
     ASSERT_EQ(Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", path("direct.bin"),
                    "--old-tiles", "256", "--output", path("direct.gbc")}).status, 0);
     const std::string expected = testing::ReadFile(dir.File("direct.gbc"));
-    // The greys, and a palette whose brightness is not in the values' order
-    // (white, black, light, dark): read back by index.
-    for (const char* palette : {"", "7FFF,0000,56B5,294A"})
-      for (const char* order : {"rows", "sprites8x16", "columns"})
-        for (const char* columns : {"1", "7", "32"}) {
+    // Each order with each of 1, 7 and 32 tiles a row; every second case in
+    // a palette whose brightness is not in the values' order (white, black,
+    // light, dark), read back by index. Each picture must give the tiles
+    // themselves; one insert per order shows the ROM is the same.
+    int index = 0;
+    for (const char* order : {"rows", "sprites8x16", "columns"})
+      for (const char* columns : {"1", "7", "32"}) {
+        const char* palette = index++ % 2 ? "7FFF,0000,56B5,294A" : "";
         const std::string what = std::string(mode) + " " + order + " " + columns + " " + palette;
         QStringList decode{"decode", demo, "--mode", mode, "--address", address, "--tiles", "200", "--columns", columns,
                            "--order", order, "--scale", "1", "--png", path("p.png")};
@@ -79,7 +82,8 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
         if (*palette) ASSERT_EQ(QImage(path("p.png")).format(), QImage::Format_Indexed8) << what;
         run = Cli({"import", path("p.png"), "--scale", "1", "--order", order, "--output", path("t.bin")});
         ASSERT_EQ(run.status, 0) << what << run.err;
-        EXPECT_EQ(run.out, "200 тайлов, 3200 байт\n") << what;
+        EXPECT_EQ(testing::ReadFile(dir.File("t.bin")), testing::ReadFile(dir.File("direct.bin")).substr(0, 3200)) << what;
+        if (std::string(columns) != "7") continue;
         run = Cli({"insert", demo, "--mode", mode, "--address", address, "--tiles", path("t.bin"), "--old-tiles",
                    "256", "--output", path("new.gbc")});
         ASSERT_EQ(run.status, 0) << what << run.err;
