@@ -1,9 +1,9 @@
 // decode: one decode pass, as the window runs it; prints the label and
 // writes the bytes or the picture of the tiles.
 #include "cli/commands.h"
+#include "cli/picture_options.h"
 #include "core/label.h"
 #include "core/messages.h"
-#include "core/palette.h"
 #include "core/session.h"
 #include "engine/address.h"
 #include "files/files.h"
@@ -20,12 +20,9 @@ struct DecodeOptions {
   std::int32_t markTile = -1;
   std::optional<QString> output, png;
   std::optional<int> tiles;  // in the picture; all of the pass without it
-  int columns = kPictureColumns;
-  TileOrder order = TileOrder::kRows;
   int scale = kPictureScale;
-  std::optional<ImportPalette> palette;         // typed
-  std::optional<std::int32_t> paletteAt;        // or read from the ROM here
-  bool raw = false;                             // the ROM's bytes as tiles, no decoding
+  PictureOptions picture;  // arrangement and palette
+  bool raw = false;        // the ROM's bytes as tiles, no decoding
 };
 
 std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o) {
@@ -49,39 +46,18 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
   const QCommandLineOption png("png", Text::tr("Записать тайлы прохода картинкой PNG, с палитрами окна."), Text::tr("ФАЙЛ"));
   const QCommandLineOption pictureTiles("tiles", Text::tr("Только первые N тайлов прохода в картинке (по умолчанию все)."),
                                         "N");
-  const QCommandLineOption columns("columns", Text::tr("Тайлов в строке картинки (по умолчанию 16)."), "C", "16");
   const QCommandLineOption scale("scale", Text::tr("Пикселей картинки на пиксель тайла (по умолчанию 2)."), "S", "2");
-  const QCommandLineOption order(
-      "order", Text::tr("Порядок тайлов в картинке: rows (строками, по умолчанию), sprites8x16 (спрайты 8×16: второй "
-                        "тайл каждой пары под первым) или columns (столбцами)."),
-      Text::tr("ПОРЯДОК"), "rows");
-  const QCommandLineOption palette(
-      "palette", Text::tr("Цвета значений 0–3 для картинки: #RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB или четыре значения BGR555, "
-                          "как их хранит консоль (7FFF,56B5,294A,0000). Картинка тогда с палитрой, и import читает её "
-                          "индексы."),
-      Text::tr("ЦВЕТА"));
-  const QCommandLineOption paletteAt(
-      "palette-at", Text::tr("Взять четыре цвета BGR555 (8 байт) из рома по этому адресу."), Text::tr("АДРЕС"));
   const QCommandLineOption raw(
       "raw", Text::tr("Без распаковки: байты рома с АДРЕСА как тайлы (16384 байт или до конца рома)."));
-  parser.addOptions({mode, address, markTile, output, png, pictureTiles, columns, order, scale, palette, paletteAt, raw});
+  parser.addOptions({mode, address, markTile, output, png, pictureTiles, scale, raw});
+  o.picture.AddTo(parser, Text::tr("Тайлов в строке картинки (по умолчанию 16)."));
   if (auto done = ParseCommand(parser, args, ctx)) return *done;
 
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage(Text::tr(kOneRom));
   o.raw = parser.isSet(raw);
   if (!parser.isSet(mode) && !o.raw) return ctx.Usage(Text::tr("Не задан режим (--mode)."));
-  if (parser.isSet(palette) && parser.isSet(paletteAt))
-    return ctx.Usage(Text::tr("Палитру задаёт одно из --palette и --palette-at."));
-  if (parser.isSet(palette)) {
-    o.palette = ParseTilePalette(parser.value(palette).toStdString());
-    if (!o.palette)
-      return ctx.Usage(Text::tr("Палитра — это четыре цвета #RRGGBB или четыре значения BGR555 (до 7FFF) через запятую."));
-  }
-  if (parser.isSet(paletteAt)) {
-    o.paletteAt = ParseAddress(parser.value(paletteAt).toStdString());
-    if (!o.paletteAt) return ctx.Usage(AddressNotUnderstood(parser.value(paletteAt)));
-  }
+  if (auto failed = o.picture.Read(parser, ctx)) return *failed;
   if (!parser.isSet(address)) return ctx.Usage(Text::tr(kNoAddress));
   // The ROM's own bytes need no mode, but a mode given must be one.
   const std::optional<Mode> m = o.raw && !parser.isSet(mode) ? Mode::kShortLZ : ParseMode(parser.value(mode));
@@ -98,12 +74,6 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, DecodeOptions& o
     if (!n || *n < -1 || *n > kLastTile) return ctx.Usage(Text::tr("Номер тайла должен быть от -1 до %1.").arg(kLastTile));
     o.markTile = *n;
   }
-  const std::optional<int> cols = ParseInt(parser.value(columns));
-  if (!cols || *cols < 1 || *cols > 1024) return ctx.Usage(Text::tr("Число столбцов должно быть от 1 до 1024."));
-  o.columns = *cols;
-  const std::optional<TileOrder> named = TileOrderFromName(parser.value(order).toStdString());
-  if (!named) return ctx.Usage(Text::tr(kBadOrder));
-  o.order = *named;
   const std::optional<int> zoom = ParseInt(parser.value(scale));
   if (!zoom || *zoom < 1 || *zoom > kLargestScale) return ctx.Usage(Text::tr(kBadScale));
   o.scale = *zoom;
@@ -132,12 +102,8 @@ int Run(const DecodeOptions& o, Context& ctx) {
   session.SetMode(o.mode);
   if (o.markTile >= 0) session.MarkTo(o.markTile);
   if (Status status = session.Pass(); !status.ok()) return ctx.Failed(status);
-  std::optional<ImportPalette> palette = o.palette;
-  if (o.paletteAt) {
-    if (*o.paletteAt < 0 || std::int64_t{*o.paletteAt} + kPaletteBytes > session.RomSize())
-      return ctx.Usage(QString::fromStdString(AddressOutsideRom(*o.paletteAt, std::max(session.RomSize() - kPaletteBytes, 0))) + ".");
-    palette = PaletteFromBgr555(session.rom().bytes() + *o.paletteAt);
-  }
+  std::optional<ImportPalette> palette;
+  if (auto failed = o.picture.Resolve(session.rom(), ctx, palette)) return *failed;
   // What is written and drawn: the pass, or the ROM's bytes themselves.
   const std::vector<std::uint8_t> raw = o.raw ? session.RawBytes() : std::vector<std::uint8_t>{};
   std::vector<std::uint8_t> rawArea;
@@ -155,7 +121,7 @@ int Run(const DecodeOptions& o, Context& ctx) {
   }
   if (o.png) {
     const int count = std::min(o.tiles.value_or(areaTiles), areaTiles);
-    const TileGrid grid = PictureGrid(count, {o.columns, o.order}, o.markTile);
+    const TileGrid grid = PictureGrid(count, o.picture.arrangement, o.markTile);
     const QImage image = palette ? RenderIndexedPicture(area, areaSize, grid, o.scale, *palette)
                                  : RenderTilePicture(area, areaSize, grid, o.scale);
     if (auto failed = ctx.Add(batch, *o.png, PngBytes(image))) return *failed;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "cli/commands.h"
+#include "cli/picture_options.h"
 #include "cli/scanning.h"
 #include "core/candidates.h"
 #include "core/label.h"
@@ -22,6 +23,7 @@ struct ExtractOptions {
   QString rom, folder;
   ScanOptions scan;
   bool force = false;
+  PictureOptions picture;  // arrangement and palette of every picture
 };
 
 std::optional<int> Parse(const QStringList& args, Context& ctx, ExtractOptions& o) {
@@ -42,7 +44,9 @@ std::optional<int> Parse(const QStringList& args, Context& ctx, ExtractOptions& 
       "C", QString::number(kConfidentAbove));
   const QCommandLineOption force("force", Text::tr("Писать и в непустую папку (файлы с теми же именами заменяются)."));
   parser.addOptions({output, mode, minConfidence, force});
+  o.picture.AddTo(parser, Text::tr("Тайлов в строке картинки (по умолчанию 16)."));
   if (auto done = ParseCommand(parser, args, ctx, {"mode"})) return *done;
+  if (auto failed = o.picture.Read(parser, ctx)) return *failed;
   const QStringList rest = parser.positionalArguments();
   if (rest.size() != 1) return ctx.Usage(Text::tr(kOneRom));
   if (!parser.isSet(output)) return ctx.Usage(Text::tr("Не задана папка (--output)."));
@@ -105,6 +109,8 @@ int Run(const ExtractOptions& o, Context& ctx) {
 
   auto rom = std::make_unique<Rom>();
   if (Status status = LoadRom(PathBytes(o.rom), *rom); !status.ok()) return ctx.Failed(status);
+  std::optional<ImportPalette> palette;
+  if (auto failed = o.picture.Resolve(*rom, ctx, palette)) return *failed;
   const std::vector<ScanCandidate> found = ScanWithProgress(*rom, o.scan, ctx);
 
   // Every file of the folder takes its place at the end, or none does (nor
@@ -115,8 +121,9 @@ int Run(const ExtractOptions& o, Context& ctx) {
   for (const ScanCandidate& c : found) {
     const QString file = QString::fromStdString(CandidateFileName(c));
     Decode(rom->workspace, c.mode, c.start);
-    const TileGrid grid{kPictureColumns, (c.tiles + kPictureColumns - 1) / kPictureColumns, 0, -1, c.tiles};
-    const QImage image = RenderTilePicture(rom->workspace.OutArea(), kOutAreaSize, grid, kPictureScale);
+    const TileGrid grid = PictureGrid(c.tiles, o.picture.arrangement);
+    const QImage image = palette ? RenderIndexedPicture(rom->workspace.OutArea(), kOutAreaSize, grid, kPictureScale, *palette)
+                                 : RenderTilePicture(rom->workspace.OutArea(), kOutAreaSize, grid, kPictureScale);
     if (auto failed = ctx.Add(batch, o.folder + "/" + file, PngBytes(image))) return *failed;
     QJsonObject entry = CandidateJson(c);
     entry["file"] = file;

@@ -18,7 +18,8 @@ QString UsageText() {
     "               unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ\n"
     "               unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…\n"
     "               unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]\n"
-    "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]");
+    "               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force] "
+    "[--columns C] [--order ПОРЯДОК] [--palette ЦВЕТА | --palette-at АДРЕС]");
 }
 
 QString OverviewText() {

@@ -552,7 +552,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
                unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
                unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force] [--columns C] [--order ПОРЯДОК] [--palette ЦВЕТА | --palette-at АДРЕС]</source>
             <translation>Usage: unpacking-cli decode ROM --mode {1|2|3} --address ADDRESS [--mark-tile N | --raw] [--output FILE] [--png FILE [--tiles N] [--columns C] [--order ORDER] [--scale S] [--palette COLOURS | --palette-at ADDRESS]]
        unpacking-cli pack --mode {1|2|3} INPUT --output FILE
        unpacking-cli import PICTURE --output FILE [--scale S] [--palette COLOURS] [--order ORDER]
@@ -560,7 +560,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
        unpacking-cli patch ROM PATCH --output NEW_ROM
        unpacking-cli build PROJECT ROM {--output NEW_ROM | --patch PATCH.bps|.ips}…
        unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force]</translation>
+       unpacking-cli extract ROM --output FOLDER [--mode N]… [--min-confidence C] [--force] [--columns C] [--order ORDER] [--palette COLOURS | --palette-at ADDRESS]</translation>
         </message>
     </context>
     <context>

@@ -528,7 +528,7 @@
                unpacking-cli patch ROM ПАТЧ --output НОВЫЙ_РОМ
                unpacking-cli build ПРОЕКТ ROM {--output НОВЫЙ_РОМ | --patch ПАТЧ.bps|.ips}…
                unpacking-cli scan ROM [--mode N]… [--top K] [--min-confidence C] [--json]
-               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force]</source>
+               unpacking-cli extract ROM --output ПАПКА [--mode N]… [--min-confidence C] [--force] [--columns C] [--order ПОРЯДОК] [--palette ЦВЕТА | --palette-at АДРЕС]</source>
             <translation type="unfinished" />
         </message>
     </context>

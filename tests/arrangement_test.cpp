@@ -127,6 +127,16 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
                  "--png", path("screen.png")}).status, 0);
   EXPECT_EQ(QImage(path("screen.png")).size(), QSize(160, 96));
 
+  // extract lays out and colours its pictures as decode does.
+  ASSERT_EQ(Cli({"extract", demo, "--mode", "3", "--output", path("out"), "--columns", "20", "--order", "columns",
+                 "--palette", "7FFF,0000,56B5,294A"}).status, 0);
+  ASSERT_EQ(Cli({"decode", demo, "--mode", "3", "--address", "h020000", "--tiles", "256", "--columns", "20", "--order",
+                 "columns", "--palette", "7FFF,0000,56B5,294A", "--png", path("alphabet.png")}).status, 0);
+  const QImage extracted(path("out/h020000-m3-256.png"));
+  EXPECT_EQ(extracted.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(extracted, QImage(path("alphabet.png")));
+  EXPECT_EQ(Cli({"extract", demo, "--output", path("out2"), "--order", "diagonal"}).status, 2);
+
   // An order that does not exist, and a sprite picture of an odd number of rows.
   EXPECT_EQ(Cli({"decode", demo, "--mode", "1", "--address", "0", "--order", "diagonal"}).status, 2);
   ASSERT_TRUE(QImage(16, 24, QImage::Format_RGB32).save(path("odd.png")));
