@@ -178,17 +178,24 @@ void BM_Pack(benchmark::State& st) {
 }
 BENCHMARK(BM_Pack)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The demo ROM's picture of `mode` (256 tiles, at h0N0000 for mode N + 1);
+// empty, and the benchmark skipped, without the demo ROM.
+Bytes DemoPicture(benchmark::State& st, Mode mode) {
+  auto rom = std::make_unique<unpacking::Rom>();
+  if (!LoadRom(UNPACKING_DEMO_ROM, *rom).ok()) {
+    st.SkipWithError("no demo ROM");
+    return {};
+  }
+  Decode(rom->workspace, mode, (ModeNumber(mode) - 1) * 0x010000);
+  return Bytes(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * kTileBytes);
+}
+
 // The demo ROM's pictures (256 tiles each): the optimal stream against the
 // greedy parse, as counters. The time is the optimal parse's.
 void BM_DemoArtwork(benchmark::State& st) {
   const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
-  auto rom = std::make_unique<unpacking::Rom>();
-  if (!LoadRom(UNPACKING_DEMO_ROM, *rom).ok()) {
-    st.SkipWithError("no demo ROM");
-    return;
-  }
-  Decode(rom->workspace, mode, (ModeNumber(mode) - 1) * 0x010000);
-  const Bytes tiles(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * kTileBytes);
+  const Bytes tiles = DemoPicture(st, mode);
+  if (tiles.empty()) return;
   std::size_t size = 0;
   for (auto _ : st) size = Encode(tiles, mode).stream.size();
   st.counters["optimal_bytes"] = static_cast<double>(size);
@@ -203,14 +210,10 @@ BENCHMARK(BM_DemoArtwork)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)
 // runs) is the floor to read it against.
 void BM_Budget(benchmark::State& st) {
   const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
-  auto rom = std::make_unique<unpacking::Rom>();
-  if (!LoadRom(UNPACKING_DEMO_ROM, *rom).ok()) {
-    st.SkipWithError("no demo ROM");
-    return;
-  }
-  Decode(rom->workspace, mode, (ModeNumber(mode) - 1) * 0x010000);
+  const Bytes tiles = DemoPicture(st, mode);
+  if (tiles.empty()) return;
   PictureEditor editor;
-  editor.Load(Bytes(rom->workspace.OutArea(), rom->workspace.OutArea() + 256 * kTileBytes));
+  editor.Load(tiles);
   int x = 0;
   for (auto _ : st) {
     editor.BeginStroke();

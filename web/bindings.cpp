@@ -386,11 +386,9 @@ class Page {
                                                                                        budget.tileCosts.data())).call<val>("slice"));
     return result;
   }
-  std::string TileCost(int tile) {
-    const Budget budget = MeasureBudget(editor_.Tiles(), target_.mode, target_.slot, target_.room, false);
-    if (tile < 0 || static_cast<std::size_t>(tile) >= budget.tileCosts.size()) return "";
-    return TileCostText(tile, budget.tileCosts[static_cast<std::size_t>(tile)]);
-  }
+  // The hint of a tile whose cost the last budget gave: no encode per
+  // pointer move.
+  std::string TileCost(int tile, double cost) const { return TileCostText(tile, static_cast<float>(cost)); }
   // The picture back into the edited ROM: "" or why not.
   std::string PutBack(bool useRoom) {
     if (!editor_.Loaded()) return "";

@@ -186,7 +186,7 @@ class EditorPanel {
     const p = this.pixelAt(event);
     const tile = this.costs.length ? Math.floor(p.y / 8) * this.core.editColumns() + Math.floor(p.x / 8) : -1;
     if (p.x >= 0 && p.y >= 0 && p.x < this.core.editWidth() && tile >= 0 && tile < this.costs.length)
-      this.$('editor-hint').textContent = this.core.tileCost(tile);
+      this.$('editor-hint').textContent = this.core.tileCost(tile, this.costs[tile]);
     if (this.last) {
       this.core.line(this.last.x, this.last.y, p.x, p.y, this.shade);
       this.last = p;
