@@ -17,6 +17,7 @@ set(UNPACKING_ENGINE_SOURCES
 )
 set(UNPACKING_CORE_SOURCES
   core/arrangement.cpp
+  core/bookmarks.cpp
   core/budget.cpp
   core/candidates.cpp
   core/edits.cpp

@@ -26,9 +26,9 @@ std::vector<ScanCandidate> ShownCandidates(const std::vector<ScanCandidate>& can
   return shown;
 }
 
-TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c) {
+TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c, const Arrangement& arrangement) {
   Decode(rom.workspace, c.mode, c.start);
-  return ThumbnailGrid(c);
+  return ThumbnailGrid(c, arrangement);
 }
 
 std::string ScanStoppedText(ScanStop why) {
@@ -44,10 +44,9 @@ std::string ScanButtonText(bool scanning) {
   return scanning ? Tr("Candidates", "Остановить поиск") : Tr("Candidates", "Искать снова");
 }
 
-TileGrid ThumbnailGrid(const ScanCandidate& c) {
-  const int tiles = std::clamp(c.tiles, 1, kThumbnailTiles);
-  const int cols = std::min(tiles, kThumbnailColumns);
-  return {cols, (tiles + cols - 1) / cols, 0, -1, tiles};
+TileGrid ThumbnailGrid(const ScanCandidate& c, const Arrangement& arrangement) {
+  static_assert(Arrangement{}.columns == kThumbnailColumns);
+  return PictureGrid(std::clamp(c.tiles, 1, kThumbnailTiles), arrangement);
 }
 
 std::string CandidateCaption(const ScanCandidate& c) {

@@ -15,14 +15,15 @@ namespace unpacking {
 // The tiles a thumbnail shows at most, and in how many columns.
 inline constexpr int kThumbnailTiles = 256;
 inline constexpr int kThumbnailColumns = 16;
-// A candidate's thumbnail: its first tiles (at most kThumbnailTiles), at
-// most kThumbnailColumns a row.
-TileGrid ThumbnailGrid(const ScanCandidate& c);
+// A candidate's thumbnail: its first tiles (at most kThumbnailTiles), in
+// the arrangement the user chose; in the default one, at most
+// kThumbnailColumns a row.
+TileGrid ThumbnailGrid(const ScanCandidate& c, const Arrangement& arrangement = {});
 
 // A candidate's thumbnail, decoded on `rom` (a ROM of the thumbnails' own,
 // holding the session's ROM, so that the session's pass stays as it is):
 // the grid of its output area to draw.
-TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c);
+TileGrid DecodeThumbnail(Rom& rom, const ScanCandidate& c, const Arrangement& arrangement = {});
 
 // Why a scan ended without its candidates, and its words ("Поиск графики
 // остановлен."), for the gallery of every front end.

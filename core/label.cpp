@@ -15,4 +15,23 @@ std::string LabelText(std::int32_t currentAddress, std::int32_t markTile, std::i
   return AddressText(currentAddress) + "-" + AddressText(markEnd);
 }
 
+std::string Crc32Text(std::uint32_t crc) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", crc);
+  return text;
+}
+
+std::optional<std::uint32_t> ParseCrc32(const std::string& text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  std::uint32_t crc = 0;
+  for (const char c : text) {
+    crc <<= 4;
+    if (c >= '0' && c <= '9') crc |= static_cast<std::uint32_t>(c - '0');
+    else if (c >= 'a' && c <= 'f') crc |= static_cast<std::uint32_t>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F') crc |= static_cast<std::uint32_t>(c - 'A' + 10);
+    else return std::nullopt;
+  }
+  return crc;
+}
+
 }  // namespace unpacking

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace unpacking {
@@ -13,5 +14,10 @@ std::string AddressText(std::int32_t value);
 // The label after a pass: the start address, and "-h" with the end of the
 // marked tiles' data when there is a mark and an end.
 std::string LabelText(std::int32_t currentAddress, std::int32_t markTile, std::int32_t markEnd);
+
+// A CRC-32 as files keep it, eight lower-case hex digits, and back (one to
+// eight hex digits of either case).
+std::string Crc32Text(std::uint32_t crc);
+std::optional<std::uint32_t> ParseCrc32(const std::string& text);
 
 }  // namespace unpacking

@@ -1,5 +1,7 @@
 #include "core/palette.h"
 
+#include <cstdio>
+
 namespace unpacking {
 
 ImportPalette PaletteFromBgr555(const std::uint8_t* bytes) {
@@ -32,6 +34,25 @@ std::optional<ImportPalette> ParseTilePalette(const std::string& text) {
   }
   if (at != text.size()) return std::nullopt;
   return palette;
+}
+
+std::string PaletteText(const ImportPalette& palette) {
+  std::string text;
+  for (const std::uint32_t rgb : palette) {
+    char entry[8];
+    std::snprintf(entry, sizeof entry, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    if (!text.empty()) text += ',';
+    text += entry;
+  }
+  return text;
+}
+
+std::vector<ImportPalette> PaletteBlock(const std::uint8_t* rom, std::int32_t romSize, std::int32_t address) {
+  std::vector<ImportPalette> block;
+  if (address < 0) return block;
+  for (std::int64_t at = address; block.size() < kBlockPalettes && at + kPaletteBytes <= romSize; at += kPaletteBytes)
+    block.push_back(PaletteFromBgr555(rom + at));
+  return block;
 }
 
 }  // namespace unpacking

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/tile_import.h"
 
@@ -25,5 +26,15 @@ ImportPalette PaletteFromBgr555(const std::uint8_t* bytes);
 // A palette as typed: "#RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB", or four BGR555
 // values in hex as the console stores them, "7FFF,56B5,294A,0000".
 std::optional<ImportPalette> ParseTilePalette(const std::string& text);
+
+// A palette as "#RRGGBB,#RRGGBB,#RRGGBB,#RRGGBB", which ParseTilePalette
+// reads back.
+std::string PaletteText(const ImportPalette& palette);
+
+// The palettes of a Game Boy Color palette block at `address`: eight of
+// kPaletteBytes each, fewer where the ROM ends first; none for an address
+// outside the ROM.
+inline constexpr int kBlockPalettes = 8;
+std::vector<ImportPalette> PaletteBlock(const std::uint8_t* rom, std::int32_t romSize, std::int32_t address);
 
 }  // namespace unpacking

@@ -15,25 +15,6 @@ namespace {
 
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-std::string Crc32Text(std::uint32_t crc) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", crc);
-  return text;
-}
-
-std::optional<std::uint32_t> ParseCrc32(const std::string& text) {
-  if (text.empty() || text.size() > 8) return std::nullopt;
-  std::uint32_t crc = 0;
-  for (const char c : text) {
-    crc <<= 4;
-    if (c >= '0' && c <= '9') crc |= static_cast<std::uint32_t>(c - '0');
-    else if (c >= 'a' && c <= 'f') crc |= static_cast<std::uint32_t>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') crc |= static_cast<std::uint32_t>(c - 'A' + 10);
-    else return std::nullopt;
-  }
-  return crc;
-}
-
 // A whole number within [least, most], or nothing.
 std::optional<std::int64_t> Whole(const json::Value* value, std::int64_t least, std::int64_t most) {
   const double* d = value ? value->number() : nullptr;
@@ -198,11 +179,20 @@ ProjectRead ReadProject(std::string_view text) {
     }
     project.edits.push_back(std::move(edit));
   }
+  if (const json::Value* bookmarks = root.find("bookmarks")) {
+    BookmarksRead marks = ReadBookmarks(*bookmarks);
+    if (!marks.ok()) {
+      read.error = Fill(Tr("Project", "Проект: %1"), {marks.error});
+      return read;
+    }
+    project.bookmarks = std::move(marks.bookmarks);
+  }
   read.project = std::move(project);
   return read;
 }
 
-std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits) {
+std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits,
+                         const std::vector<Bookmark>& bookmarks) {
   json::Array list;
   for (const Edit& e : edits) {
     json::Object edit{{"address", AddressText(e.address)},
@@ -215,10 +205,11 @@ std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits)
     edit.emplace_back("tiles_base64", Base64(e.tiles));
     list.emplace_back(std::move(edit));
   }
-  const json::Object root{
+  json::Object root{
       {"base", json::Object{{"size", static_cast<std::int64_t>(base.size())},
                             {"crc32", Crc32Text(Crc32(base.data(), base.size()))}}},
       {"edits", std::move(list)}};
+  if (!bookmarks.empty()) root.emplace_back("bookmarks", BookmarksJson(bookmarks));
   return json::Write(root);
 }
 

@@ -10,7 +10,8 @@
 // "tiles" (a raw tile file), both paths relative to the project file, or
 // "tiles_base64" (the bytes inline). Optional: "room" (bytes of padding
 // after the old data it may take), "allow_tile_changes", "allow_header",
-// "name", "scale" (of a picture, 1..16, 2 by default). Unknown members are
+// "name", "scale" (of a picture, 1..16, 2 by default). Beside "edits" a
+// project may keep "bookmarks" (core/bookmarks.h). Unknown members are
 // ignored. The reader checks the file; the front end reads the files an
 // edit names and builds (core/edits.h).
 #pragma once
@@ -21,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/bookmarks.h"
 #include "core/edits.h"
 
 namespace unpacking {
@@ -42,6 +44,7 @@ struct Project {
   std::int64_t baseSize = 0;
   std::uint32_t baseCrc = 0;
   std::vector<ProjectEdit> edits;
+  std::vector<Bookmark> bookmarks;  // "bookmarks", optional (core/bookmarks.h)
 };
 
 // The most edits a project may hold: far more than any translation has,
@@ -55,8 +58,10 @@ struct ProjectRead {
 };
 ProjectRead ReadProject(std::string_view text);
 
-// The project of `edits` made on `base`, every edit's tiles inline.
-std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits);
+// The project of `edits` made on `base`, every edit's tiles inline, with
+// the bookmarks when there are any.
+std::string WriteProject(const ByteVector& base, const std::vector<Edit>& edits,
+                         const std::vector<Bookmark>& bookmarks = {});
 
 // What is wrong with edit `index` (0-based) of a project: "Проект, правка 2: …".
 std::string ProjectEditMessage(std::size_t index, const std::string& what);

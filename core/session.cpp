@@ -6,6 +6,7 @@
 #include "core/budget.h"
 #include "core/label.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/project.h"
 #include "engine/address.h"
 #include "engine/insert.h"
@@ -26,6 +27,19 @@ void Session::Open(const std::string& name, RomReader reader) {
   romName_ = name;
   read_ = std::move(reader);
   DropEdits();
+  RomOpened();
+}
+
+// The bookmarks belong to the ROM just opened: they are dropped, and its
+// CRC-32 names the ones the front end loads.
+void Session::RomOpened() {
+  bookmarks_.clear();
+  romCrc_ = 0;
+  romSize_ = 0;
+  if (read_ && read_(*rom_).ok()) {
+    romSize_ = rom_->size;
+    romCrc_ = Crc32(rom_->bytes(), static_cast<std::size_t>(rom_->size));
+  }
 }
 
 Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> bytes) {
@@ -37,6 +51,7 @@ Status Session::OpenBytes(const std::string& name, std::vector<std::uint8_t> byt
     rom.Assign(shared->data(), static_cast<std::int32_t>(shared->size()));
     return Status::Ok();
   };
+  RomOpened();
   return Status::Ok();
 }
 
@@ -58,6 +73,19 @@ void Session::DropEdits() {
 Status Session::Pass() {
   if (!read_) return Status::Ok();
   if (Status status = Read(); !status.ok()) return status;
+  if (raw_) {
+    // The rest of a pass's length is cleared, so that nothing of an earlier
+    // pass shows past the ROM's end.
+    const std::vector<std::uint8_t> raw = RawBytes();
+    std::uint8_t* out = rom_->workspace.OutArea();
+    std::copy(raw.begin(), raw.end(), out);
+    std::fill(out + raw.size(), out + PassBytes(Mode::kShortLZ), std::uint8_t{0});
+    lastPass_ = {static_cast<std::int32_t>(raw.size()), std::int64_t{address_} + std::ssize(raw) - 1, -1};
+    const std::int64_t end = std::int64_t{address_} + (std::int64_t{markTile_} + 1) * kTileBytes - 1;
+    markEnd_ = markTile_ >= 0 && end < rom_->size ? static_cast<std::int32_t>(end) : -1;
+    lastPass_.markEnd = markEnd_;
+    return Status::Ok();
+  }
   lastPass_ = Decode(rom_->workspace, mode_, address_, markTile_, markEnd_);
   markEnd_ = lastPass_.markEnd;
   return Status::Ok();
@@ -132,12 +160,12 @@ std::vector<std::uint8_t> Session::RawBytes() const {
 std::vector<std::uint8_t> Session::SavedBytes() const {
   if (markTile_ >= 0) return MarkedBytes();
   const std::uint8_t* out = Output();
-  return {out, out + PassBytes(mode_)};
+  return {out, out + (raw_ ? lastPass_.written : PassBytes(mode_))};
 }
 
 std::int32_t Session::PictureTileCount() const {
   const std::int32_t tiles = markTile_ >= 0 ? markTile_ + 1 : lastPass_.written / kTileBytes;
-  return tiles > 0 && tiles <= PassTiles(mode_) ? tiles : 0;
+  return tiles > 0 && tiles <= PassTiles(raw_ ? Mode::kShortLZ : mode_) ? tiles : 0;
 }
 
 TileGrid Session::PictureGrid() const { return unpacking::PictureGrid(PictureTileCount(), arrangement_); }
@@ -145,6 +173,160 @@ TileGrid Session::PictureGrid() const { return unpacking::PictureGrid(PictureTil
 void Session::SetArrangement(Arrangement arrangement) {
   arrangement.columns = std::clamp(arrangement.columns, kFewestColumns, kMostColumns);
   arrangement_ = arrangement;
+}
+
+std::string Session::RawRefusal() const {
+  if (!raw_) return "";
+  return Tr("Messages", "Сейчас показаны сырые тайлы: чтобы вставить картинку, выберите режим сжатия.");
+}
+
+std::string Session::SetTypedPalette(const std::string& text) {
+  if (text.empty()) {
+    palette_.reset();
+    return "";
+  }
+  const std::optional<ImportPalette> palette = ParseTilePalette(text);
+  if (!palette)
+    return Fill(Tr("Messages", "Палитра не понята: «%1». Нужны четыре цвета #RRGGBB или четыре числа BGR555 через запятую, например 7FFF,56B5,294A,0000."),
+                {text});
+  palette_ = palette;
+  return "";
+}
+
+Session::PaletteBlockRead Session::ReadPaletteBlock(const std::string& typedAddress) const {
+  PaletteBlockRead read;
+  const std::optional<std::int32_t> address = ParseAddress(typedAddress);
+  if (!address) {
+    read.error = AddressNotUnderstood(typedAddress);
+    return read;
+  }
+  read.palettes = PaletteBlock(rom_->bytes(), rom_->size, *address);
+  if (read.palettes.empty())
+    read.error = Fill(Tr("Messages", "По адресу %1 нет палитры: до конца рома меньше %2 байт."),
+                      {AddressText(*address), std::to_string(kPaletteBytes)});
+  return read;
+}
+
+TileColours Session::ViewColours() const {
+  if (palette_) return WithNormalPalette(*palette_);
+  TileColours colours{};
+  std::copy(TilePalettes.begin(), TilePalettes.end(), colours.begin());
+  return colours;
+}
+
+int Session::ViewColumns(int viewCols) const {
+  return arrangement_ != Arrangement{} ? arrangement_.columns : std::max(viewCols, 0);
+}
+
+TileGrid Session::ViewGrid(int viewCols, int viewRows, std::int32_t scrollOffset) const {
+  TileGrid grid{ViewColumns(viewCols), std::max(viewRows, 0), 0, markTile_};
+  if (arrangement_ != Arrangement{}) {
+    grid.order = arrangement_.order;
+    if (grid.order == TileOrder::kColumns) {
+      const std::int32_t tiles = PictureTileCount() > 0 ? PictureTileCount() : PassTiles(mode_);
+      grid.arrangedRows = (tiles + grid.cols - 1) / grid.cols;
+      grid.tileCount = tiles;
+    }
+  }
+  grid.scrollOffset = std::clamp(scrollOffset / kTileBytes * kTileBytes, 0, kOutAreaSize);
+  if (grid.tileCount >= 0) {
+    grid.tileCount = std::max(0, grid.tileCount - grid.scrollOffset / kTileBytes);
+  } else if (!GridFitsArea(grid, kOutAreaSize)) {
+    // A scroll offset left from a wider grid may reach past the area: only
+    // what is there is drawn.
+    grid.tileCount = (kOutAreaSize - grid.scrollOffset) / kTileBytes;
+  }
+  return grid;
+}
+
+std::int32_t Session::ViewTileAt(int col, int row, int viewCols, int viewRows, std::int32_t scrollOffset) const {
+  return ShownTile(ViewGrid(viewCols, viewRows, scrollOffset), col, row);
+}
+
+// --- Bookmarks -------------------------------------------------------------
+
+namespace {
+
+// A name or note cut to what a bookmarks file keeps, at a character's start.
+std::string Clipped(std::string text) {
+  if (text.size() <= kLongestBookmarkText) return text;
+  std::size_t end = kLongestBookmarkText;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return text;
+}
+
+}  // namespace
+
+std::string Session::LoadBookmarks(std::string_view fileText) {
+  bookmarks_.clear();
+  if (fileText.empty()) return "";
+  BookmarksRead read = ReadBookmarksFile(fileText, romSize_, romCrc_);
+  if (!read.ok()) return read.error;
+  bookmarks_ = std::move(read.bookmarks);
+  return "";
+}
+
+std::string Session::BookmarksFile() const {
+  return WriteBookmarksFile(romSize_, romCrc_, bookmarks_);
+}
+
+bool Session::AddBookmark(std::string name, std::string note) {
+  if (bookmarks_.size() >= kMostBookmarks) return false;
+  Bookmark b;
+  b.name = Clipped(std::move(name));
+  b.note = Clipped(std::move(note));
+  b.address = address_;
+  b.mode = raw_ ? std::nullopt : std::optional<Mode>(mode_);
+  b.tiles = markTile_ >= 0 ? markTile_ + 1 : 0;
+  b.arrangement = arrangement_;
+  b.palette = palette_;
+  bookmarks_.push_back(std::move(b));
+  return true;
+}
+
+bool Session::AddCandidateBookmark(const ScanCandidate& candidate, std::string name) {
+  if (bookmarks_.size() >= kMostBookmarks) return false;
+  Bookmark b;
+  b.name = Clipped(std::move(name));
+  b.address = candidate.start;
+  b.mode = candidate.mode;
+  b.tiles = candidate.tiles;
+  b.arrangement = arrangement_;
+  b.palette = palette_;
+  bookmarks_.push_back(std::move(b));
+  return true;
+}
+
+bool Session::RemoveBookmark(int index) {
+  if (index < 0 || index >= std::ssize(bookmarks_)) return false;
+  bookmarks_.erase(bookmarks_.begin() + index);
+  return true;
+}
+
+bool Session::RenameBookmark(int index, std::string name, std::string note) {
+  if (index < 0 || index >= std::ssize(bookmarks_)) return false;
+  bookmarks_[static_cast<std::size_t>(index)].name = Clipped(std::move(name));
+  bookmarks_[static_cast<std::size_t>(index)].note = Clipped(std::move(note));
+  return true;
+}
+
+bool Session::GoToBookmark(int index) {
+  if (index < 0 || index >= std::ssize(bookmarks_)) return false;
+  const Bookmark& b = bookmarks_[static_cast<std::size_t>(index)];
+  if (!SetAddress(b.address)) return false;
+  raw_ = !b.mode;
+  if (b.mode) mode_ = *b.mode;
+  if (b.tiles > 0) MarkTo(b.tiles - 1);
+  else ClearMark();
+  SetArrangement(b.arrangement);
+  palette_ = b.palette;
+  return true;
+}
+
+std::string Session::BookmarkText(int index) const {
+  if (index < 0 || index >= std::ssize(bookmarks_)) return "";
+  return BookmarkLine(bookmarks_[static_cast<std::size_t>(index)]);
 }
 
 InsertOutcome Session::InsertOverMark(ByteVector tiles, std::optional<PatchFormat> patch) const {
@@ -346,6 +528,6 @@ Session::EditsPatchResult Session::EditsPatch(PatchFormat format) const {
   return {std::move(made.patch), ""};
 }
 
-std::string Session::EditsProject() const { return WriteProject(BaseBytes(), edits_); }
+std::string Session::EditsProject() const { return WriteProject(BaseBytes(), edits_, bookmarks_); }
 
 }  // namespace unpacking

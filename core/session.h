@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "core/edits.h"
 #include "core/arrangement.h"
+#include "core/bookmarks.h"
+#include "core/edits.h"
 #include "core/insert_flow.h"
 #include "core/tile_pixels.h"
 #include "engine/decode.h"
@@ -124,6 +125,67 @@ class Session {
   // (core/arrangement.h); tiles a row are kept within 1..32.
   const Arrangement& arrangement() const { return arrangement_; }
   void SetArrangement(Arrangement arrangement);
+  // --- How tiles are shown ----------------------------------------------------
+  // Raw tiles: each pass copies the ROM's bytes from the address (RawBytes)
+  // into the output in place of decoding them, for judging candidates and
+  // finding graphics that are not compressed. The mode is kept (the mode
+  // button still cycles 1, 2, 3) and counts again once raw tiles are off.
+  bool raw() const { return raw_; }
+  void SetRaw(bool raw) { raw_ = raw; }
+  // Why pictures cannot be put back while raw tiles are shown, or "".
+  std::string RawRefusal() const;
+  // The colours of values 0..3 (0xRRGGBB): the four greys when none.
+  const std::optional<ImportPalette>& palette() const { return palette_; }
+  void SetPalette(std::optional<ImportPalette> palette) { palette_ = palette; }
+  // A palette as typed (core/palette.h: four #RRGGBB or BGR555 values; an
+  // empty text is the greys): "" when it is set, else why not.
+  std::string SetTypedPalette(const std::string& text);
+  // The palettes of the Game Boy Color palette block at an address as
+  // typed, for the user to choose one of; or why there are none.
+  struct PaletteBlockRead {
+    std::vector<ImportPalette> palettes;
+    std::string error;
+  };
+  PaletteBlockRead ReadPaletteBlock(const std::string& typedAddress) const;
+  // The view's palettes (core/tile_pixels.h) with the chosen colours.
+  TileColours ViewColours() const;
+  // The tile view's grid: `viewCols` x `viewRows` cells from output byte
+  // `scrollOffset` (a multiple of 16). In the default arrangement it is the
+  // view's own grid, as the view has always drawn it; in another the tiles
+  // are laid out as it says, its tiles a row wide (cut at the view's edge,
+  // which the window can be widened to show), column by column over the
+  // rows of the pass's picture (the marked tiles, or all the pass wrote).
+  TileGrid ViewGrid(int viewCols, int viewRows, std::int32_t scrollOffset) const;
+  // Tiles a row of that grid: what a scroll by one row moves.
+  int ViewColumns(int viewCols) const;
+  // The tile a click on cell (col, row) of that grid means, or -1.
+  std::int32_t ViewTileAt(int col, int row, int viewCols, int viewRows, std::int32_t scrollOffset) const;
+
+  // --- Bookmarks ---------------------------------------------------------------
+  // Kept with the clean ROM by its CRC-32: a front end reads the file named
+  // BookmarksFileName() when a ROM is opened (LoadBookmarks) and writes
+  // BookmarksFile() after every change (BookmarksChanged() says so).
+  const std::vector<Bookmark>& Bookmarks() const { return bookmarks_; }
+  std::uint32_t RomCrc() const { return romCrc_; }
+  std::string BookmarksFileName() const { return unpacking::BookmarksFileName(romCrc_); }
+  // "" when read (or the text is empty), else why not; the list is kept
+  // only from a good file.
+  std::string LoadBookmarks(std::string_view fileText);
+  std::string BookmarksFile() const;
+  // A bookmark of what the view shows now: the address, the mode or raw
+  // tiles, the marked tiles, the arrangement and the palette. False when
+  // the list is full.
+  bool AddBookmark(std::string name, std::string note);
+  // A gallery candidate's bookmark, its tiles marked, in the arrangement
+  // and palette of now.
+  bool AddCandidateBookmark(const ScanCandidate& candidate, std::string name = {});
+  bool RemoveBookmark(int index);
+  bool RenameBookmark(int index, std::string name, std::string note);
+  // Goes to a bookmark: its address, mode (or raw tiles), mark, arrangement
+  // and palette (the caller runs the pass); false when there is none.
+  bool GoToBookmark(int index);
+  std::string BookmarkText(int index) const;
+
   // "Вставить картинку…": `tiles` in place of the marked tiles' data (the
   // caller has checked that tiles are marked). Tiles after the mark that
   // the scanner reads at the address and that would change are not refused
@@ -225,6 +287,7 @@ class Session {
 
  private:
   void DropEdits();
+  void RomOpened();
 
   std::unique_ptr<Rom> rom_;
   std::string romName_;
@@ -236,6 +299,11 @@ class Session {
   std::int32_t markEnd_ = -1;
   PassResult lastPass_;
   Arrangement arrangement_;
+  bool raw_ = false;
+  std::optional<ImportPalette> palette_;
+  std::vector<Bookmark> bookmarks_;
+  std::uint32_t romCrc_ = 0;  // of the clean ROM as it was opened
+  std::int32_t romSize_ = 0;
   ByteVector base_;          // the clean ROM, while there are edits
   std::vector<Edit> edits_;
   BuildResult build_;        // the edited ROM and what each edit did

@@ -41,7 +41,14 @@ struct TileGrid {
   std::int32_t markTile = -1;
   int tileCount = -1;  // tiles to draw in reading order; -1 for the whole grid
   TileOrder order = TileOrder::kRows;  // how the tiles fill the grid (core/arrangement.h)
+  // Rows of the whole arrangement, which the column-by-column order needs
+  // when the grid shows only some of them; 0: the grid's own rows.
+  int arrangedRows = 0;
 };
+
+// The palettes with `colours` (0xRRGGBB) in place of the normal greys; the
+// mark keeps its own colours, so that it shows on any palette.
+TileColours WithNormalPalette(const std::array<std::uint32_t, 4>& colours);
 
 // The grid of a picture of `tiles` tiles from the area's start in
 // `arrangement`, tiles 0..markTile marked.
@@ -58,9 +65,21 @@ bool GridFitsScrollRange(std::int64_t cols, std::int64_t rows);
 // True when the grid reads nothing past the end of an area of `areaSize` bytes.
 bool GridFitsArea(const TileGrid& grid, std::int64_t areaSize);
 
+// The tile in cell (col, row) of the grid, counted from area byte 0 (as
+// DrawTilePixels places it, before tileCount and the area's end), or -1
+// when the arrangement puts no tile there.
+std::int64_t GridTile(const TileGrid& grid, int col, int row);
+// The same for a cell the grid draws a tile in (within its rows and
+// tileCount), else -1: what a click on the cell picks.
+std::int32_t ShownTile(const TileGrid& grid, int col, int row);
+
 // Draws the grid at one pixel per tile pixel into `pixels`, cols*8 x rows*8
-// words, `stride` words a row. Cells past tileCount are set to 0
-// (transparent). The grid must fit the area (GridFitsArea).
+// words, `stride` words a row. Cell (c, r) shows the tile CellOfTile puts
+// at (c, firstRow + r), where firstRow is the scroll offset's row (in the
+// row-by-row order, tile scrollOffset/16 + r*cols + c as the view has
+// always drawn it). Cells holding no tile, or one past tileCount (counted
+// from the scroll offset's tile) or past the area, are set to 0
+// (transparent).
 void DrawTilePixels(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
                     const TileColours& colours, std::uint32_t* pixels, std::int64_t stride);
 

@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
     <context>
+        <name>Bookmarks</name>
+        <message>
+            <source>Закладка %1: %2.</source>
+            <translation>Bookmark %1: %2.</translation>
+        </message>
+        <message>
+            <source>Закладки должны быть списком.</source>
+            <translation>Bookmarks must be a list.</translation>
+        </message>
+        <message>
+            <source>Закладок %1, а больше %2 не берётся.</source>
+            <translation>There are %1 bookmarks; at most %2 are taken.</translation>
+        </message>
+        <message>
+            <source>имя и заметка — строки не длиннее %1 байт</source>
+            <translation>the name and the note are strings of at most %1 bytes</translation>
+        </message>
+        <message>
+            <source>адрес не понят</source>
+            <translation>the address is not understood</translation>
+        </message>
+        <message>
+            <source>режим должен быть 1, 2, 3 или "raw"</source>
+            <translation>the mode must be 1, 2, 3 or &quot;raw&quot;</translation>
+        </message>
+        <message>
+            <source>число тайлов не понято</source>
+            <translation>the tile count is not understood</translation>
+        </message>
+        <message>
+            <source>тайлов в ряду — от %1 до %2</source>
+            <translation>tiles a row are %1 to %2</translation>
+        </message>
+        <message>
+            <source>порядок тайлов — rows, sprites8x16 или columns</source>
+            <translation>the tile order is rows, sprites8x16 or columns</translation>
+        </message>
+        <message>
+            <source>палитра не понята</source>
+            <translation>the palette is not understood</translation>
+        </message>
+        <message>
+            <source>Файл закладок — не JSON (строка %1, столбец %2).</source>
+            <translation>The bookmarks file is not JSON (line %1, column %2).</translation>
+        </message>
+        <message>
+            <source>Файл закладок сделан для другого рома.</source>
+            <translation>The bookmarks file was made for another ROM.</translation>
+        </message>
+        <message>
+            <source>режим %1</source>
+            <translation>mode %1</translation>
+        </message>
+        <message>
+            <source>сырые тайлы</source>
+            <translation>raw tiles</translation>
+        </message>
+    </context>
+    <context>
         <name>Budget</name>
         <message>
             <source>%1 из %2 байт, свободно %3</source>
@@ -812,6 +871,18 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>За старыми данными нет %1 заполнителя (одного и того же байта), чтобы занять их</source>
             <translation>There are not %1 of padding (one and the same byte) after the old data to take</translation>
         </message>
+        <message>
+            <source>Сейчас показаны сырые тайлы: чтобы вставить картинку, выберите режим сжатия.</source>
+            <translation>Raw tiles are shown: to put a picture back, choose a compression mode.</translation>
+        </message>
+        <message>
+            <source>Палитра не понята: «%1». Нужны четыре цвета #RRGGBB или четыре числа BGR555 через запятую, например 7FFF,56B5,294A,0000.</source>
+            <translation>The palette is not understood: &quot;%1&quot;. Give four colours #RRGGBB or four BGR555 values separated by commas, such as 7FFF,56B5,294A,0000.</translation>
+        </message>
+        <message>
+            <source>По адресу %1 нет палитры: до конца рома меньше %2 байт.</source>
+            <translation>There is no palette at %1: fewer than %2 bytes are left before the ROM&apos;s end.</translation>
+        </message>
     </context>
     <context>
         <name>Page</name>
@@ -1162,6 +1233,108 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>В проекте %1 правок, а больше %2 не берётся.</source>
             <translation>The project has %1 edits; no more than %2 are taken.</translation>
         </message>
+        <message>
+            <source>Проект: %1</source>
+            <translation>Project: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::BookmarksWindow</name>
+        <message>
+            <source>Закладки</source>
+            <translation>Bookmarks</translation>
+        </message>
+        <message>
+            <source>Перейти</source>
+            <translation>Go to</translation>
+        </message>
+        <message>
+            <source>Добавить…</source>
+            <translation>Add…</translation>
+        </message>
+        <message>
+            <source>Изменить…</source>
+            <translation>Edit…</translation>
+        </message>
+        <message>
+            <source>Удалить</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Имя закладки</source>
+            <translation>Bookmark name</translation>
+        </message>
+        <message>
+            <source>Заметка</source>
+            <translation>Note</translation>
+        </message>
+    </context>
+    <context>
+        <name>unpacking::DisplayMenu</name>
+        <message>
+            <source>Раскладка картинок</source>
+            <translation>Picture layout</translation>
+        </message>
+        <message>
+            <source>Строками</source>
+            <translation>Row by row</translation>
+        </message>
+        <message>
+            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <translation>8×16 sprites (the second tile below the first)</translation>
+        </message>
+        <message>
+            <source>Столбцами</source>
+            <translation>Column by column</translation>
+        </message>
+        <message>
+            <source>Палитра</source>
+            <translation>Palette</translation>
+        </message>
+        <message>
+            <source>Четыре серых</source>
+            <translation>Four greys</translation>
+        </message>
+        <message>
+            <source>Ввести палитру…</source>
+            <translation>Type a palette…</translation>
+        </message>
+        <message>
+            <source>Палитра из рома…</source>
+            <translation>Palette from the ROM…</translation>
+        </message>
+        <message>
+            <source>Сырые тайлы (без распаковки)</source>
+            <translation>Raw tiles (not decompressed)</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке: %1…</source>
+            <translation>Tiles a row: %1…</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке картинок (от %1 до %2)</source>
+            <translation>Tiles a row in pictures (%1 to %2)</translation>
+        </message>
+        <message>
+            <source>Тайлов в строке может быть от %1 до %2.</source>
+            <translation>Tiles a row can be %1 to %2.</translation>
+        </message>
+        <message>
+            <source>Четыре цвета значений 0–3: #RRGGBB,… или BGR555, как в роме: 7FFF,56B5,294A,0000</source>
+            <translation>Four colours for values 0–3: #RRGGBB,… or BGR555 as the ROM stores them: 7FFF,56B5,294A,0000</translation>
+        </message>
+        <message>
+            <source>Адрес блока палитр (восемь палитр по 8 байт)</source>
+            <translation>Address of a palette block (eight palettes of 8 bytes)</translation>
+        </message>
+        <message>
+            <source>Палитра %1: %2</source>
+            <translation>Palette %1: %2</translation>
+        </message>
+        <message>
+            <source>Палитра для тайлов</source>
+            <translation>Palette for the tiles</translation>
+        </message>
     </context>
     <context>
         <name>unpacking::EditorWindow</name>
@@ -1359,6 +1532,14 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <source>режим %1</source>
             <translation>mode %1</translation>
         </message>
+        <message>
+            <source>В закладки</source>
+            <translation>Bookmark</translation>
+        </message>
+        <message>
+            <source>Закладка на выбранную картинку (Ctrl+D)</source>
+            <translation>Bookmark the chosen picture (Ctrl+D)</translation>
+        </message>
     </context>
     <context>
         <name>unpacking::LanguageMenu</name>
@@ -1466,32 +1647,32 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <translation>Address: decimal, 0x… or h00002B</translation>
         </message>
         <message>
-            <source>Раскладка картинок</source>
-            <translation>Picture layout</translation>
+            <source>Добавить закладку…</source>
+            <translation>Add bookmark…</translation>
         </message>
         <message>
-            <source>Тайлов в строке: %1…</source>
-            <translation>Tiles a row: %1…</translation>
+            <source>Закладки…</source>
+            <translation>Bookmarks…</translation>
         </message>
         <message>
-            <source>Строками</source>
-            <translation>Row by row</translation>
+            <source>%1 Файл отложен как %2.</source>
+            <translation>%1 The file was put aside as %2.</translation>
         </message>
         <message>
-            <source>Спрайты 8×16 (второй тайл под первым)</source>
-            <translation>8×16 sprites (the second tile below the first)</translation>
+            <source>Закладки не сохранены: не удалось создать папку %1.</source>
+            <translation>The bookmarks were not saved: the folder %1 could not be made.</translation>
         </message>
         <message>
-            <source>Столбцами</source>
-            <translation>Column by column</translation>
+            <source>Имя закладки на %1</source>
+            <translation>Name of the bookmark at %1</translation>
         </message>
         <message>
-            <source>Тайлов в строке картинок (от %1 до %2)</source>
-            <translation>Tiles a row in pictures (%1 to %2)</translation>
+            <source>Закладок уже %1, больше не добавить.</source>
+            <translation>There are %1 bookmarks already; no more can be added.</translation>
         </message>
         <message>
-            <source>Тайлов в строке может быть от %1 до %2.</source>
-            <translation>Tiles a row can be %1 to %2.</translation>
+            <source>Закладка добавлена: %1</source>
+            <translation>Bookmark added: %1</translation>
         </message>
     </context>
 </TS>

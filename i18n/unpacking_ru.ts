@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="ru">
     <context>
+        <name>Bookmarks</name>
+        <message>
+            <source>Закладка %1: %2.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закладки должны быть списком.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закладок %1, а больше %2 не берётся.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>имя и заметка — строки не длиннее %1 байт</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>адрес не понят</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим должен быть 1, 2, 3 или "raw"</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>число тайлов не понято</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>тайлов в ряду — от %1 до %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>порядок тайлов — rows, sprites8x16 или columns</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>палитра не понята</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл закладок — не JSON (строка %1, столбец %2).</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Файл закладок сделан для другого рома.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>режим %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>сырые тайлы</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Budget</name>
         <message>
             <source>%1 из %2 байт, свободно %3</source>
@@ -784,6 +843,18 @@
             <source>За старыми данными нет %1 заполнителя (одного и того же байта), чтобы занять их</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Сейчас показаны сырые тайлы: чтобы вставить картинку, выберите режим сжатия.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра не понята: «%1». Нужны четыре цвета #RRGGBB или четыре числа BGR555 через запятую, например 7FFF,56B5,294A,0000.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>По адресу %1 нет палитры: до конца рома меньше %2 байт.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>Project</name>
@@ -841,6 +912,108 @@
         </message>
         <message>
             <source>В проекте %1 правок, а больше %2 не берётся.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проект: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::BookmarksWindow</name>
+        <message>
+            <source>Закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Перейти</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавить…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Изменить…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Удалить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Имя закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Заметка</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
+        <name>unpacking::DisplayMenu</name>
+        <message>
+            <source>Раскладка картинок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Строками</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Столбцами</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Четыре серых</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ввести палитру…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра из рома…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сырые тайлы (без распаковки)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке: %1…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке картинок (от %1 до %2)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Тайлов в строке может быть от %1 до %2.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Четыре цвета значений 0–3: #RRGGBB,… или BGR555, как в роме: 7FFF,56B5,294A,0000</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Адрес блока палитр (восемь палитр по 8 байт)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра %1: %2</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра для тайлов</source>
             <translation type="unfinished" />
         </message>
     </context>
@@ -1040,6 +1213,14 @@
             <source>режим %1</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>В закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закладка на выбранную картинку (Ctrl+D)</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>unpacking::LanguageMenu</name>
@@ -1147,31 +1328,31 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Раскладка картинок</source>
+            <source>Добавить закладку…</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Тайлов в строке: %1…</source>
+            <source>Закладки…</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Строками</source>
+            <source>%1 Файл отложен как %2.</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Спрайты 8×16 (второй тайл под первым)</source>
+            <source>Закладки не сохранены: не удалось создать папку %1.</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Столбцами</source>
+            <source>Имя закладки на %1</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Тайлов в строке картинок (от %1 до %2)</source>
+            <source>Закладок уже %1, больше не добавить.</source>
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Тайлов в строке может быть от %1 до %2.</source>
+            <source>Закладка добавлена: %1</source>
             <translation type="unfinished" />
         </message>
     </context>

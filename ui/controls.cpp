@@ -1,9 +1,14 @@
 #include "ui/controls.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace unpacking {
 
@@ -53,6 +58,28 @@ Dialogs RealDialogs() {
     const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
     if (!ok) return std::nullopt;
     return typed;
+  };
+  dialogs.chooseItem = [](QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                          const std::vector<QIcon>& icons) -> std::optional<int> {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(label, &dialog));
+    auto* list = new QListWidget(&dialog);
+    list->setIconSize(QSize(64, 16));
+    for (int i = 0; i < items.size(); ++i) {
+      auto* item = new QListWidgetItem(items[i], list);
+      if (static_cast<std::size_t>(i) < icons.size()) item->setIcon(icons[static_cast<std::size_t>(i)]);
+    }
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0) return std::nullopt;
+    return list->currentRow();
   };
   return dialogs;
 }

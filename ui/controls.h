@@ -4,14 +4,17 @@
 #pragma once
 
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QObject>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace unpacking {
 
@@ -46,6 +49,11 @@ struct Dialogs {
   // cancelled.
   std::function<std::optional<QString>(QWidget*, const QString& title, const QString& label, const QString& text)>
       askText;
+  // One of `items` (each with its icon, when there are as many), or
+  // nothing when cancelled.
+  std::function<std::optional<int>(QWidget*, const QString& title, const QString& label, const QStringList& items,
+                                   const std::vector<QIcon>& icons)>
+      chooseItem;
 };
 // Qt's own file dialogs and message boxes.
 Dialogs RealDialogs();

@@ -50,6 +50,14 @@ void CandidateModel::Reset(std::shared_ptr<const std::vector<std::uint8_t>> rom,
   endResetModel();
 }
 
+void CandidateModel::SetLook(const Arrangement& arrangement, const TileColours& colours) {
+  if (arrangement == arrangement_ && colours == colours_) return;
+  arrangement_ = arrangement;
+  colours_ = colours;
+  thumbnails_.clear();
+  if (!shown_.empty()) emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+}
+
 int CandidateModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
@@ -63,7 +71,7 @@ QVariant CandidateModel::data(const QModelIndex& index, int role) const {
     // Drawn when the view first shows the cell, then kept.
     if (QImage* cached = thumbnails_.object(index.row())) return *cached;
     if (!thumbnailRom_) return {};
-    auto* image = new QImage(CandidateThumbnail(*thumbnailRom_, c));
+    auto* image = new QImage(CandidateThumbnail(*thumbnailRom_, c, arrangement_, colours_));
     const QImage copy = *image;
     thumbnails_.insert(index.row(), image);
     return copy;
@@ -100,7 +108,10 @@ void GalleryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QImage thumbnail = index.data(Qt::DecorationRole).value<QImage>();
   const QRect box = ThumbnailRect(opt.rect);
   if (!thumbnail.isNull()) {
-    const QSize size = thumbnail.size().boundedTo(box.size());
+    // A thumbnail wider than the box (more tiles a row) is shown smaller.
+    const QSize size = thumbnail.width() > box.width() || thumbnail.height() > box.height()
+                           ? thumbnail.size().scaled(box.size(), Qt::KeepAspectRatio)
+                           : thumbnail.size();
     painter->drawImage(QRect(box.left() + (box.width() - size.width()) / 2, box.top(), size.width(), size.height()),
                        thumbnail);
   }
@@ -129,6 +140,8 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   stopOrRestart_ = new QPushButton(this);
   stopOrRestart_->setObjectName("GalleryStopOrRestart");
   stopOrRestart_->hide();
+  bookmark_ = new QPushButton(this);
+  bookmark_->setObjectName("GalleryBookmark");
   showAll_ = new QCheckBox(this);
   showAll_->setObjectName("GalleryShowAll");
   order_ = new QComboBox(this);
@@ -157,6 +170,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   filters->addWidget(order_);
   filters->addWidget(mode_);
   filters->addStretch();
+  filters->addWidget(bookmark_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(filters);
   auto* scanRow = new QHBoxLayout;
@@ -179,12 +193,19 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(mode_, &QComboBox::currentIndexChanged, this, &GalleryWindow::Refill);
   // A click, or Enter on the current cell.
   connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { emit candidateChosen(model_->At(index.row())); });
+  connect(bookmark_, &QPushButton::clicked, this, &GalleryWindow::BookmarkCurrent);
+  auto* bookmarkKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this, nullptr, nullptr, Qt::WindowShortcut);
+  connect(bookmarkKey, &QShortcut::activated, this, &GalleryWindow::BookmarkCurrent);
   for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), list_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(enter, &QShortcut::activated, this, [this] {
       if (list_->currentIndex().isValid()) emit candidateChosen(model_->At(list_->currentIndex().row()));
     });
   }
+}
+
+void GalleryWindow::BookmarkCurrent() {
+  if (list_->currentIndex().isValid()) emit bookmarkRequested(model_->At(list_->currentIndex().row()));
 }
 
 void GalleryWindow::Clear() {
@@ -239,6 +260,8 @@ QString GalleryWindow::StopOrRestartText() const { return QString::fromStdString
 void GalleryWindow::RetranslateUi() {
   setWindowTitle(tr("Найденная графика"));
   showAll_->setText(tr("показать все"));
+  bookmark_->setText(tr("В закладки"));
+  bookmark_->setToolTip(tr("Закладка на выбранную картинку (Ctrl+D)"));
   order_->setItemText(0, tr("лучшие первыми"));
   order_->setItemText(1, tr("по адресу"));
   mode_->setItemText(0, tr("все режимы"));

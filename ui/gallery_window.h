@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/arrangement.h"
+#include "core/tile_pixels.h"
 #include "engine/rom.h"
 #include "engine/scan.h"
 #include "ui/scan_controller.h"
@@ -34,6 +36,9 @@ class CandidateModel : public QAbstractListModel {
   // The ROM the thumbnails are decoded from, and its candidates to show.
   void Reset(std::shared_ptr<const std::vector<std::uint8_t>> rom, std::vector<ScanCandidate> shown);
   const ScanCandidate& At(int row) const { return shown_[static_cast<std::size_t>(row)]; }
+  // How thumbnails lay out and colour their tiles (colours as 0xAARRGGBB):
+  // every thumbnail is drawn again.
+  void SetLook(const Arrangement& arrangement, const TileColours& colours);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -43,6 +48,8 @@ class CandidateModel : public QAbstractListModel {
   std::shared_ptr<const std::vector<std::uint8_t>> rom_;
   std::unique_ptr<Rom> thumbnailRom_;  // the ROM the thumbnails are decoded on
   mutable QCache<int, QImage> thumbnails_{512};
+  Arrangement arrangement_;
+  TileColours colours_ = ArgbTileColours();
 };
 
 // Draws a cell: the thumbnail in a box of its largest size at the top, the
@@ -78,9 +85,14 @@ class GalleryWindow : public QWidget {
 
   QListView* List() const { return list_; }
   const CandidateModel& Model() const { return *model_; }
+  // Thumbnails follow the view's arrangement and palette.
+  void SetLook(const Arrangement& arrangement, const TileColours& colours) { model_->SetLook(arrangement, colours); }
+  // "В закладки": a bookmark of the current cell's candidate.
+  void BookmarkCurrent();
 
  signals:
   void candidateChosen(const unpacking::ScanCandidate& candidate);
+  void bookmarkRequested(const unpacking::ScanCandidate& candidate);  // "В закладки" or Ctrl+D on a cell
   void stopRequested();   // "Остановить поиск" while the scan runs
   void scanRequested();   // "Искать снова" after it stopped
 
@@ -94,6 +106,7 @@ class GalleryWindow : public QWidget {
   QProgressBar* progress_;
   QLabel* status_;
   QPushButton* stopOrRestart_;
+  QPushButton* bookmark_;
   bool scanning_ = false;
   std::optional<ScanStop> stopped_;  // why the last scan ended without candidates
   QCheckBox* showAll_;

@@ -5,7 +5,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QShortcut>
@@ -106,25 +109,17 @@ void MainWindow::CreateControls() {
   editAction_ = MakeAction(tileMenu_, "EditPictureAction", {});
   editsAction_ = MakeAction(tileMenu_, "EditsAction", {});
   goToAction_ = MakeAction(tileMenu_, "GoToAddressAction", {});
-  // How pictures lay out their tiles: saved ones, the editor's, those put back.
-  arrangementMenu_ = new QMenu(tileMenu_);
-  arrangementMenu_->setObjectName("ArrangementMenu");
-  tileMenu_->addMenu(arrangementMenu_);
-  columnsAction_ = MakeAction(arrangementMenu_, "ColumnsAction", {});
-  arrangementMenu_->addSeparator();
-  auto* orders = new QActionGroup(arrangementMenu_);
-  for (const TileOrder order : {TileOrder::kRows, TileOrder::kSprites8x16, TileOrder::kColumns}) {
-    QAction* action = MakeAction(arrangementMenu_, TileOrderName(order), {});
-    action->setCheckable(true);
-    action->setChecked(order == session_.arrangement().order);
-    orders->addAction(action);
-    orderActions_.push_back(action);
-    connect(action, &QAction::triggered, this, [this, order] {
-      Arrangement a = session_.arrangement();
-      a.order = order;
-      session_.SetArrangement(a);
-    });
-  }
+  // How the view and pictures show tiles: arrangement, palette, raw tiles.
+  display_ = new DisplayMenu(tileMenu_, session_, dialogs_, [] { return ApplicationTitle(); });
+  tileMenu_->addSeparator();
+  addBookmarkAction_ = MakeAction(tileMenu_, "AddBookmarkAction", {});
+  bookmarksAction_ = MakeAction(tileMenu_, "BookmarksAction", {});
+  addBookmarkAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+  addBookmarkAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(addBookmarkAction_);
+  bookmarksAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  bookmarksAction_->setShortcutContext(Qt::WindowShortcut);
+  addAction(bookmarksAction_);
   goToAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   goToAction_->setShortcutContext(Qt::WindowShortcut);
   addAction(goToAction_);
@@ -175,7 +170,12 @@ void MainWindow::ConnectControls() {
   connect(editAction_, &QAction::triggered, this, &MainWindow::EditPicture);
   connect(editsAction_, &QAction::triggered, this, &MainWindow::ShowEdits);
   connect(goToAction_, &QAction::triggered, this, &MainWindow::GoToAddress);
-  connect(columnsAction_, &QAction::triggered, this, &MainWindow::AskColumns);
+  connect(display_, &DisplayMenu::changed, this, &MainWindow::LookChanged);
+  connect(display_, &DisplayMenu::passNeeded, this, [this] {
+    if (RomOpen()) LoadAndDecode();
+  });
+  connect(addBookmarkAction_, &QAction::triggered, this, &MainWindow::AddBookmark);
+  connect(bookmarksAction_, &QAction::triggered, this, &MainWindow::ShowBookmarks);
   connect(tileView_, &TileView::tileDoubleClicked, this, &MainWindow::TileDoubleClicked);
   connect(scan_, &ScanController::progressed, this, [this](double done) {
     if (gallery_) gallery_->SetProgress(done);
@@ -234,10 +234,9 @@ void MainWindow::RetranslateUi() {
   editAction_->setText(tr("Редактировать…"));
   editsAction_->setText(tr("Правки…"));
   goToAction_->setText(tr("Перейти к адресу…"));
-  arrangementMenu_->setTitle(tr("Раскладка картинок"));
-  columnsAction_->setText(tr("Тайлов в строке: %1…").arg(session_.arrangement().columns));
-  const QString orderNames[] = {tr("Строками"), tr("Спрайты 8×16 (второй тайл под первым)"), tr("Столбцами")};
-  for (std::size_t i = 0; i < orderActions_.size(); ++i) orderActions_[i]->setText(orderNames[i]);
+  display_->RetranslateUi();
+  addBookmarkAction_->setText(tr("Добавить закладку…"));
+  bookmarksAction_->setText(tr("Закладки…"));
   patchDialog_->setTitle(tr("Сохранить патч против чистого рома"));
 }
 
@@ -286,6 +285,8 @@ GalleryWindow* MainWindow::Gallery() {
   if (!gallery_) {
     gallery_ = new GalleryWindow(this);
     connect(gallery_, &GalleryWindow::candidateChosen, this, &MainWindow::GoToCandidate);
+    connect(gallery_, &GalleryWindow::bookmarkRequested, this, &MainWindow::BookmarkCandidate);
+    gallery_->SetLook(session_.arrangement(), ArgbColours(session_.ViewColours()));
     connect(gallery_, &GalleryWindow::stopRequested, this, [this] {
       scan_->Stop();
       gallery_->SetStopped(ScanStop::kByUser);
@@ -341,7 +342,9 @@ void MainWindow::LoadAndDecode() {
 
 void MainWindow::RenderTiles() {
   addressLabel_->setText(Text(session_.Label()));
-  tileView_->Show(session_.Output(), kOutAreaSize, session_.MarkTile());
+  tileView_->Show(session_.Output(), kOutAreaSize,
+                  session_.ViewGrid(tileView_->Cols(), tileView_->Rows(), tileView_->ScrollOffset()),
+                  ArgbColours(session_.ViewColours()));
 }
 
 // While a gesture moves it: the address alone.
@@ -360,6 +363,7 @@ void MainWindow::OpenRom(const QString& path) {
   if (editor_) editor_->hide();
   openDialog_->setFileName(path);
   session_.Open(PathBytes(path), RomFileReader(PathBytes(path)));
+  LoadBookmarks();
   ApplyLayout(0, 0);
   LoadAndDecode();
   StartScan();
@@ -398,7 +402,7 @@ void MainWindow::Step(void (Session::*step)()) {
 
 void MainWindow::Scrolled(int scrollPos) {
   if (!RomOpen()) return;
-  tileView_->SetScrollOffset(scrollPos * kTileBytes * tileView_->Cols());
+  tileView_->SetScrollOffset(scrollPos * kTileBytes * session_.ViewColumns(tileView_->Cols()));
   RenderTiles();
 }
 
@@ -424,6 +428,7 @@ void MainWindow::TileMenuRequested(std::int32_t tile, QPoint global) {
 }
 
 void MainWindow::MarkToTile() {
+  if (menuTile_ < 0) return;  // a cell the arrangement leaves empty
   session_.MarkTo(menuTile_);
   LoadAndDecode();
 }
@@ -465,8 +470,13 @@ void MainWindow::SavePicture() {
   QString name = pictureSaveDialog_->fileName();
   if (!name.endsWith(".png", Qt::CaseInsensitive)) name += ".png";
   if (!MayReplace(name)) return;
-  // The layout import reads: whole tiles, 16 a row, one pixel per tile pixel.
-  const QByteArray png = PngBytes(RenderTilePicture(session_.Output(), kOutAreaSize, session_.PictureGrid(), 1));
+  // The layout import reads: whole tiles in the arrangement, one pixel per
+  // tile pixel; with a palette chosen, an indexed picture in it.
+  const QImage picture =
+      session_.palette()
+          ? RenderIndexedPicture(session_.Output(), kOutAreaSize, session_.PictureGrid(), 1, *session_.palette())
+          : RenderTilePicture(session_.Output(), kOutAreaSize, session_.PictureGrid(), 1);
+  const QByteArray png = PngBytes(picture);
   if (Status status = SaveFileAtomically(PathBytes(name), png.constData(), static_cast<std::size_t>(png.size()));
       !status.ok())
     ShowError(Text(Message(status)));
@@ -474,6 +484,10 @@ void MainWindow::SavePicture() {
 
 void MainWindow::InsertPicture() {
   if (!RomOpen()) return;
+  if (const std::string refused = session_.RawRefusal(); !refused.empty()) {
+    ShowError(Text(refused));
+    return;
+  }
   if (session_.MarkTile() < 0) {
     ShowError(Text(MarkFirst()));
     return;
@@ -557,6 +571,10 @@ void MainWindow::EditsChanged() {
 
 void MainWindow::EditPicture() {
   if (!RomOpen()) return;
+  if (const std::string refused = session_.RawRefusal(); !refused.empty()) {
+    ShowError(Text(refused));
+    return;
+  }
   EditorWindow* editor = Editor();
   if (editor->isVisible() && editor->Unsaved() &&
       !dialogs_.ask(this, ApplicationTitle(), Text(DropEditedPictureQuestion())))
@@ -615,21 +633,111 @@ void MainWindow::GoToAddress() {
   LoadAndDecode();
 }
 
-void MainWindow::AskColumns() {
-  const std::optional<QString> typed =
-      dialogs_.askText(this, ApplicationTitle(), tr("Тайлов в строке картинок (от %1 до %2)").arg(kFewestColumns).arg(kMostColumns),
-                       QString::number(session_.arrangement().columns));
-  if (!typed) return;
-  bool ok = false;
-  const int columns = typed->trimmed().toInt(&ok);
-  if (!ok || columns < kFewestColumns || columns > kMostColumns) {
-    ShowError(tr("Тайлов в строке может быть от %1 до %2.").arg(kFewestColumns).arg(kMostColumns));
+// ---------------------------------------------------------------------------
+// Bookmarks
+
+namespace {
+
+// Where bookmarks are kept between runs: a file a ROM in the user's data
+// folder.
+QString BookmarksFolder() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/bookmarks";
+}
+
+// Bookmarks files are small; a larger one is not read.
+constexpr std::size_t kLargestBookmarksFile = 16 << 20;
+
+}  // namespace
+
+void MainWindow::LoadBookmarks() {
+  const QString path = BookmarksFolder() + "/" + Text(session_.BookmarksFileName());
+  std::string text;
+  if (QFileInfo::exists(path)) {
+    if (Status read = ReadWholeFile(PathBytes(path), text, kLargestBookmarksFile); !read.ok()) {
+      ShowError(Text(Message(read)));
+      text.clear();
+    }
+  }
+  if (const std::string failed = session_.LoadBookmarks(text); !failed.empty()) {
+    // Kept aside, so that the next change does not write over what the user
+    // may want back.
+    const QString aside = path + ".unread";
+    QFile::remove(aside);
+    QFile::rename(path, aside);
+    ShowError(tr("%1 Файл отложен как %2.").arg(Text(failed), aside));
+  }
+  if (bookmarks_) bookmarks_->Refresh();
+}
+
+void MainWindow::StoreBookmarks() {
+  const QString folder = BookmarksFolder();
+  const std::string file = session_.BookmarksFile();
+  if (!QDir().mkpath(folder)) {
+    ShowError(tr("Закладки не сохранены: не удалось создать папку %1.").arg(folder));
     return;
   }
-  Arrangement a = session_.arrangement();
-  a.columns = columns;
-  session_.SetArrangement(a);
-  columnsAction_->setText(tr("Тайлов в строке: %1…").arg(columns));
+  if (Status saved = SaveFileAtomically(PathBytes(folder + "/" + Text(session_.BookmarksFileName())), file.data(),
+                                        file.size());
+      !saved.ok())
+    ShowError(Text(Message(saved)));
+  if (bookmarks_) bookmarks_->Refresh();
+}
+
+void MainWindow::AddBookmark() {
+  if (!RomOpen()) return;
+  const std::optional<QString> name =
+      dialogs_.askText(this, ApplicationTitle(), tr("Имя закладки на %1").arg(Text(session_.Label())), {});
+  if (!name) return;
+  if (!session_.AddBookmark(name->toStdString(), {})) {
+    ShowError(tr("Закладок уже %1, больше не добавить.").arg(kMostBookmarks));
+    return;
+  }
+  StoreBookmarks();
+  statusBar_->showMessage(tr("Закладка добавлена: %1").arg(Text(session_.BookmarkText(
+                              static_cast<int>(session_.Bookmarks().size()) - 1))));
+}
+
+void MainWindow::BookmarkCandidate(const ScanCandidate& candidate) {
+  if (!RomOpen()) return;
+  if (!session_.AddCandidateBookmark(candidate)) {
+    ShowError(tr("Закладок уже %1, больше не добавить.").arg(kMostBookmarks));
+    return;
+  }
+  StoreBookmarks();
+  statusBar_->showMessage(tr("Закладка добавлена: %1").arg(Text(session_.BookmarkText(
+                              static_cast<int>(session_.Bookmarks().size()) - 1))));
+}
+
+BookmarksWindow* MainWindow::BookmarksList() {
+  if (!bookmarks_) {
+    bookmarks_ = new BookmarksWindow(session_, dialogs_, this);
+    connect(bookmarks_, &BookmarksWindow::goTo, this, &MainWindow::GoToBookmark);
+    connect(bookmarks_, &BookmarksWindow::addRequested, this, &MainWindow::AddBookmark);
+    connect(bookmarks_, &BookmarksWindow::changed, this, &MainWindow::StoreBookmarks);
+  }
+  return bookmarks_;
+}
+
+void MainWindow::ShowBookmarks() {
+  BookmarksWindow* list = BookmarksList();
+  list->Refresh();
+  list->show();
+  list->raise();
+  list->activateWindow();
+}
+
+void MainWindow::GoToBookmark(int index) {
+  if (!RomOpen() || !session_.GoToBookmark(index)) return;
+  modeButton_->setText(ModeCaption(session_.mode()));
+  display_->SyncToSession();
+  if (gallery_) gallery_->SetLook(session_.arrangement(), ArgbColours(session_.ViewColours()));
+  LoadAndDecode();
+}
+
+void MainWindow::LookChanged() {
+  display_->SyncToSession();
+  if (gallery_) gallery_->SetLook(session_.arrangement(), ArgbColours(session_.ViewColours()));
+  if (RomOpen()) RenderTiles();
 }
 
 bool MainWindow::MayDropUnsaved() {

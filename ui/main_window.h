@@ -15,7 +15,9 @@
 
 #include "core/session.h"
 #include "engine/scan.h"
+#include "ui/bookmarks_window.h"
 #include "ui/controls.h"
+#include "ui/display_menu.h"
 #include "ui/editor_window.h"
 #include "ui/edits_window.h"
 #include "ui/gallery_window.h"
@@ -96,7 +98,18 @@ class MainWindow : public QWidget {
   // takes it.
   void GoToAddress();
   // "Тайлов в строке…" of the arrangement menu.
-  void AskColumns();
+  void AddBookmark();
+  void ShowBookmarks();
+  void GoToBookmark(int index);
+  void BookmarkCandidate(const ScanCandidate& candidate);
+  BookmarksWindow* BookmarksList();
+  // The bookmarks of the ROM just opened, from the data folder; and the
+  // list written back after a change.
+  void LoadBookmarks();
+  void StoreBookmarks();
+  // After the arrangement, palette or raw tiles changed: the menu, the
+  // gallery's thumbnails and the view follow.
+  void LookChanged();
 
  signals:
   // The user picked a language in the menu (it is already in use).
@@ -162,12 +175,13 @@ class MainWindow : public QWidget {
   QAction* editAction_;
   QAction* editsAction_;
   QAction* goToAction_;
-  QMenu* arrangementMenu_;
-  QAction* columnsAction_;
-  std::vector<QAction*> orderActions_;
+  DisplayMenu* display_;
+  QAction* addBookmarkAction_;
+  QAction* bookmarksAction_;
   FileDialog* patchDialog_;
   EditorWindow* editor_ = nullptr;
   EditsWindow* edits_ = nullptr;
+  BookmarksWindow* bookmarks_ = nullptr;
   std::int32_t markBeforeClick_ = -1;  // the mark a click just cleared
   LanguageMenu* languageMenu_;
   FileDialog* pictureSaveDialog_;

@@ -33,16 +33,13 @@ void TileView::FitGridToSize() {
   update();
 }
 
-void TileView::Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_t markTile) {
-  TileGrid grid{cols_, rows_, scrollOffset_, markTile};
-  if (!GridFitsArea(grid, areaSize)) {
-    // The grip keeps the grid inside the output area; a scroll offset left
-    // from a wider grid may still reach past it, so draw only what is there.
-    grid.tileCount = static_cast<int>(std::max<std::int64_t>(0, (areaSize - scrollOffset_) / kTileBytes));
-  }
-  DrawTiles(area, areaSize, grid, tiles_);
+void TileView::Show(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
+                    const TileColours& colours) {
+  grid_ = grid;
+  DrawTiles(area, areaSize, grid, colours, tiles_);
   Enlarge(tiles_, kZoom, zoomed_);
   QImage& canvas = Canvas();
+  if (grid.cols != cols_ || grid.order != TileOrder::kRows) canvas.fill(Qt::white);
   if (!zoomed_.isNull()) {
     QPainter painter(&canvas);
     painter.drawImage(0, 0, zoomed_);
@@ -51,7 +48,8 @@ void TileView::Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_
 }
 
 std::int32_t TileView::TileAt(QPoint pos) const {
-  return pos.y() / kCellPixels * cols_ + pos.x() / kCellPixels + scrollOffset_ / kTileBytes;
+  if (pos.x() < 0 || pos.y() < 0) return -1;
+  return ShownTile(grid_, pos.x() / kCellPixels, pos.y() / kCellPixels);
 }
 
 void TileView::paintEvent(QPaintEvent*) {

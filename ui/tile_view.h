@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/tile_pixels.h"
+
 namespace unpacking {
 
 class TileView : public QWidget {
@@ -28,11 +30,15 @@ class TileView : public QWidget {
   // Takes the grid from the view's size now, keeping what the picture shows
   // where it still fits.
   void FitGridToSize();
-  // Draws the grid's tiles of `area` (the output area, `areaSize` bytes)
-  // from the scroll offset, tiles 0..markTile marked.
-  void Show(const std::uint8_t* area, std::int64_t areaSize, std::int32_t markTile);
+  // Draws `grid` of `area` (the output area, `areaSize` bytes) in
+  // `colours` (0xAARRGGBB): the session's view grid of this view's cells
+  // and scroll offset (Session::ViewGrid). A grid of the view's own columns
+  // draws over what was there, as the view always has; another is drawn on
+  // white.
+  void Show(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, const TileColours& colours);
 
-  // The tile under a point of the view, counted from output byte 0.
+  // The tile under a point of the view, counted from output byte 0; -1
+  // where the last grid drawn has none.
   std::int32_t TileAt(QPoint pos) const;
 
   bool HasPicture() const { return picture_.has_value(); }
@@ -60,6 +66,7 @@ class TileView : public QWidget {
   int cols_ = 0;
   int rows_ = 0;
   std::int32_t scrollOffset_ = 0;
+  TileGrid grid_;                  // the last one drawn
   std::optional<QImage> picture_;  // none until something draws
   QImage tiles_{128, 128, QImage::Format_ARGB32};
   QImage zoomed_{128, 128, QImage::Format_ARGB32};

@@ -4,9 +4,14 @@
 
 namespace unpacking {
 
-QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c) {
-  const TileGrid grid = DecodeThumbnail(rom, c);
-  return RenderTilePicture(rom.workspace.OutArea(), kOutAreaSize, grid, 1);
+QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c, const Arrangement& arrangement) {
+  return CandidateThumbnail(rom, c, arrangement, ArgbTileColours());
+}
+
+QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c, const Arrangement& arrangement,
+                          const TileColours& colours) {
+  const TileGrid grid = DecodeThumbnail(rom, c, arrangement);
+  return RenderTilePicture(rom.workspace.OutArea(), kOutAreaSize, grid, 1, colours);
 }
 
 }  // namespace unpacking

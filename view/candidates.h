@@ -13,7 +13,10 @@
 namespace unpacking {
 
 // The candidate's thumbnail (DecodeThumbnail), decoded on `rom`, the
-// thumbnails' own copy of the ROM.
-QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c);
+// thumbnails' own copy of the ROM, in `arrangement` and `colours`
+// (0xAARRGGBB; the greys by default).
+QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c, const Arrangement& arrangement = {});
+QImage CandidateThumbnail(Rom& rom, const ScanCandidate& c, const Arrangement& arrangement,
+                          const TileColours& colours);
 
 }  // namespace unpacking

@@ -19,10 +19,21 @@ constexpr TileColours kArgb = ArgbTileColours();
 }  // namespace
 
 void DrawTiles(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& g, QImage& tileBitmap) {
+  DrawTiles(area, areaSize, g, kArgb, tileBitmap);
+}
+
+void DrawTiles(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& g, const TileColours& colours,
+               QImage& tileBitmap) {
   EnsureSize(tileBitmap, g.cols * kTileSide, g.rows * kTileSide);
   if (g.cols == 0 || g.rows == 0) return;
-  DrawTilePixels(area, areaSize, g, kArgb, reinterpret_cast<std::uint32_t*>(tileBitmap.bits()),
+  DrawTilePixels(area, areaSize, g, colours, reinterpret_cast<std::uint32_t*>(tileBitmap.bits()),
                  tileBitmap.bytesPerLine() / static_cast<qsizetype>(sizeof(std::uint32_t)));
+}
+
+TileColours ArgbColours(const TileColours& palettes) {
+  TileColours colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = PaletteArgb(palettes[i]);
+  return colours;
 }
 
 void Enlarge(const QImage& src, int scale, QImage& dst) {
@@ -38,8 +49,13 @@ void Enlarge(const QImage& src, int scale, QImage& dst) {
 }
 
 QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, int scale) {
+  return RenderTilePicture(area, areaSize, grid, scale, kArgb);
+}
+
+QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, int scale,
+                         const TileColours& colours) {
   QImage tiles;
-  DrawTiles(area, areaSize, grid, tiles);
+  DrawTiles(area, areaSize, grid, colours, tiles);
   if (scale == 1) return tiles;
   QImage zoom;
   Enlarge(tiles, scale, zoom);

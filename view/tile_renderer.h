@@ -18,6 +18,11 @@ constexpr QRgb PaletteRgb(std::uint32_t bgr) { return PaletteArgb(bgr); }
 // left transparent. The grid must fit the area (GridFitsArea).
 void DrawTiles(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
                QImage& tileBitmap);
+// The same in `colours` (0xAARRGGBB, as ArgbColours gives them).
+void DrawTiles(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, const TileColours& colours,
+               QImage& tileBitmap);
+// Palettes (0x00BBGGRR, as the session gives them) as opaque QRgb words.
+TileColours ArgbColours(const TileColours& palettes);
 
 // Enlarges `src` into `dst` by plain pixel repetition: pixel (x, y) covers the
 // scale x scale block at (scale*x, scale*y). `dst` is resized when needed.
@@ -27,6 +32,8 @@ void Enlarge(const QImage& src, int scale, QImage& dst);
 // line writes it.
 QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid,
                          int scale);
+QImage RenderTilePicture(const std::uint8_t* area, std::int64_t areaSize, const TileGrid& grid, int scale,
+                         const TileColours& colours);
 
 // The same as an indexed picture whose palette is `palette` for the values
 // 0..3 (and a transparent fifth entry for empty cells), without the mark's
