@@ -40,6 +40,22 @@ std::string ScanStoppedText(ScanStop why) {
   return Tr("Candidates", "Поиск графики не удался.");
 }
 
+std::string ScanFoundText(const std::vector<ScanCandidate>& candidates) {
+  const auto confident = std::count_if(candidates.begin(), candidates.end(),
+                                       [](const ScanCandidate& c) { return c.confidence >= kConfidentAbove; });
+  const auto others = static_cast<std::ptrdiff_t>(candidates.size()) - confident;
+  std::string text = Fill(Tr("Candidates", "Найдено картинок: %1"), {std::to_string(confident)});
+  if (others > 0)
+    text += Fill(Tr("Candidates", " (ещё кандидатов ниже порога уверенности: %1)"), {std::to_string(others)});
+  return text + ".";
+}
+
+std::string NoFurtherCandidate(bool forward, Mode mode) {
+  return Fill(forward ? Tr("Candidates", "Дальше найденной графики режима %1 нет.")
+                      : Tr("Candidates", "Раньше найденной графики режима %1 нет."),
+              {std::to_string(ModeNumber(mode))});
+}
+
 std::string ScanButtonText(bool scanning) {
   return scanning ? Tr("Candidates", "Остановить поиск") : Tr("Candidates", "Искать снова");
 }

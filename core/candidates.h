@@ -33,6 +33,12 @@ std::string ScanStoppedText(ScanStop why);
 // "Искать снова".
 std::string ScanButtonText(bool scanning);
 
+// After a scan: "Найдено картинок: 12 (ещё 30 кандидатов ниже порога
+// уверенности)." — the candidates the scanner stands by, and the others.
+std::string ScanFoundText(const std::vector<ScanCandidate>& candidates);
+// F3 (forward) or Shift+F3 with no candidate of the mode that way.
+std::string NoFurtherCandidate(bool forward, Mode mode);
+
 enum class CandidateOrder { kBestFirst, kByAddress };
 
 struct CandidateFilter {

@@ -140,6 +140,13 @@ void Session::MarkTo(std::int32_t tile) {
   markEnd_ = -1;
 }
 
+void Session::MarkBy(std::int32_t tiles) {
+  const std::int64_t last = PassTiles(raw_ ? Mode::kShortLZ : mode_) - 1;
+  const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{std::max(markTile_, -1)} + tiles, -1, last);
+  if (next < 0) ClearMark();
+  else MarkTo(static_cast<std::int32_t>(next));
+}
+
 std::string Session::Label() const { return LabelText(address_, markTile_, markEnd_); }
 
 std::vector<std::uint8_t> Session::MarkedBytes() const {

@@ -95,6 +95,10 @@ class Session {
   std::int32_t MarkEnd() const { return markEnd_; }
   // Marks tiles 0..tile, the end to be found by the next pass.
   void MarkTo(std::int32_t tile);
+  // Moves the mark's last tile by `tiles` (the keys' way of marking): from
+  // no mark, +n marks the first n tiles; kept within the pass's tiles, and
+  // back below the first tile it clears the mark.
+  void MarkBy(std::int32_t tiles);
   // Clears the mark (its end is kept, as it means nothing without one).
   void ClearMark() { markTile_ = -1; }
   const PassResult& LastPass() const { return lastPass_; }

@@ -196,10 +196,12 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
 }
 
 ImportResult ImportFileTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette,
-                             const std::optional<ImportPalette>& indexed, TileOrder order) {
-  if (!palette && indexed) {
-    ImportResult byIndex = ImportTiles(picture, scale, indexed, order);
-    if (byIndex.ok() || byIndex.failure.kind != ImportFailure::Kind::kNotInPalette) return byIndex;
+                             const std::optional<ImportPalette>& indexed, TileOrder order,
+                             const std::optional<ImportPalette>& shown) {
+  for (const std::optional<ImportPalette>& tried : {indexed, shown}) {
+    if (palette || !tried) continue;
+    ImportResult result = ImportTiles(picture, scale, tried, order);
+    if (result.ok() || result.failure.kind != ImportFailure::Kind::kNotInPalette) return result;
   }
   return ImportTiles(picture, scale, palette, order);
 }

@@ -82,9 +82,12 @@ ImportResult ImportTiles(const PixelPicture& picture, int scale, const std::opti
 // `palette` when one is given; else an indexed file's values are its
 // palette indices (`indexed`: core/png_check.h, IndexedPngPalette), so any
 // palette comes back as it was saved, unless a colour lies past its first
-// four entries; else the rule above.
+// four entries; else, when every colour is one of `shown` (the palette the
+// view shows, which a picture saved in the page carries as plain colours),
+// by those; else the rule above.
 ImportResult ImportFileTiles(const PixelPicture& picture, int scale, const std::optional<ImportPalette>& palette,
-                             const std::optional<ImportPalette>& indexed, TileOrder order = TileOrder::kRows);
+                             const std::optional<ImportPalette>& indexed, TileOrder order = TileOrder::kRows,
+                             const std::optional<ImportPalette>& shown = {});
 
 // "#0F380F,#306230,#8BAC0F,#9BBC0F" as a palette; nothing when it is not
 // four such colours.

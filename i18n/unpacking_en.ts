@@ -25,7 +25,7 @@
         </message>
         <message>
             <source>режим должен быть 1, 2, 3 или "raw"</source>
-            <translation>the mode must be 1, 2, 3 or &quot;raw&quot;</translation>
+            <translation>the mode must be 1, 2, 3 or "raw"</translation>
         </message>
         <message>
             <source>число тайлов не понято</source>
@@ -112,6 +112,22 @@ confidence %5</translation>
         <message>
             <source>Искать снова</source>
             <translation>Search again</translation>
+        </message>
+        <message>
+            <source>Найдено картинок: %1</source>
+            <translation>Pictures found: %1</translation>
+        </message>
+        <message>
+            <source> (ещё кандидатов ниже порога уверенности: %1)</source>
+            <translation> (candidates below the confidence threshold: %1 more)</translation>
+        </message>
+        <message>
+            <source>Дальше найденной графики режима %1 нет.</source>
+            <translation>No found graphics of mode %1 further on.</translation>
+        </message>
+        <message>
+            <source>Раньше найденной графики режима %1 нет.</source>
+            <translation>No found graphics of mode %1 before this.</translation>
         </message>
     </context>
     <context>
@@ -877,11 +893,11 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>Палитра не понята: «%1». Нужны четыре цвета #RRGGBB или четыре числа BGR555 через запятую, например 7FFF,56B5,294A,0000.</source>
-            <translation>The palette is not understood: &quot;%1&quot;. Give four colours #RRGGBB or four BGR555 values separated by commas, such as 7FFF,56B5,294A,0000.</translation>
+            <translation>The palette is not understood: "%1". Give four colours #RRGGBB or four BGR555 values separated by commas, such as 7FFF,56B5,294A,0000.</translation>
         </message>
         <message>
             <source>По адресу %1 нет палитры: до конца рома меньше %2 байт.</source>
-            <translation>There is no palette at %1: fewer than %2 bytes are left before the ROM&apos;s end.</translation>
+            <translation>There is no palette at %1: fewer than %2 bytes are left before the ROM's end.</translation>
         </message>
     </context>
     <context>
@@ -1173,6 +1189,90 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Столбцами</source>
             <translation>Column by column</translation>
+        </message>
+        <message>
+            <source>Закладка добавлена: %1</source>
+            <translation>Bookmark added: %1</translation>
+        </message>
+        <message>
+            <source>Удалить</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>В закладки</source>
+            <translation>Bookmark</translation>
+        </message>
+        <message>
+            <source>Палитра</source>
+            <translation>Palette</translation>
+        </message>
+        <message>
+            <source>Открыт ром %1; ищется графика…</source>
+            <translation>Opened ROM %1; looking for graphics…</translation>
+        </message>
+        <message>
+            <source>Откройте ром кнопкой «O» (Tab до неё и Enter, или Ctrl+O) или перетащите файл рома на страницу.</source>
+            <translation>Open a ROM with the &quot;O&quot; button (Tab to it and Enter, or Ctrl+O), or drop a ROM file onto the page.</translation>
+        </message>
+        <message>
+            <source>Или попробуйте демонстрационный ром:</source>
+            <translation>Or try a demo ROM:</translation>
+        </message>
+        <message>
+            <source>Демо</source>
+            <translation>Demo</translation>
+        </message>
+        <message>
+            <source>Демо раскладок</source>
+            <translation>Layouts demo</translation>
+        </message>
+        <message>
+            <source>Отпустите файл, чтобы открыть его</source>
+            <translation>Drop the file to open it</translation>
+        </message>
+        <message>
+            <source>Цвета</source>
+            <translation>Colours</translation>
+        </message>
+        <message>
+            <source>Четыре серых</source>
+            <translation>Four greys</translation>
+        </message>
+        <message>
+            <source>Блок палитр по адресу</source>
+            <translation>Palette block at</translation>
+        </message>
+        <message>
+            <source>Прочитать</source>
+            <translation>Read</translation>
+        </message>
+        <message>
+            <source>Сырые тайлы (без распаковки)</source>
+            <translation>Raw tiles (not decompressed)</translation>
+        </message>
+        <message>
+            <source>Закладки</source>
+            <translation>Bookmarks</translation>
+        </message>
+        <message>
+            <source>Имя закладки</source>
+            <translation>Bookmark name</translation>
+        </message>
+        <message>
+            <source>Заметка</source>
+            <translation>Note</translation>
+        </message>
+        <message>
+            <source>Добавить закладку</source>
+            <translation>Add bookmark</translation>
+        </message>
+        <message>
+            <source>Четыре цвета значений 0–3: #RRGGBB,… или BGR555, как в роме: 7FFF,56B5,294A,0000</source>
+            <translation>Four colours for values 0–3: #RRGGBB,… or BGR555 as the ROM stores them: 7FFF,56B5,294A,0000</translation>
+        </message>
+        <message>
+            <source>Закладка на то, что показано сейчас (Ctrl+D)</source>
+            <translation>Bookmark what is shown now (Ctrl+D)</translation>
         </message>
     </context>
     <context>

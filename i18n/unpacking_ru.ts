@@ -111,6 +111,22 @@
             <source>Искать снова</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Найдено картинок: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source> (ещё кандидатов ниже порога уверенности: %1)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Дальше найденной графики режима %1 нет.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Раньше найденной графики режима %1 нет.</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>Cli</name>
@@ -1359,6 +1375,14 @@
     <context>
         <name>Page</name>
         <message>
+            <source>Закладка добавлена: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Удалить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Отменить правку</source>
             <translation type="unfinished" />
         </message>
@@ -1371,6 +1395,18 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>В закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Палитра</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Открыт ром %1; ищется графика…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Картинки с 16 битами на канал страница не читает: браузер даёт их по 8 бит, и близкие оттенки слились бы в один. Сохраните картинку с 8 битами на канал.</source>
             <translation type="unfinished" />
         </message>
@@ -1380,6 +1416,26 @@
         </message>
         <message>
             <source>Язык</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Откройте ром кнопкой «O» (Tab до неё и Enter, или Ctrl+O) или перетащите файл рома на страницу.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Или попробуйте демонстрационный ром:</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Демо</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Демо раскладок</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Отпустите файл, чтобы открыть его</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1420,6 +1476,26 @@
         </message>
         <message>
             <source>Столбцами</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Цвета</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Четыре серых</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Блок палитр по адресу</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Прочитать</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Сырые тайлы (без распаковки)</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1519,6 +1595,22 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Имя закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Заметка</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Добавить закладку</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Правки</source>
             <translation type="unfinished" />
         </message>
@@ -1607,6 +1699,10 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Четыре цвета значений 0–3: #RRGGBB,… или BGR555, как в роме: 7FFF,56B5,294A,0000</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Править выделенные тайлы (или картинку, которую читает сканер) в редакторе; двойной щелчок по тайлу — то же</source>
             <translation type="unfinished" />
         </message>
@@ -1644,6 +1740,10 @@
         </message>
         <message>
             <source>Сжать картинку и поставить на место старой (Ctrl+Enter)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Закладка на то, что показано сейчас (Ctrl+D)</source>
             <translation type="unfinished" />
         </message>
     </context>

@@ -39,8 +39,13 @@ build_web() {
   install_missing emscripten
   # emscripten's JavaScript optimizer finds its modules here on Debian.
   export NODE_PATH=/usr/share/nodejs
+  # The demo ROMs of the native build, when it was made, for the first screen.
+  local demos=""
+  for rom in "$ROOT/build/demo.gbc" "$ROOT/build/demo-layouts.gbc"; do
+    [[ -f "$rom" ]] && demos+="${demos:+;}$rom"
+  done
   emcmake cmake -S "$ROOT/web" -B "$ROOT/build-web-obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DSITE_DIR="$ROOT/build-web" >/dev/null
+    -DSITE_DIR="$ROOT/build-web" -DDEMO_ROMS="$demos" >/dev/null
   cmake --build "$ROOT/build-web-obj" -- -j"$(nproc)"
 }
 

@@ -181,6 +181,7 @@ void MainWindow::ConnectControls() {
     if (gallery_) gallery_->SetProgress(done);
   });
   connect(scan_, &ScanController::finished, this, [this] {
+    statusBar_->showMessage(Text(ScanFoundText(scan_->Candidates())));
     if (gallery_) gallery_->SetCandidates(scan_->Rom(), scan_->Candidates());
   });
   connect(scan_, &ScanController::failed, this, [this](ScanStop why) {
@@ -323,7 +324,10 @@ void MainWindow::GoToCandidate(const ScanCandidate& candidate) {
 void MainWindow::JumpToCandidate(bool forward) {
   if (!RomOpen() || !scan_->Finished()) return;
   const std::optional<std::int32_t> target = session_.NearestConfident(scan_->Candidates(), forward);
-  if (!target) return;
+  if (!target) {
+    statusBar_->showMessage(Text(NoFurtherCandidate(forward, session_.mode())));
+    return;
+  }
   session_.SetAddress(*target);
   LoadAndDecode();
 }

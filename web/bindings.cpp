@@ -21,6 +21,7 @@
 #include "core/insert_flow.h"
 #include "core/label.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/picture_editor.h"
 #include "core/png_check.h"
 #include "core/session.h"
@@ -63,12 +64,17 @@ EM_JS(void, ReportScanProgress, (double done), {
   if (Module.onScanProgress) Module.onScanProgress(done);
 });
 
-// The tile palettes as canvas pixels: bytes R, G, B, A, one little-endian
-// word each.
-constexpr TileColours CanvasColours() {
+// Palettes (0x00BBGGRR) as canvas pixels: bytes R, G, B, A, one
+// little-endian word each.
+constexpr TileColours CanvasColours(const TileColours& palettes) {
   TileColours colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | TilePalettes[i];
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | palettes[i];
   return colours;
+}
+constexpr TileColours CanvasColours() {
+  TileColours palettes{};
+  for (std::size_t i = 0; i < palettes.size(); ++i) palettes[i] = TilePalettes[i];
+  return CanvasColours(palettes);
 }
 constexpr TileColours kCanvasColours = CanvasColours();
 
@@ -84,10 +90,10 @@ std::vector<std::uint8_t> FromPage(const val& array) { return emscripten::conver
 
 // `grid` of an output area drawn at one pixel a tile pixel, as ImageData
 // takes it: {width, height, data}.
-val Picture(const std::uint8_t* area, const TileGrid& grid) {
+val Picture(const std::uint8_t* area, const TileGrid& grid, const TileColours& colours = kCanvasColours) {
   const int width = grid.cols * 8, height = grid.rows * 8;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  DrawTilePixels(area, kOutAreaSize, grid, kCanvasColours, pixels.data(), width);
+  DrawTilePixels(area, kOutAreaSize, grid, colours, pixels.data(), width);
   val picture = val::object();
   picture.set("width", width);
   picture.set("height", height);
@@ -176,15 +182,59 @@ class Page {
   // --- The mark and the view ---------------------------------------------
   void MarkTo(int tile) { session_.MarkTo(tile); }
   void ClearMark() { session_.ClearMark(); }
+  void MarkBy(int tiles) { session_.MarkBy(tiles); }
+  int ViewColumns(int cols) const { return session_.ViewColumns(cols); }
   int MarkTile() const { return session_.MarkTile(); }
-  // `cols` x `rows` tiles from tile `firstTile`, the marked ones in their
-  // palettes.
-  val Draw(int cols, int rows, int firstTile) const {
-    TileGrid grid{std::max(cols, 0), std::max(rows, 0), std::max(firstTile, 0) * kTileBytes, session_.MarkTile()};
-    if (!GridFitsArea(grid, kOutAreaSize))
-      grid.tileCount = std::max(0, (kOutAreaSize - grid.scrollOffset) / kTileBytes);
-    if (grid.scrollOffset > kOutAreaSize) grid.scrollOffset = kOutAreaSize, grid.tileCount = 0;
-    return Picture(session_.Output(), grid);
+  // The view of `cols` x `rows` cells scrolled by `firstRow` rows, in the
+  // arrangement and palette, the marked tiles in their palettes
+  // (Session::ViewGrid).
+  val Draw(int cols, int rows, int firstRow) const {
+    return Picture(session_.Output(), session_.ViewGrid(cols, rows, ViewOffset(cols, firstRow)), CanvasColours(session_.ViewColours()));
+  }
+  // The tile a click on cell (col, row) of that view picks, or -1.
+  int ViewTileAt(int col, int row, int cols, int rows, int firstRow) const {
+    return session_.ViewTileAt(col, row, cols, rows, ViewOffset(cols, firstRow));
+  }
+
+  // --- Raw tiles and the palette --------------------------------------------
+  void SetRaw(bool raw) { session_.SetRaw(raw); }
+  bool Raw() const { return session_.raw(); }
+  // "" when set (an empty text is the greys), else why not.
+  std::string SetPalette(const std::string& text) { return session_.SetTypedPalette(text); }
+  std::string PaletteText() const { return session_.palette() ? unpacking::PaletteText(*session_.palette()) : ""; }
+  // The palettes of a palette block at a typed address, as texts
+  // SetPalette takes: {error, palettes: [...]}.
+  val PaletteBlock(const std::string& address) const {
+    const Session::PaletteBlockRead block = session_.ReadPaletteBlock(address);
+    val read = val::object();
+    read.set("error", block.error);
+    val list = val::array();
+    for (const ImportPalette& p : block.palettes) list.call<void>("push", unpacking::PaletteText(p));
+    read.set("palettes", list);
+    return read;
+  }
+  std::string RawRefusal() const { return session_.RawRefusal(); }
+  int ArrangementOrder() const { return static_cast<int>(session_.arrangement().order); }
+
+  // --- Bookmarks -------------------------------------------------------------
+  // The page keeps them in its storage under this key (the ROM's CRC-32).
+  std::string BookmarksKey() const { return session_.BookmarksFileName(); }
+  std::string LoadBookmarks(const std::string& text) { return session_.LoadBookmarks(text); }
+  std::string BookmarksFile() const { return session_.BookmarksFile(); }
+  bool AddBookmark(const std::string& name, const std::string& note) { return session_.AddBookmark(name, note); }
+  bool BookmarkShown(int i) {
+    return i >= 0 && i < static_cast<int>(shown_.size()) && session_.AddCandidateBookmark(shown_[static_cast<std::size_t>(i)]);
+  }
+  bool RemoveBookmark(int i) { return session_.RemoveBookmark(i); }
+  bool RenameBookmark(int i, const std::string& name, const std::string& note) { return session_.RenameBookmark(i, name, note); }
+  bool GoToBookmark(int i) { return session_.GoToBookmark(i); }
+  val BookmarkLines() const {
+    val list = val::array();
+    for (int i = 0; i < static_cast<int>(session_.Bookmarks().size()); ++i) list.call<void>("push", session_.BookmarkText(i));
+    return list;
+  }
+  std::string BookmarkName(int i) const {
+    return i >= 0 && i < static_cast<int>(session_.Bookmarks().size()) ? session_.Bookmarks()[static_cast<std::size_t>(i)].name : "";
   }
 
   // --- The arrangement of pictures ------------------------------------------
@@ -206,7 +256,9 @@ class Page {
   // "Сохранить картинку…": the marked tiles (or the pass) at one pixel a
   // tile pixel, 16 a row: {tiles, name, width, height, data}.
   val SavedPicture() const {
-    val picture = Picture(session_.Output(), session_.PictureGrid());
+    TileGrid grid = session_.PictureGrid();
+    grid.markTile = -1;  // a picture shows no mark
+    val picture = Picture(session_.Output(), grid, CanvasColours(session_.ViewColours()));
     const std::int32_t tiles = session_.PictureTileCount();
     picture.set("tiles", tiles);
     picture.set("name", PictureFileName(session_.address(), session_.mode(), tiles));
@@ -265,7 +317,8 @@ class Page {
       if (ImportFailure past = FindPastPalette(picture, static_cast<std::uint32_t>(marker));
           past.kind != ImportFailure::Kind::kNone)
         return refuse(Message(past));
-    const ImportResult imported = ImportFileTiles(picture, 1, std::nullopt, pictureIndexed_, session_.arrangement().order);
+    const ImportResult imported = ImportFileTiles(picture, 1, std::nullopt, pictureIndexed_, session_.arrangement().order,
+                                                     session_.palette());
     if (!imported.ok()) return refuse(Message(imported.failure));
     // The picture goes into the edited ROM once the user agrees.
     Session::EditTry tried = session_.TryInsertOverMark(imported.bytes);
@@ -452,6 +505,8 @@ class Page {
     for (unsigned i = 0; i < length; ++i) candidates_.push_back(FromPage(found[i].as<Candidate>()));
   }
   bool HasCandidates() const { return !candidates_.empty(); }
+  // "Найдено картинок: 12 (…)." of the last scan.
+  std::string ScanFound() const { return ScanFoundText(candidates_); }
   // Those the gallery shows: of `mode` (0 every mode), also those the
   // scanner does not stand by when `all`, by address when `byAddress`;
   // each as {index, mode, start, tiles, caption, file}.
@@ -489,12 +544,17 @@ class Page {
       thumbnails_->Assign(session_.rom().bytes(), session_.RomSize());
       thumbnailsTaken_ = true;
     }
-    const TileGrid grid = DecodeThumbnail(*thumbnails_, shown_[static_cast<std::size_t>(i)]);
-    return Picture(thumbnails_->workspace.OutArea(), grid);
+    const TileGrid grid = DecodeThumbnail(*thumbnails_, shown_[static_cast<std::size_t>(i)], session_.arrangement());
+    return Picture(thumbnails_->workspace.OutArea(), grid, CanvasColours(session_.ViewColours()));
   }
 
  private:
   static std::string Said(const Status& status) { return status.ok() ? "" : Message(status); }
+  // The output position of the view's first cell.
+  std::int32_t ViewOffset(int cols, int firstRow) const {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{std::max(firstRow, 0)} * session_.ViewColumns(cols) * kTileBytes, 0, kOutAreaSize));
+  }
 
   Session session_;
   std::optional<Session::EditTry> pendingInsert_;  // an insert waiting for its question's answer
@@ -531,6 +591,7 @@ std::string UnreadableFile(bool gone) { return Message(Status{gone ? Failure::kF
 std::string NotAPicture() { return Message(ImportFailure(ImportFailure::Kind::kNotAPicture)); }
 std::string ScanStopped(ScanStop why) { return ScanStoppedText(why); }
 std::string ScanButton(bool scanning) { return ScanButtonText(scanning); }
+std::string NoFurther(bool forward, int mode) { return NoFurtherCandidate(forward, *ModeFromNumber(std::clamp(mode, 1, 3))); }
 
 }  // namespace
 
@@ -572,8 +633,28 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("wheelRested", &Page::WheelRested)
       .function("markTo", &Page::MarkTo)
       .function("clearMark", &Page::ClearMark)
+      .function("markBy", &Page::MarkBy)
+      .function("viewColumns", &Page::ViewColumns)
       .function("markTile", &Page::MarkTile)
       .function("draw", &Page::Draw)
+      .function("viewTileAt", &Page::ViewTileAt)
+      .function("setRaw", &Page::SetRaw)
+      .function("raw", &Page::Raw)
+      .function("setPalette", &Page::SetPalette)
+      .function("paletteText", &Page::PaletteText)
+      .function("paletteBlock", &Page::PaletteBlock)
+      .function("rawRefusal", &Page::RawRefusal)
+      .function("arrangementOrder", &Page::ArrangementOrder)
+      .function("bookmarksKey", &Page::BookmarksKey)
+      .function("loadBookmarks", &Page::LoadBookmarks)
+      .function("bookmarksFile", &Page::BookmarksFile)
+      .function("addBookmark", &Page::AddBookmark)
+      .function("bookmarkShown", &Page::BookmarkShown)
+      .function("removeBookmark", &Page::RemoveBookmark)
+      .function("renameBookmark", &Page::RenameBookmark)
+      .function("goToBookmark", &Page::GoToBookmark)
+      .function("bookmarkLines", &Page::BookmarkLines)
+      .function("bookmarkName", &Page::BookmarkName)
       .function("setArrangement", &Page::SetArrangement)
       .function("arrangementColumns", &Page::ArrangementColumns)
       .function("savedBytes", &Page::SavedBytes)
@@ -623,6 +704,7 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("savedEdits", &Page::SavedEdits)
       .function("setCandidates", &Page::SetCandidates)
       .function("hasCandidates", &Page::HasCandidates)
+      .function("scanFound", &Page::ScanFound)
       .function("shown", &Page::Shown)
       .function("goToShown", &Page::GoToShown)
       .function("jump", &Page::Jump)
@@ -633,5 +715,6 @@ EMSCRIPTEN_BINDINGS(unpacking) {
   function("markFirst", &MarkFirst);
   function("openNewRomQuestion", &OpenNewRomQuestion);
   function("scanStopped", &ScanStopped);
+  function("noFurtherCandidate", &NoFurther);
   function("scanButton", &ScanButton);
 }

@@ -6,12 +6,32 @@ class Dialogs {
   constructor() {
     this.$ = (id) => document.getElementById(id);
     this.cancelQuestion = null;
-    this.$('message-ok').addEventListener('click', () => (this.$('message').hidden = true));
+    this.$('message-ok').addEventListener('click', () => this.closeMessage());
+    // Escape closes a message, and answers a question No.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape') return;
+      if (!this.$('question').hidden && this.cancelQuestion) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        this.cancelQuestion();
+      } else if (!this.$('message').hidden) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        this.closeMessage();
+      }
+    }, true);
+  }
+
+  closeMessage() {
+    this.$('message').hidden = true;
+    if (this.returnFocus && document.contains(this.returnFocus)) this.returnFocus.focus();
+    this.returnFocus = null;
   }
 
   get open() { return !this.$('message').hidden || !this.$('question').hidden; }
 
   showMessage(text) {
+    if (this.$('message').hidden) this.returnFocus = document.activeElement;
     this.$('message-text').textContent = text;
     this.$('message').hidden = false;
     this.$('message-ok').focus();

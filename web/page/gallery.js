@@ -74,6 +74,7 @@ class Gallery {
         this.setScanning(false);
         this.$('scan-stop-or-restart').hidden = true;
         this.refill();
+        if (this.onFound) this.onFound();
         document.body.dataset.scanned = String(this.found.length);
         document.body.dataset.scanMs = String(Math.round(performance.now() - started));
       } else if (message.failed) {
@@ -144,7 +145,15 @@ class Gallery {
       const caption = document.createElement('div');
       caption.className = 'caption';
       caption.textContent = c.caption;
-      cell.append(box, caption);
+      const bookmark = document.createElement('button');
+      bookmark.className = 'bookmark';
+      bookmark.textContent = Texts.tr('В закладки');
+      bookmark.addEventListener('click', (event) => {
+        event.stopPropagation();
+        if (this.onBookmark) this.onBookmark(c.index);
+      });
+      bookmark.addEventListener('keydown', (event) => event.stopPropagation());
+      cell.append(box, caption, bookmark);
       const go = () => this.goTo(c.index);
       cell.addEventListener('click', go);
       cell.addEventListener('keydown', (event) => {
@@ -155,12 +164,27 @@ class Gallery {
     }
   }
 
+  // Every thumbnail again, in the arrangement and palette of now.
+  redraw() {
+    for (const cell of this.$('gallery-list').children) {
+      const box = cell.querySelector('.thumbnail');
+      if (box.firstChild) {
+        box.replaceChildren();
+        this.drawThumbnail(cell);
+      }
+    }
+  }
+
   // A cell's thumbnail, drawn when it first comes into view.
   drawThumbnail(cell) {
     const picture = this.core.thumbnail(Number(cell.dataset.index));
     const canvas = document.createElement('canvas');
     canvas.width = picture.width;
     canvas.height = picture.height;
+    // A thumbnail wider than its box (more tiles a row) is shown smaller.
+    const fit = Math.min(1, 128 / picture.width, 128 / picture.height);
+    canvas.style.width = `${picture.width * fit}px`;
+    canvas.style.height = `${picture.height * fit}px`;
     canvas.getContext('2d').putImageData(new ImageData(picture.data, picture.width, picture.height), 0, 0);
     cell.querySelector('.thumbnail').append(canvas);
   }

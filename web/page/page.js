@@ -25,6 +25,24 @@
   const editor = new EditorPanel(app);
   const edits = new EditsPanel(app);
   app.editsChanged = () => edits.render();
+  // A line under the window that says what just happened.
+  app.notice = (text) => ($('notice').textContent = text);
+  // After the arrangement or the palette changed: the view and the
+  // gallery's thumbnails are drawn again.
+  const lookChanged = () => {
+    if (core.romOpen()) view.render();
+    gallery.redraw();
+  };
+  const look = new LookPanel(app, lookChanged);
+  const bookmarks = new BookmarksPanel(app, () => {
+    $('mode').textContent = String(core.mode());
+    syncArrangement();
+    look.sync();
+    gallery.redraw();
+    pass();
+  });
+  gallery.onBookmark = (i) => bookmarks.addShown(i);
+  gallery.onFound = () => app.notice(core.scanFound());
 
   // A decode pass, then the drawing; a failure is shown and nothing drawn.
   function pass() {
@@ -83,11 +101,41 @@
     }
     $('rom-name').textContent = name;
     document.title = `${name} — Tarvassa UnPacking`;
+    document.body.classList.add('rom-open');
     $('editor').hidden = true;
     edits.render();
+    bookmarks.load();
     view.render();
+    app.notice(Texts.tr('Открыт ром %1; ищется графика…').replace('%1', name));
     gallery.scan(bytes);
   };
+  // The demo ROMs, when the page was built with them (demo.js).
+  const demos = typeof UnpackingDemos !== 'undefined' ? UnpackingDemos : [];
+  const openDemo = (demo) => {
+    const binary = atob(demo.base64);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    app.openBytes(demo.name, bytes);
+  };
+  if (demos.length > 0) {
+    $('intro-demo').hidden = false;
+    $('open-demo').addEventListener('click', () => openDemo(demos[0]));
+    $('open-demo-layouts').hidden = demos.length < 2;
+    if (demos.length > 1) $('open-demo-layouts').addEventListener('click', () => openDemo(demos[1]));
+  }
+  // The open button is a label for the hidden file input: Enter or Space
+  // opens the chooser as a click does, and Ctrl+O from anywhere.
+  $('open').addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    $('rom-file').click();
+  });
+  document.addEventListener('keydown', (event) => {
+    if (event.key.toLowerCase() === 'o' && (event.ctrlKey || event.metaKey) && !event.altKey && !dialogs.open) {
+      event.preventDefault();
+      $('rom-file').click();
+    }
+  });
   // Leaving the page with edits not saved: the browser asks.
   window.addEventListener('beforeunload', (event) => {
     if (core.romOpen() && core.unsavedEdits()) event.preventDefault();
@@ -189,9 +237,14 @@
   }));
   $('save-tiles').addEventListener('click', whenOpen(() => Downloads.bytes(core.savedBytesName(), core.savedBytes())));
   // The arrangement of saved pictures, the editor's and those put back.
+  const syncArrangement = () => {
+    $('columns').value = String(core.arrangementColumns());
+    $('order').value = String(core.arrangementOrder());
+  };
   const arrangement = () => {
     core.setArrangement(Number($('columns').value) || 16, Number($('order').value));
-    $('columns').value = String(core.arrangementColumns());
+    syncArrangement();
+    lookChanged();
   };
   $('columns').addEventListener('change', arrangement);
   $('order').addEventListener('change', arrangement);
@@ -199,7 +252,14 @@
     const picture = core.savedPicture();
     if (picture.tiles > 0) Downloads.picture(picture.name, picture);
   }));
+  // Raw tiles are shown as they lie: nothing is put back over them.
+  const refusedRaw = () => {
+    const refused = core.rawRefusal();
+    if (refused) dialogs.showMessage(refused);
+    return Boolean(refused);
+  };
   $('insert-picture').addEventListener('click', whenOpen(() => {
+    if (refusedRaw()) return;
     // Without a mark the core says what to do first.
     if (core.markTile() < 0) {
       dialogs.showMessage(module.markFirst());
@@ -208,10 +268,14 @@
     $('picture-file').value = '';
     $('picture-file').click();
   }));
-  $('edit-picture').addEventListener('click', whenOpen(() => editor.edit()));
+  $('edit-picture').addEventListener('click', whenOpen(() => {
+    if (!refusedRaw()) editor.edit();
+  }));
   // A double-click on a tile: its clicks marked every tile up to it, and
   // that picture opens in the editor.
-  view.canvas.addEventListener('dblclick', whenOpen(() => editor.edit()));
+  view.canvas.addEventListener('dblclick', whenOpen(() => {
+    if (!refusedRaw()) editor.edit();
+  }));
   $('picture-file').addEventListener('change', () => {
     const file = $('picture-file').files[0];
     if (file) pictures.insert(file);
@@ -230,6 +294,7 @@
   function jump(forward) {
     if (!core.romOpen() || !gallery.candidates()) return;
     if (core.jump(forward)) pass();
+    else app.notice(module.noFurtherCandidate(forward, core.mode()));
   }
 
   const keySteps = { ArrowDown: module.Step.up1, ArrowUp: module.Step.down1,
@@ -239,7 +304,14 @@
     if (dialogs.open) return;
     // The editor's keys while it is open and the pointer or focus is in it.
     if (editor.open && document.getElementById('editor').contains(document.activeElement) && editor.key(event)) return;
-    if (keySteps[event.key]) {
+    // Shift and the arrows mark: a tile more or fewer, a row more or fewer.
+    const markSteps = { ArrowRight: 1, ArrowLeft: -1, ArrowDown: core.viewColumns(view.cols),
+                        ArrowUp: -core.viewColumns(view.cols) };
+    if (event.shiftKey && markSteps[event.key]) {
+      event.preventDefault();
+      core.markBy(markSteps[event.key]);
+      pass();
+    } else if (keySteps[event.key]) {
       event.preventDefault();
       core.move(keySteps[event.key]);
       pass();
@@ -252,6 +324,9 @@
     } else if (event.key === 'Escape') {
       core.clearMark();
       view.render();
+    } else if (event.key.toLowerCase() === 'd' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      bookmarks.add();
     }
   }));
 
@@ -266,6 +341,7 @@
     Texts.setLanguage($('language').value);
     Texts.apply(document);
     gallery.retranslate();
+    bookmarks.render();
   });
   Texts.apply(document);
 

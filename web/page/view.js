@@ -17,12 +17,13 @@ class TileView {
   render() {
     this.$('label').textContent = this.core.label();
     if (!this.core.romOpen()) return;
-    const picture = this.core.draw(this.cols, this.rows, this.firstRow * this.cols);
+    const picture = this.core.draw(this.cols, this.rows, this.firstRow);
     this.tiles.width = picture.width;
     this.tiles.height = picture.height;
     this.tiles.getContext('2d').putImageData(new ImageData(picture.data, picture.width, picture.height), 0, 0);
-    this.canvas.width = picture.width * this.zoom;
-    this.canvas.height = picture.height * this.zoom;
+    // The view keeps its size; a wider arrangement is cut at its edge.
+    this.canvas.width = this.cols * 8 * this.zoom;
+    this.canvas.height = this.rows * 8 * this.zoom;
     const context = this.canvas.getContext('2d');
     context.imageSmoothingEnabled = false;
     context.fillStyle = '#fff';
@@ -39,6 +40,6 @@ class TileView {
     const cell = 8 * this.zoom * (box.width / this.canvas.width);
     const col = Math.floor((clientX - box.left) / cell), row = Math.floor((clientY - box.top) / cell);
     if (col < 0 || row < 0 || col >= this.cols || row >= this.rows) return -1;
-    return row * this.cols + col + this.firstRow * this.cols;
+    return this.core.viewTileAt(col, row, this.cols, this.rows, this.firstRow);
   }
 }
