@@ -27,6 +27,9 @@ BookmarksWindow::BookmarksWindow(Session& session, Dialogs& dialogs, QWidget* pa
   rename_->setObjectName("RenameBookmarkButton");
   remove_ = new QPushButton(this);
   remove_->setObjectName("RemoveBookmarkButton");
+  saveProject_ = new QPushButton(this);
+  saveProject_->setObjectName("SaveBookmarksProjectButton");
+  connect(saveProject_, &QPushButton::clicked, this, &BookmarksWindow::saveProjectRequested);
   connect(goTo_, &QPushButton::clicked, this, &BookmarksWindow::GoToSelected);
   connect(add_, &QPushButton::clicked, this, &BookmarksWindow::addRequested);
   connect(rename_, &QPushButton::clicked, this, &BookmarksWindow::RenameSelected);
@@ -41,6 +44,7 @@ BookmarksWindow::BookmarksWindow(Session& session, Dialogs& dialogs, QWidget* pa
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {goTo_, add_, rename_, remove_}) buttons->addWidget(b);
   buttons->addStretch();
+  buttons->addWidget(saveProject_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
@@ -54,6 +58,7 @@ void BookmarksWindow::RetranslateUi() {
   add_->setText(tr("Добавить…"));
   rename_->setText(tr("Изменить…"));
   remove_->setText(tr("Удалить"));
+  saveProject_->setText(tr("Сохранить проект…"));
   Refresh();
 }
 

@@ -29,6 +29,7 @@ class BookmarksWindow : public QWidget {
   void goTo(int index);
   void addRequested();
   void changed();
+  void saveProjectRequested();  // "Сохранить проект…": the edits and the bookmarks
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -43,6 +44,7 @@ class BookmarksWindow : public QWidget {
   QPushButton* add_;
   QPushButton* rename_;
   QPushButton* remove_;
+  QPushButton* saveProject_;
 };
 
 }  // namespace unpacking

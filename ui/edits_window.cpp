@@ -81,7 +81,8 @@ void EditsWindow::Refresh() {
                                : session_.UnsavedEdits() ? tr("Есть несохранённые правки.")
                                                          : tr("Все правки сохранены."));
   revert_->setEnabled(count > 0 && list_->currentRow() >= 0);
-  for (QPushButton* b : {saveRom_, savePatch_, saveProject_}) b->setEnabled(count > 0);
+  for (QPushButton* b : {saveRom_, savePatch_}) b->setEnabled(count > 0);
+  saveProject_->setEnabled(count > 0 || !session_.Bookmarks().empty());
 }
 
 void EditsWindow::RevertSelected() {
@@ -140,7 +141,8 @@ void EditsWindow::SavePatch() {
 }
 
 void EditsWindow::SaveProject() {
-  if (session_.Edits().empty()) return;
+  // A project keeps the bookmarks too: it is worth saving with either.
+  if (session_.Edits().empty() && session_.Bookmarks().empty()) return;
   Suggest(projectDialog_, session_.RomName(), ProjectFileName(session_.RomName()));
   if (!projectDialog_->Choose()) return;
   const std::string project = session_.EditsProject();

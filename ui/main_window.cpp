@@ -685,6 +685,7 @@ void MainWindow::StoreBookmarks() {
       !saved.ok())
     ShowError(Text(Message(saved)));
   if (bookmarks_) bookmarks_->Refresh();
+  EditsChanged();
 }
 
 void MainWindow::AddBookmark() {
@@ -718,6 +719,7 @@ BookmarksWindow* MainWindow::BookmarksList() {
     connect(bookmarks_, &BookmarksWindow::goTo, this, &MainWindow::GoToBookmark);
     connect(bookmarks_, &BookmarksWindow::addRequested, this, &MainWindow::AddBookmark);
     connect(bookmarks_, &BookmarksWindow::changed, this, &MainWindow::StoreBookmarks);
+    connect(bookmarks_, &BookmarksWindow::saveProjectRequested, this, [this] { EditsList()->SaveProject(); });
   }
   return bookmarks_;
 }

@@ -42,6 +42,7 @@
     pass();
   });
   gallery.onBookmark = (i) => bookmarks.addShown(i);
+  $('save-bookmarks-project').addEventListener('click', whenOpen(() => edits.save(2)));
   gallery.onFound = () => app.notice(core.scanFound());
 
   // A decode pass, then the drawing; a failure is shown and nothing drawn.

@@ -413,7 +413,9 @@ describe('the translator\'s loop in the page', () => {
     await page.$eval('#columns', (field) => field.dispatchEvent(new Event('change')));
     await page.select('#order', '1');
     await goTo(page, 3, 'h020000');
-    await clickTile(page, 31);
+    // The view follows the arrangement: tile 31 is the lower half of the
+    // 16th pair, in the second column.
+    await clickCell(page, 1, 15);
     await page.click('#save-picture');
     const saved = await downloaded(page, 'h020000-m3-32.png');
     const png = path.join(work, 'sprites-cli.png');

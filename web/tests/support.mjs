@@ -196,8 +196,13 @@ export async function goTo(page, mode, address) {
 
 // A click on tile `tile` of the unscrolled 16-column view at 2x.
 export async function clickTile(page, tile) {
+  await clickCell(page, tile % 16, Math.floor(tile / 16));
+}
+
+// A click on a cell of the view at its default zoom.
+export async function clickCell(page, col, row) {
   const box = await (await page.$('#tiles')).boundingBox();
-  await page.mouse.click(box.x + (tile % 16) * 16 + 8, box.y + Math.floor(tile / 16) * 16 + 8);
+  await page.mouse.click(box.x + col * 16 + 8, box.y + row * 16 + 8);
 }
 
 export async function openRom(page, file) {
