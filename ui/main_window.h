@@ -97,7 +97,9 @@ class MainWindow : public QWidget {
   // "Перейти к адресу…" (Ctrl+G): an address typed as the command line
   // takes it.
   void GoToAddress();
-  // "Тайлов в строке…" of the arrangement menu.
+  // Bookmarks (Ctrl+D adds one of what the view shows, Ctrl+B lists them;
+  // the gallery's "В закладки" adds a candidate's), kept per ROM in the
+  // user's data folder.
   void AddBookmark();
   void ShowBookmarks();
   void GoToBookmark(int index);
