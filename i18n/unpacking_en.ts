@@ -1212,7 +1212,7 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
         <message>
             <source>Откройте ром кнопкой «O» (Tab до неё и Enter, или Ctrl+O) или перетащите файл рома на страницу.</source>
-            <translation>Open a ROM with the &quot;O&quot; button (Tab to it and Enter, or Ctrl+O), or drop a ROM file onto the page.</translation>
+            <translation>Open a ROM with the "O" button (Tab to it and Enter, or Ctrl+O), or drop a ROM file onto the page.</translation>
         </message>
         <message>
             <source>Или попробуйте демонстрационный ром:</source>
@@ -1273,6 +1273,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Закладка на то, что показано сейчас (Ctrl+D)</source>
             <translation>Bookmark what is shown now (Ctrl+D)</translation>
+        </message>
+        <message>
+            <source>Проект перевода: правки и закладки</source>
+            <translation>The translation project: the edits and the bookmarks</translation>
         </message>
     </context>
     <context>
@@ -1367,6 +1371,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Заметка</source>
             <translation>Note</translation>
+        </message>
+        <message>
+            <source>Сохранить проект…</source>
+            <translation>Save project…</translation>
         </message>
     </context>
     <context>

@@ -965,6 +965,10 @@
             <source>Заметка</source>
             <translation type="unfinished" />
         </message>
+        <message>
+            <source>Сохранить проект…</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>unpacking::DisplayMenu</name>
@@ -1611,6 +1615,10 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>Сохранить проект…</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Правки</source>
             <translation type="unfinished" />
         </message>
@@ -1620,10 +1628,6 @@
         </message>
         <message>
             <source>Сохранить патч…</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Сохранить проект…</source>
             <translation type="unfinished" />
         </message>
         <message>
@@ -1744,6 +1748,10 @@
         </message>
         <message>
             <source>Закладка на то, что показано сейчас (Ctrl+D)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Проект перевода: правки и закладки</source>
             <translation type="unfinished" />
         </message>
     </context>
