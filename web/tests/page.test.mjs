@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  answer, canvasPixels, clickTile, demoRom, downloaded, downloadNames, goTo, launch, message, openPage, openRom,
+  answer, canvasPixels, clickCell, clickTile, demoRom, downloaded, downloadNames, goTo, launch, message, openPage, openRom,
   pngPixels, runCli, screenshots, serveSite, site, tempDir, text,
 } from './support.mjs';
 
@@ -447,6 +447,165 @@ describe('the translator\'s loop in the page', () => {
     assert.match(await budget(page), /сверх места [1-9]/);
     assert.equal(await page.$eval('#editor-put-back', (b) => b.disabled), true);
     assert.equal(await page.$$eval('#edits-list li', (items) => items.length), 0);
+    await page.close();
+  });
+});
+
+describe('views as the game shows graphics, from the keyboard', () => {
+  const layoutsRom = path.join(path.dirname(demoRom), 'demo-layouts.gbc');
+  const focused = (page) => page.evaluate(() => document.activeElement && (document.activeElement.id ||
+                                                  document.activeElement.className || document.activeElement.tagName));
+  // Tab until `selector` has the focus; the ids passed on the way.
+  async function tabTo(page, selector, back = false, most = 80) {
+    const passed = [];
+    for (let i = 0; i < most; ++i) {
+      if (await page.evaluate((s) => document.activeElement && document.activeElement.matches(s), selector)) return passed;
+      if (back) await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      if (back) await page.keyboard.up('Shift');
+      passed.push(await focused(page));
+    }
+    throw new Error(`Tab never reached ${selector}: ${passed.join(' ')}`);
+  }
+  async function typeInto(page, selector, typed) {
+    await tabTo(page, selector);
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type(typed);
+  }
+  const notice = (page) => text(page, 'notice');
+
+  test('open a ROM, bookmark a sprite sheet, come back to it and mark tiles with the keyboard alone', async () => {
+    let { page, seen } = await openPage(browser, pageUrl);
+    await page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) if (key.startsWith('bookmarks-')) localStorage.removeItem(key);
+    });
+    // The first screen says how to begin.
+    assert.match(await text(page, 'intro'), /Откройте ром кнопкой «O».*перетащите файл рома/s);
+    assert.equal(await page.$eval('#intro', (e) => getComputedStyle(e).display), 'block');
+    assert.equal(await page.$eval('#intro-demo', (e) => e.hidden), false);
+    await shoot(page, 'first-screen');
+    // Tab reaches the open button, and Shift+Tab the demos.
+    await tabTo(page, '#open');
+    await tabTo(page, '#open-demo-layouts', true);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('rom-name').textContent === 'demo-layouts.gbc');
+    assert.equal(await page.$eval('#intro', (e) => getComputedStyle(e).display), 'none');
+    await page.waitForFunction(() => /Найдено картинок: \d+/.test(document.getElementById('notice').textContent),
+                               { timeout: 60000 });
+
+    // The sprite sheet: address, 8 tiles a row, 8x16 order, palette 1 of
+    // the block at h006000; then a bookmark.
+    await typeInto(page, '#address', 'h004000');
+    await page.keyboard.press('Enter');
+    await typeInto(page, '#columns', '8');
+    await page.keyboard.press('Tab');  // the field's change lands as the focus leaves it
+    assert.equal(await focused(page), 'order');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.$eval('#order', (e) => e.value), '1');
+    // A palette that is not one: Escape closes the message, the focus comes back.
+    await typeInto(page, '#palette', '7FFF,8000');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#message:not([hidden])');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$eval('#message', (e) => e.hidden), true);
+    assert.equal(await focused(page), 'palette');
+    await typeInto(page, '#palette-at', 'h006000');
+    await page.keyboard.press('Enter');
+    await tabTo(page, '#palette-block button:nth-child(2)');
+    await page.keyboard.press('Enter');
+    assert.match(await page.$eval('#palette', (e) => e.value), /^#[0-9A-F]{6}(,#[0-9A-F]{6}){3}$/);
+    await typeInto(page, '#bookmark-name', 'Спрайты');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.$$eval('#bookmarks-list button.go', (all) => all.map((b) => b.textContent)),
+                     ['h004000  режим 1 — Спрайты']);
+    assert.match(await notice(page), /Закладка добавлена/);
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+
+    // A restart: a new page, the same ROM opened from the keyboard.
+    ({ page, seen } = await openPage(browser, pageUrl));
+    await tabTo(page, '#open-demo-layouts');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelectorAll('#bookmarks-list button.go').length === 1);
+    await tabTo(page, '#bookmarks-list button.go');
+    await page.keyboard.press('Enter');
+    assert.equal(await text(page, 'label'), 'h004000');
+    assert.equal(await page.$eval('#columns', (e) => e.value), '8');
+    assert.equal(await page.$eval('#order', (e) => e.value), '1');
+    // Shift and the arrows mark: four rows of 8 tiles, one more, one fewer.
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowDown');
+    assert.equal(await text(page, 'label'), 'h004004', 'ArrowDown alone steps the address');
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowUp');
+    await page.keyboard.down('Shift');
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.up('Shift');
+    const marked = runCli(['decode', layoutsRom, '--mode', '1', '--address', 'h004000', '--sel-tile', '31']);
+    assert.equal(await text(page, 'label'), marked.out.trim());
+    // The marked sprites saved, as the command line draws them in that
+    // arrangement and palette.
+    // Back with Shift+Tab: the keys stay in the page (a Tab past its last
+    // control goes to the browser's own bar in Firefox).
+    await tabTo(page, '#save-picture', true);
+    await page.keyboard.press('Enter');
+    const saved = await downloaded(page, 'h004000-m1-32.png');
+    const png = path.join(work, 'sprites-palette.png');
+    runCli(['decode', layoutsRom, '--mode', '1', '--address', 'h004000', '--tiles', '32', '--columns', '8', '--order',
+            'sprites8x16', '--palette-at', 'h006008', '--scale', '1', '--png', png]);
+    const got = await pngPixels(page, saved), want = await pngPixels(page, fs.readFileSync(png));
+    assert.deepEqual([got.width, got.height], [64, 32]);
+    assert.deepEqual(got.data, want.data);
+    await shoot(page, 'layouts-sprites');
+    // F3 past the last candidate says so.
+    await page.keyboard.press('PageDown');
+    for (let i = 0; i < 4; ++i) await page.keyboard.press('F3');
+    assert.match(await notice(page), /Дальше найденной графики режима 1 нет\./);
+    // The bookmark lands in the project file.
+    await tabTo(page, '#save-bookmarks-project');
+    await page.keyboard.press('Enter');
+    const project = JSON.parse(Buffer.from(await downloaded(page, 'demo-layouts-translation.json')).toString('utf8'));
+    assert.equal(project.bookmarks.length, 1);
+    assert.deepEqual([project.bookmarks[0].name, project.bookmarks[0].address, project.bookmarks[0].columns,
+                      project.bookmarks[0].order], ['Спрайты', 'h004000', 8, 'sprites8x16']);
+    assertNothingLeft(seen, 'file://');
+    await page.close();
+  });
+
+  test('the 20-tile screen, raw tiles and a candidate bookmarked from the gallery', async () => {
+    const { page, seen } = await openPage(browser, pageUrl);
+    await page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) if (key.startsWith('bookmarks-')) localStorage.removeItem(key);
+    });
+    await openRom(page, layoutsRom);
+    await goTo(page, 3, 'h000000');
+    await page.$eval('#columns', (field) => (field.value = '20'));
+    await page.$eval('#columns', (field) => field.dispatchEvent(new Event('change')));
+    // The view widens to the screen's 20 tiles, and reads as the command line draws it.
+    const canvas = await canvasPixels(page);
+    assert.equal(canvas.width, 20 * 8 * 2);
+    const png = path.join(work, 'screen.png');
+    runCli(['decode', layoutsRom, '--mode', '3', '--address', 'h000000', '--tiles', '240', '--columns', '20', '--png', png]);
+    const want = await pngPixels(page, fs.readFileSync(png));
+    const top = (picture) => picture.data.slice(0, picture.width * 4 * 12 * 16);
+    assert.deepEqual(top(canvas), top(want));
+    await clickCell(page, 19, 11);
+    assert.equal(await text(page, 'label'), runCli(['decode', layoutsRom, '--mode', '3', '--address', 'h000000',
+                                                   '--sel-tile', '239']).out.trim());
+    await shoot(page, 'layouts-screen');
+    // Raw tiles: the ROM's bytes, nothing put back over them.
+    await page.click('#raw');
+    await page.click('#edit-picture');
+    assert.match(await message(page), /сырые тайлы/);
+    await page.click('#raw');
+    // One step from the gallery.
+    await page.click('#gallery-button');
+    await page.waitForSelector('.cell button.bookmark', { timeout: 60000 });
+    await page.click('.cell button.bookmark');
+    assert.equal(await page.$$eval('#bookmarks-list button.go', (all) => all.length), 1);
+    assertNothingLeft(seen, 'file://');
     await page.close();
   });
 });
