@@ -20,6 +20,7 @@
 #include "engine/encode.h"
 #include "files/files.h"
 #include "engine/scan.h"
+#include "engine/tiles.h"
 #include "ui/gallery_window.h"
 #include "groundtruth/crafted_input.h"
 #include "groundtruth/ground_truth.h"
@@ -164,6 +165,56 @@ void BM_RenderTiles(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_RenderTiles)->Args({16, 16})->Args({64, 48})->Unit(benchmark::kMicrosecond);
+
+// The floor of the view's drawing: the row-by-row loop the view drew with
+// before arrangements and palettes (tile by tile, no cell lookup), kept
+// here to read BM_RenderView against in the same run.
+void DrawRowsAsBefore(const std::uint8_t* area, const TileGrid& g, const TileColours& colours, std::uint32_t* pixels,
+                      std::int64_t stride) {
+  const std::uint8_t* src = area + g.scrollOffset;
+  for (std::int64_t n = 0; n < std::int64_t{g.cols} * g.rows; ++n, src += kTileBytes) {
+    const int r = static_cast<int>(n / g.cols), c = static_cast<int>(n % g.cols);
+    const std::int64_t t = g.scrollOffset / kTileBytes + n;
+    const std::uint32_t* palette = &colours[static_cast<std::size_t>(4 * (t < g.markTile ? 1 : t == g.markTile ? 2 : 0))];
+    for (int y = 0; y < kTileSide; ++y) {
+      const std::uint8_t high = src[kRowBytes * y], low = src[kRowBytes * y + 1];
+      std::uint32_t* line = pixels + (std::int64_t{r} * kTileSide + y) * stride + c * kTileSide;
+      for (int x = 0; x < kTileSide; ++x) line[x] = palette[RowPixel(high, low, x)];
+    }
+  }
+}
+
+void BM_RenderViewFloor(benchmark::State& st) {
+  const Bytes area = TileLikeData(kOutAreaSize, 9);
+  QImage tiles(16 * kTileSide, 16 * kTileSide, QImage::Format_ARGB32), zoom;
+  const TileColours colours = ArgbTileColours();
+  for (auto _ : st) {
+    DrawRowsAsBefore(area.data(), {16, 16, 0, 40}, colours, reinterpret_cast<std::uint32_t*>(tiles.bits()),
+                     tiles.bytesPerLine() / 4);
+    Enlarge(tiles, 2, zoom);
+    benchmark::DoNotOptimize(zoom.constBits());
+  }
+}
+BENCHMARK(BM_RenderViewFloor)->Unit(benchmark::kMicrosecond);
+
+// A 16x16 view as the window draws it now, in a palette, in each order
+// (0 rows, 1 8x16 sprites, 2 columns over a picture of 1,024 tiles),
+// scrolled by a row so that the sprites start with lower halves.
+void BM_RenderView(benchmark::State& st) {
+  const Bytes area = TileLikeData(kOutAreaSize, 9);
+  const TileOrder orders[] = {TileOrder::kRows, TileOrder::kSprites8x16, TileOrder::kColumns};
+  TileGrid grid{16, 16, 16 * kTileBytes, 40};
+  grid.order = orders[st.range(0)];
+  grid.arrangedRows = 64;
+  const TileColours colours = ArgbColours(WithNormalPalette({0xE0F8D0, 0x88C070, 0x346856, 0x081820}));
+  QImage tiles, zoom;
+  for (auto _ : st) {
+    DrawTiles(area.data(), kOutAreaSize, grid, colours, tiles);
+    Enlarge(tiles, 2, zoom);
+    benchmark::DoNotOptimize(zoom.constBits());
+  }
+}
+BENCHMARK(BM_RenderView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_Pack(benchmark::State& st) {
   const Mode mode = *ModeFromNumber(static_cast<int>(st.range(0)));
