@@ -951,10 +951,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <translation>Graphics found</translation>
         </message>
         <message>
-            <source>Щелчок по тайлу выделяет всё до него; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике.</source>
-            <translation>A click on a tile marks everything up to it; the mouse wheel, the arrows and Page Up/Down move the address, F3 and Shift+F3 go to the graphics found.</translation>
-        </message>
-        <message>
             <source>показать все</source>
             <translation>show all</translation>
         </message>
@@ -1277,6 +1273,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Проект перевода: правки и закладки</source>
             <translation>The translation project: the edits and the bookmarks</translation>
+        </message>
+        <message>
+            <source>Щелчок по тайлу выделяет всё до него, Shift со стрелками — на тайл или строку больше или меньше; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике, Ctrl+D — закладка.</source>
+            <translation>A click on a tile marks everything up to it, Shift with the arrows a tile or a row more or fewer; the mouse wheel, the arrows and Page Up/Down move the address, F3 and Shift+F3 go to the graphics found, Ctrl+D makes a bookmark.</translation>
         </message>
     </context>
     <context>

@@ -1527,7 +1527,7 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>Щелчок по тайлу выделяет всё до него; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике.</source>
+            <source>Щелчок по тайлу выделяет всё до него, Shift со стрелками — на тайл или строку больше или меньше; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике, Ctrl+D — закладка.</source>
             <translation type="unfinished" />
         </message>
         <message>

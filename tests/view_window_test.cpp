@@ -163,6 +163,16 @@ TEST_F(ViewWindowTest, BookmarksOutliveTheWindowAndLandInTheProject) {
   EXPECT_EQ(session().MarkTile(), 31);
   EXPECT_EQ(session().arrangement(), (Arrangement{8, TileOrder::kSprites8x16}));
   EXPECT_TRUE(Control<QAction>("sprites8x16")->isChecked()) << "the menu follows the bookmark";
+  // Shift and the arrows mark a row (8 tiles here) or a tile more or fewer.
+  QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(window.get(), Qt::Key_Up, Qt::ShiftModifier);
+  QTest::keyClick(window.get(), Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(window.get(), Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(session().MarkTile(), 23);
+  QTest::keyClick(window.get(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(session().MarkTile(), 31);
+  EXPECT_EQ(session().address(), 0x4000) << "the address keys are the arrows alone";
 
   // Renamed, then saved in the project with no edit made.
   textAnswer = "Спрайты героя";

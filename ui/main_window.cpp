@@ -207,6 +207,20 @@ void MainWindow::ConnectControls() {
   for (const auto& [key, step] : steps)
     connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step = step] { Step(step); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &MainWindow::ClearMark);
+  // Shift and the arrows mark, as in the page: a tile, or a row of the view.
+  const std::pair<QKeySequence, int> marks[] = {
+      {QKeySequence(Qt::SHIFT | Qt::Key_Right), 1},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Left), -1},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Down), 0},  // a row more
+      {QKeySequence(Qt::SHIFT | Qt::Key_Up), -2},   // a row fewer
+  };
+  for (const auto& [key, how] : marks)
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, how = how] {
+      if (!RomOpen()) return;
+      const int row = session_.ViewColumns(tileView_->Cols());
+      session_.MarkBy(how == 0 ? row : how == -2 ? -row : how);
+      LoadAndDecode();
+    });
 }
 
 // Every text of the window in the current language: at start and whenever
