@@ -442,6 +442,8 @@ class Page {
   // The hint of a tile whose cost the last budget gave: no encode per
   // pointer move.
   std::string TileCost(int tile, double cost) const { return TileCostText(tile, static_cast<float>(cost)); }
+  // The tile under pixel (x, y) of the editor's picture, in its arrangement; -1 for none.
+  int EditTileAt(int x, int y) const { return editor_.TileAt(x, y); }
   // The picture back into the edited ROM: "" or why not.
   std::string PutBack(bool useRoom) {
     if (!editor_.Loaded()) return "";
@@ -694,6 +696,7 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("editUnsaved", &Page::EditUnsaved)
       .function("editBudget", &Page::EditBudget)
       .function("tileCost", &Page::TileCost)
+      .function("editTileAt", &Page::EditTileAt)
       .function("putBack", &Page::PutBack)
       .function("putBackDone", &Page::PutBackDone)
       .function("dropEditedQuestion", &Page::DropEditedQuestion)

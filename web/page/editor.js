@@ -71,6 +71,7 @@ class EditorPanel {
     this.$('editor-use-room').checked = false;
     this.$('editor-room-text').textContent = room > 0 ? this.core.editRoomText() : '';
     this.$('editor-hint').textContent = '';
+    this.$('editor-cost').textContent = '';
     this.$('editor').hidden = false;
     this.changed();
     this.$('editor').scrollIntoView({ block: 'nearest' });
@@ -184,9 +185,10 @@ class EditorPanel {
 
   moved(event) {
     const p = this.pixelAt(event);
-    const tile = this.costs.length ? Math.floor(p.y / 8) * this.core.editColumns() + Math.floor(p.x / 8) : -1;
-    if (p.x >= 0 && p.y >= 0 && p.x < this.core.editWidth() && tile >= 0 && tile < this.costs.length)
-      this.$('editor-hint').textContent = this.core.tileCost(tile, this.costs[tile]);
+    // The cost of the tile under the pointer, in a line of its own, so that
+    // what put back or refused says stays.
+    const tile = this.costs.length ? this.core.editTileAt(p.x, p.y) : -1;
+    if (tile >= 0 && tile < this.costs.length) this.$('editor-cost').textContent = this.core.tileCost(tile, this.costs[tile]);
     if (this.last) {
       this.core.line(this.last.x, this.last.y, p.x, p.y, this.shade);
       this.last = p;
