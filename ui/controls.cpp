@@ -72,6 +72,8 @@ Dialogs RealDialogs() {
       if (static_cast<std::size_t>(i) < icons.size()) item->setIcon(icons[static_cast<std::size_t>(i)]);
     }
     list->setCurrentRow(0);
+    // Wide enough for the longest item, so that no text is cut.
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24);
     layout->addWidget(list);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
