@@ -40,8 +40,15 @@ int FuzzProject(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(build.failure->edit >= 0 && build.failure->edit < static_cast<int>(edits.size()));
     FUZZ_CHECK(!Message(*build.failure, edits).empty());
   }
-  // What the session writes reads back as the same edits.
-  const ProjectRead back = ReadProject(WriteProject(base, edits));
+  // What the session writes reads back as the same edits and bookmarks.
+  const ProjectRead back = ReadProject(WriteProject(base, edits, read.project->bookmarks));
+  FUZZ_CHECK(back.project.has_value());
+  FUZZ_CHECK(back.project->bookmarks == read.project->bookmarks);
+  // A bookmarks file of them reads back too, for its ROM alone.
+  const std::string marks = WriteBookmarksFile(read.project->baseSize, read.project->baseCrc, read.project->bookmarks);
+  const BookmarksRead marksBack = ReadBookmarksFile(marks, read.project->baseSize, read.project->baseCrc);
+  FUZZ_CHECK(marksBack.ok() && marksBack.bookmarks == read.project->bookmarks);
+  FUZZ_CHECK(!ReadBookmarksFile(marks, read.project->baseSize, read.project->baseCrc ^ 1).ok());
   FUZZ_CHECK(back.project.has_value());
   FUZZ_CHECK(back.project->edits.size() == edits.size());
   for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -63,6 +70,9 @@ Seeds ProjectSeeds() {
       "\"room\": 10, \"tiles_base64\": \"AAAAAAAAAAAAAAAAAAAAAA==\"}, {\"address\": \"0x20\", \"mode\": 2, "
       "\"old_tiles\": 1, \"tiles_base64\": \"/////////////////////w==\"}]}",
       "{\"a\": [1e3, -0, 0.5, 1E-2, \"\\u00e9\\ud83d\\ude00\", true, false, null]}",
+      "{\"base\": {\"size\": 4096, \"crc32\": \"0\"}, \"edits\": [], \"bookmarks\": [{\"name\": \"a\", "
+      "\"address\": \"h000010\", \"mode\": \"raw\", \"tiles\": 4, \"columns\": 2, \"order\": \"sprites8x16\", "
+      "\"palette\": \"7FFF,56B5,294A,0000\", \"note\": \"\\u00e9\"}]}",
   };
 }
 
