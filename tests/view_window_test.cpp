@@ -13,6 +13,7 @@
 #include "core/project.h"
 #include "tests/window_fixture.h"
 #include "ui/bookmarks_window.h"
+#include "ui/editor_window.h"
 #include "ui/edits_window.h"
 #include "ui/gallery_window.h"
 
@@ -102,6 +103,12 @@ TEST_F(ViewWindowTest, APaletteFromTheRomColoursTheViewAndTheSavedPicture) {
   for (int y = 0; y < tiles.height(); y += 3)
     for (int x = 0; x < tiles.width(); x += 3)
       ASSERT_NE(std::find(chosen.begin(), chosen.end(), tiles.pixel(x, y) & 0xFFFFFF), chosen.end()) << x << "," << y;
+  // The editor draws in it too.
+  window->EditPicture();
+  const QImage drawn = window->Editor()->Canvas().Drawn();
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_NE(std::find(chosen.begin(), chosen.end(), drawn.pixel(drawn.width() / 3, 2) & 0xFFFFFF), chosen.end());
+  window->Editor()->hide();
   // Saved as an indexed picture in that palette.
   session().MarkTo(31);
   window->LoadAndDecode();

@@ -1,5 +1,7 @@
 #include "ui/editor_window.h"
 
+#include "view/tile_renderer.h"
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QEvent>
@@ -22,9 +24,9 @@ constexpr int kSwatchPixels = 18;
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QIcon Swatch(int shade) {
+QIcon Swatch(QRgb colour) {
   QPixmap pixmap(kSwatchPixels, kSwatchPixels);
-  pixmap.fill(QColor::fromRgba(kColours[static_cast<std::size_t>(shade)]));
+  pixmap.fill(QColor::fromRgba(colour));
   QPainter p(&pixmap);
   p.setPen(Qt::black);
   p.drawRect(0, 0, kSwatchPixels - 1, kSwatchPixels - 1);
@@ -91,7 +93,7 @@ void EditorWindow::CreateControls() {
     b->setObjectName(QString("Shade%1").arg(shade));
     b->setCheckable(true);
     shadeGroup_->addButton(b);
-    b->setIcon(Swatch(shade));
+    b->setIcon(Swatch(kColours[static_cast<std::size_t>(shade)]));
     b->setText(QString::number(shade + 1));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(b, &QToolButton::clicked, this, [this, shade] { SetShade(shade); });
@@ -238,6 +240,11 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 void EditorWindow::Edit(const Session::EditTarget& target) {
   target_ = target;
   editor_.Load(target.tiles, session_.arrangement());
+  // In the view's palette: the canvas and the shade buttons.
+  const TileColours colours = ArgbColours(session_.ViewColours());
+  for (int shade = 0; shade < 4; ++shade)
+    shades_[static_cast<std::size_t>(shade)]->setIcon(Swatch(colours[static_cast<std::size_t>(shade)]));
+  canvas_->SetColours(colours);
   putBack_ = target.tiles;
   useRoom_->setChecked(false);
   useRoom_->setVisible(target.room > 0);

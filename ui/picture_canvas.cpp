@@ -10,7 +10,6 @@ namespace unpacking {
 namespace {
 
 // Shades as the tile view draws unmarked tiles.
-constexpr TileColours kColours = ArgbTileColours();
 // Cells past the last tile: a grey that no shade has.
 constexpr QRgb kNoTile = 0xFFE0E0F0;
 // The grid between tiles, the selection's frame, and the cost shading at
@@ -49,13 +48,18 @@ QSize PictureCanvas::sizeHint() const {
   return {std::max(editor_.Width(), 8) * zoom_, std::max(editor_.Height(), 8) * zoom_};
 }
 
+void PictureCanvas::SetColours(const TileColours& colours) {
+  colours_ = colours;
+  Refresh();
+}
+
 void PictureCanvas::Refresh() {
   const int w = std::max(editor_.Width(), 1), h = std::max(editor_.Height(), 1);
   if (pixels_.size() != QSize(w, h)) pixels_ = QImage(w, h, QImage::Format_ARGB32);
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(pixels_.scanLine(y));
     for (int x = 0; x < w; ++x)
-      line[x] = editor_.InPicture(x, y) ? kColours[static_cast<std::size_t>(editor_.At(x, y))] : kNoTile;
+      line[x] = editor_.InPicture(x, y) ? colours_[static_cast<std::size_t>(editor_.At(x, y))] : kNoTile;
   }
   if (size() != sizeHint()) {
     updateGeometry();

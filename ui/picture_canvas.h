@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/picture_editor.h"
+#include "core/tile_pixels.h"
 
 namespace unpacking {
 
@@ -26,6 +27,8 @@ class PictureCanvas : public QWidget {
   // Each tile's stream bytes, shaded from none to the costliest; empty to
   // shade nothing.
   void SetCosts(std::vector<float> costs);
+  // The colours of the values 0..3 (0xAARRGGBB): the view's palette.
+  void SetColours(const TileColours& colours);
   // The picture changed: draw it again.
   void Refresh();
   // The picture's pixel under a point of the canvas (may lie outside it).
@@ -48,6 +51,7 @@ class PictureCanvas : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  TileColours colours_ = ArgbTileColours();
   const PictureEditor& editor_;
   QImage pixels_;  // one pixel a picture pixel
   std::vector<float> costs_;

@@ -9,6 +9,7 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -377,6 +378,19 @@ class Page {
     putBack_ = target_.tiles;
     return EditorTitle(target_.address, target_.mode, target_.TileCount());
   }
+  // The colours of the values 0..3 as "#RRGGBB": the view's palette, for
+  // the editor's shade buttons.
+  val ShadeColours() const {
+    val list = val::array();
+    const TileColours colours = session_.ViewColours();
+    for (int v = 0; v < 4; ++v) {
+      const std::uint32_t bgr = colours[static_cast<std::size_t>(v)];
+      char text[8];
+      std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+      list.call<void>("push", std::string(text));
+    }
+    return list;
+  }
   int EditWidth() const { return editor_.Width(); }
   int EditHeight() const { return editor_.Height(); }
   int EditColumns() const { return editor_.Columns(); }
@@ -385,13 +399,14 @@ class Page {
   // The picture at one pixel a pixel as ImageData takes it; cells past the
   // last tile transparent.
   val EditPicture() const {
+    const TileColours colours = CanvasColours(session_.ViewColours());
     const int w = editor_.Width(), h = editor_.Height();
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (editor_.InPicture(x, y))
           pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-              kCanvasColours[static_cast<std::size_t>(editor_.At(x, y))];
+              colours[static_cast<std::size_t>(editor_.At(x, y))];
     val picture = val::object();
     picture.set("width", w);
     picture.set("height", h);
@@ -670,6 +685,7 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("editTarget", &Page::EditTarget)
       .function("editBegin", &Page::EditBegin)
       .function("editWidth", &Page::EditWidth)
+      .function("shadeColours", &Page::ShadeColours)
       .function("editHeight", &Page::EditHeight)
       .function("editColumns", &Page::EditColumns)
       .function("editRoom", &Page::EditRoom)

@@ -66,6 +66,9 @@ class EditorPanel {
     }
     const whole = target.question ? await dialogs.ask(target.question) : false;
     this.$('editor-title').textContent = this.core.editBegin(whole);
+    const colours = this.core.shadeColours();
+    for (const button of document.querySelectorAll('#editor-shades [data-shade]'))
+      button.style.setProperty('--shade', colours[Number(button.dataset.shade)]);
     const room = this.core.editRoom();
     this.$('editor-room').hidden = room <= 0;
     this.$('editor-use-room').checked = false;
