@@ -486,6 +486,12 @@ describe('views as the game shows graphics, from the keyboard', () => {
     assert.equal(await page.$eval('#intro', (e) => getComputedStyle(e).display), 'block');
     assert.equal(await page.$eval('#intro-demo', (e) => e.hidden), false);
     await shoot(page, 'first-screen');
+    // A file dragged over the page says what dropping it does.
+    await page.evaluate(() => document.dispatchEvent(new DragEvent('dragover', { bubbles: true, cancelable: true })));
+    assert.equal(await page.$eval('#drop-hint', (e) => getComputedStyle(e).display), 'block');
+    assert.match(await text(page, 'drop-hint'), /Отпустите файл/);
+    await page.evaluate(() => document.dispatchEvent(new DragEvent('dragleave', { bubbles: true })));
+    assert.equal(await page.$eval('#drop-hint', (e) => getComputedStyle(e).display), 'none');
     // Tab reaches the open button, and Shift+Tab the demos.
     await tabTo(page, '#open');
     await tabTo(page, '#open-demo-layouts', true);
