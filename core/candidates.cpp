@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <regex>
 
 #include "core/file_names.h"
 #include "core/label.h"
@@ -77,9 +76,21 @@ std::string CandidateFileName(const ScanCandidate& c) { return PictureFileName(c
 
 bool ExtractMayWrite(const std::string& name) {
   if (name == "index.json" || name == "index.html") return true;
-  // h + at least six hex digits, -m1..3, -tiles, .png
-  static const std::regex kPicture("h[0-9A-F]{6,}-m[123]-[0-9]+\\.png");
-  return std::regex_match(name, kPicture);
+  // h, at least six hex digits (upper case), -m1..3, -tiles, .png
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = 0;
+  if (name.empty() || name[at++] != 'h') return false;
+  const std::size_t hexFrom = at;
+  while (at < name.size() && hex(name[at])) ++at;
+  if (at - hexFrom < 6) return false;
+  if (name.compare(at, 3, "-m1") != 0 && name.compare(at, 3, "-m2") != 0 && name.compare(at, 3, "-m3") != 0)
+    return false;
+  at += 3;
+  if (at >= name.size() || name[at++] != '-') return false;
+  const std::size_t digitsFrom = at;
+  while (at < name.size() && digit(name[at])) ++at;
+  return at > digitsFrom && name.compare(at, std::string::npos, ".png") == 0;
 }
 
 std::optional<std::int32_t> NextStreamStart(const std::vector<ScanCandidate>& candidates, std::int32_t address) {

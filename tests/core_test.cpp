@@ -263,6 +263,10 @@ TEST(CandidateRulesTest, NamesOfFilesAndDownloads) {
   EXPECT_TRUE(ExtractMayWrite("index.json"));
   EXPECT_FALSE(ExtractMayWrite("game.gbc"));
   EXPECT_FALSE(ExtractMayWrite("h01A2F0-m4-256.png"));
+  for (const char* mine : {"index.html", "h0001A2F0-m3-1.png", "hFFFFFF-m1-1024.png"}) EXPECT_TRUE(ExtractMayWrite(mine)) << mine;
+  for (const char* theirs : {"h1A2F0-m2-256.png", "h01a2f0-m2-256.png", "h01A2F0-m2-.png", "h01A2F0-m2-256.png.bak",
+                             "h01A2F0-m2-256.PNG", "h01A2F0-m22-256.png", "h01A2F0_m2-256.png", "", "h", "index.htm"})
+    EXPECT_FALSE(ExtractMayWrite(theirs)) << theirs;
   const struct {
     std::string rom, stem;
   } stems[] = {
