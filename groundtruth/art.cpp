@@ -77,7 +77,10 @@ std::vector<ByteVector> FontTiles(int tiles, Rng& rng) {
   const int cellW = Pick(rng, {8, 8, 16}), cellH = cellW == 16 ? 16 : Pick(rng, {8, 16});
   const int style = Uniform(rng, 0, 3);  // plain, bold, outlined, shadowed
   const int paper = Uniform(rng, 0, 1) ? 3 : 0, ink = 3 - paper, extra = Uniform(rng, 1, 2);
-  const QString chars = QString::fromUtf8(kCharsets[Uniform(rng, 0, 3)]) + QString::fromUtf8(kCharsets[Uniform(rng, 0, 2)]);
+  // Drawn one at a time, the second first: the order the art has always been
+  // made in, whichever order a compiler evaluates operands in.
+  const int secondSet = Uniform(rng, 0, 2), firstSet = Uniform(rng, 0, 3);
+  const QString chars = QString::fromUtf8(kCharsets[firstSet]) + QString::fromUtf8(kCharsets[secondSet]);
   QFont font(kFamilies[Uniform(rng, 0, 2)]);
   font.setPixelSize(cellH - (cellH == 8 ? 0 : 2) - (style >= 2 ? 1 : 0));
   font.setBold(style == 1);
@@ -198,7 +201,8 @@ std::vector<ByteVector> FrameTiles(int tiles, Rng& rng) {
     QPainter painter(&image);
     painter.setPen(QPen(Grey(ink), Uniform(rng, 1, 2)));
     painter.setBrush(Chance(rng, 0.5) ? QBrush(Grey(mid)) : QBrush(Qt::NoBrush));
-    painter.drawRoundedRect(QRectF(1, 1, wt * 8 - 3, ht * 8 - 3), Uniform(rng, 0, 4), Uniform(rng, 0, 4));
+    const int yRadius = Uniform(rng, 0, 4), xRadius = Uniform(rng, 0, 4);  // in the order they were always drawn
+    painter.drawRoundedRect(QRectF(1, 1, wt * 8 - 3, ht * 8 - 3), xRadius, yRadius);
     if (Chance(rng, 0.5)) {  // a bar filled part way, in steps
       const int filled = Uniform(rng, 0, wt * 8 - 8);
       painter.fillRect(QRect(4, 4, filled, ht * 8 - 8), Grey(ink));

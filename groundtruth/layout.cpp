@@ -198,8 +198,11 @@ void Palettes(ByteVector& out, int size, Rng& rng) {
 struct RawTiles {
   const std::vector<Art>& arts;
   void operator()(ByteVector& out, int size, Rng& rng) const {
-    const ByteVector raw =
-        MakeArt(arts[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(arts.size()) - 1))], std::max(1, size / kTileBytes), rng());
+    // The seed first, then the kind: the order they were always drawn in,
+    // whichever order a compiler evaluates arguments in.
+    const std::uint32_t seed = rng();
+    const Art art = arts[static_cast<std::size_t>(Uniform(rng, 0, static_cast<int>(arts.size()) - 1))];
+    const ByteVector raw = MakeArt(art, std::max(1, size / kTileBytes), seed);
     out.insert(out.end(), raw.begin(), raw.end());
   }
 };

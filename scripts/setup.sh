@@ -10,7 +10,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # WebAssembly compiler, the desktop entry's checker.
 RUN_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
-               chromium firefox-esr desktop-file-utils emscripten)
+               chromium firefox-esr desktop-file-utils emscripten clang)
 
 install_missing() {
   local missing=()

@@ -17,8 +17,16 @@ namespace {
 
 constexpr long kLimitBytes = 1L << 30;
 
+// The sanitizer reserves far more address space than it uses (GCC says so
+// with __SANITIZE_ADDRESS__, Clang with __has_feature).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer reserves far more address space than it uses
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 #else
 constexpr bool kSanitized = false;
 #endif
