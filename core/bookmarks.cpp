@@ -1,7 +1,5 @@
 #include "core/bookmarks.h"
 
-#include <cmath>
-
 #include "core/label.h"
 #include "core/messages.h"
 #include "core/palette.h"
@@ -12,13 +10,6 @@ namespace unpacking {
 namespace {
 
 constexpr const char* kRawName = "raw";
-
-std::optional<std::int64_t> Whole(const json::Value* value, std::int64_t least, std::int64_t most) {
-  const double* d = value ? value->number() : nullptr;
-  if (!d || std::floor(*d) != *d || *d < static_cast<double>(least) || *d > static_cast<double>(most))
-    return std::nullopt;
-  return static_cast<std::int64_t>(*d);
-}
 
 std::string EntryError(std::size_t index, const std::string& what) {
   return Fill(Tr("Bookmarks", "Закладка %1: %2."), {std::to_string(index + 1), what});
@@ -82,14 +73,14 @@ BookmarksRead ReadBookmarks(const json::Value& value) {
     const json::Value* mode = e.find("mode");
     if (mode && mode->string() && *mode->string() == kRawName) {
       b.mode.reset();
-    } else if (const std::optional<std::int64_t> n = Whole(mode, 1, 3)) {
+    } else if (const std::optional<std::int64_t> n = json::Whole(mode, 1, 3)) {
       b.mode = ModeFromNumber(static_cast<int>(*n));
     } else {
       read.error = EntryError(i, Tr("Bookmarks", "режим должен быть 1, 2, 3 или \"raw\""));
       return read;
     }
     if (const json::Value* tiles = e.find("tiles")) {
-      const std::optional<std::int64_t> n = Whole(tiles, 0, PassTiles(Mode::kShortLZ));
+      const std::optional<std::int64_t> n = json::Whole(tiles, 0, PassTiles(Mode::kShortLZ));
       if (!n) {
         read.error = EntryError(i, Tr("Bookmarks", "число тайлов не понято"));
         return read;
@@ -97,7 +88,7 @@ BookmarksRead ReadBookmarks(const json::Value& value) {
       b.tiles = static_cast<std::int32_t>(*n);
     }
     if (const json::Value* columns = e.find("columns")) {
-      const std::optional<std::int64_t> n = Whole(columns, kFewestColumns, kMostColumns);
+      const std::optional<std::int64_t> n = json::Whole(columns, kFewestColumns, kMostColumns);
       if (!n) {
         read.error = EntryError(i, Fill(Tr("Bookmarks", "тайлов в ряду — от %1 до %2"),
                                         {std::to_string(kFewestColumns), std::to_string(kMostColumns)}));

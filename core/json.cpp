@@ -325,4 +325,11 @@ std::string Write(const Value& value) {
   return out;
 }
 
+std::optional<std::int64_t> Whole(const Value* value, std::int64_t least, std::int64_t most) {
+  const double* d = value ? value->number() : nullptr;
+  if (!d || std::floor(*d) != *d || *d < static_cast<double>(least) || *d > static_cast<double>(most))
+    return std::nullopt;
+  return static_cast<std::int64_t>(*d);
+}
+
 }  // namespace unpacking::json

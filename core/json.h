@@ -43,6 +43,11 @@ struct Value {
   const Value* find(std::string_view name) const;
 };
 
+// A whole number within [least, most], or nothing (for a missing value,
+// another kind, a fraction or one out of range): how the files read counts
+// and sizes.
+std::optional<std::int64_t> Whole(const Value* value, std::int64_t least, std::int64_t most);
+
 // The deepest nesting read.
 inline constexpr int kDeepest = 64;
 

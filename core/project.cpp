@@ -1,8 +1,5 @@
 #include "core/project.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "core/json.h"
 #include "core/label.h"
 #include "core/messages.h"
@@ -14,14 +11,6 @@ namespace unpacking {
 namespace {
 
 constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// A whole number within [least, most], or nothing.
-std::optional<std::int64_t> Whole(const json::Value* value, std::int64_t least, std::int64_t most) {
-  const double* d = value ? value->number() : nullptr;
-  if (!d || std::floor(*d) != *d || *d < static_cast<double>(least) || *d > static_cast<double>(most))
-    return std::nullopt;
-  return static_cast<std::int64_t>(*d);
-}
 
 }  // namespace
 
@@ -83,7 +72,7 @@ ProjectRead ReadProject(std::string_view text) {
   }
   const json::Value& root = *parsed.value;
   const json::Value* base = root.find("base");
-  const std::optional<std::int64_t> size = Whole(base ? base->find("size") : nullptr, 1, kRomAreaSize);
+  const std::optional<std::int64_t> size = json::Whole(base ? base->find("size") : nullptr, 1, kRomAreaSize);
   const json::Value* crcValue = base ? base->find("crc32") : nullptr;
   const std::optional<std::uint32_t> crc =
       crcValue && crcValue->string() ? ParseCrc32(*crcValue->string()) : std::nullopt;
@@ -111,19 +100,19 @@ ProjectRead ReadProject(std::string_view text) {
     const json::Value* address = e.find("address");
     std::optional<std::int32_t> at;
     if (address && address->string()) at = ParseAddress(*address->string());
-    else if (const std::optional<std::int64_t> n = Whole(address, 0, kRomAreaSize - 1)) at = static_cast<std::int32_t>(*n);
+    else if (const std::optional<std::int64_t> n = json::Whole(address, 0, kRomAreaSize - 1)) at = static_cast<std::int32_t>(*n);
     if (!at) {
       read.error = ProjectEditMessage(i, Tr("Project", "адрес не понят"));
       return read;
     }
-    const std::optional<std::int64_t> mode = Whole(e.find("mode"), 1, 3);
+    const std::optional<std::int64_t> mode = json::Whole(e.find("mode"), 1, 3);
     if (!mode) {
       read.error = ProjectEditMessage(i, Tr("Project", "режим должен быть 1, 2 или 3"));
       return read;
     }
     edit.edit.mode = *ModeFromNumber(static_cast<int>(*mode));
     edit.edit.address = *at;
-    const std::optional<std::int64_t> oldTiles = Whole(e.find("old_tiles"), 1, PassTiles(edit.edit.mode));
+    const std::optional<std::int64_t> oldTiles = json::Whole(e.find("old_tiles"), 1, PassTiles(edit.edit.mode));
     if (!oldTiles) {
       read.error = ProjectEditMessage(i, Fill(Tr("Project", "\"old_tiles\" — число тайлов старой картинки, от 1 до %1"),
                                      {std::to_string(PassTiles(edit.edit.mode))}));
@@ -131,7 +120,7 @@ ProjectRead ReadProject(std::string_view text) {
     }
     edit.edit.oldTiles = static_cast<std::int32_t>(*oldTiles);
     if (const json::Value* room = e.find("room")) {
-      const std::optional<std::int64_t> n = Whole(room, 0, kRomAreaSize);
+      const std::optional<std::int64_t> n = json::Whole(room, 0, kRomAreaSize);
       if (!n) {
         read.error = ProjectEditMessage(i, Tr("Project", "\"room\" — число байт заполнителя"));
         return read;
@@ -168,7 +157,7 @@ ProjectRead ReadProject(std::string_view text) {
       }
       edit.source = picture ? ProjectEdit::Source::kPicture : ProjectEdit::Source::kTiles;
       if (const json::Value* scale = e.find("scale")) {
-        const std::optional<std::int64_t> n = Whole(scale, 1, kProjectLargestScale);
+        const std::optional<std::int64_t> n = json::Whole(scale, 1, kProjectLargestScale);
         if (!n) {
           read.error = ProjectEditMessage(i, Tr("Project", "\"scale\" — масштаб картинки от 1 до 16"));
           return read;

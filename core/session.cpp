@@ -214,12 +214,15 @@ Session::PaletteBlockRead Session::ReadPaletteBlock(const std::string& typedAddr
   return read;
 }
 
-TileColours Session::ViewColours() const {
-  if (palette_) return WithNormalPalette(*palette_);
-  TileColours colours{};
-  std::copy(TilePalettes.begin(), TilePalettes.end(), colours.begin());
-  return colours;
+ImportPalette Session::ShownPalette() const {
+  if (palette_) return *palette_;
+  ImportPalette greys{};
+  // The view's greys, which read the same as 0xRRGGBB and 0x00BBGGRR.
+  std::copy_n(TilePalettes.begin(), greys.size(), greys.begin());
+  return greys;
 }
+
+TileColours Session::ViewColours() const { return WithNormalPalette(ShownPalette()); }
 
 int Session::ViewColumns(int viewCols) const {
   return arrangement_ != Arrangement{} ? arrangement_.columns : std::max(viewCols, 0);
@@ -279,26 +282,27 @@ std::string Session::BookmarksFile() const {
 }
 
 bool Session::AddBookmark(std::string name, std::string note) {
-  if (bookmarks_.size() >= kMostBookmarks) return false;
   Bookmark b;
-  b.name = Clipped(std::move(name));
-  b.note = Clipped(std::move(note));
   b.address = address_;
   b.mode = raw_ ? std::nullopt : std::optional<Mode>(mode_);
   b.tiles = markTile_ >= 0 ? markTile_ + 1 : 0;
-  b.arrangement = arrangement_;
-  b.palette = palette_;
-  bookmarks_.push_back(std::move(b));
-  return true;
+  return Keep(std::move(b), std::move(name), std::move(note));
 }
 
 bool Session::AddCandidateBookmark(const ScanCandidate& candidate, std::string name) {
-  if (bookmarks_.size() >= kMostBookmarks) return false;
   Bookmark b;
-  b.name = Clipped(std::move(name));
   b.address = candidate.start;
   b.mode = candidate.mode;
   b.tiles = candidate.tiles;
+  return Keep(std::move(b), std::move(name), {});
+}
+
+// A new bookmark, in the arrangement and palette of now, its texts cut to
+// what a file keeps; false when the list is full.
+bool Session::Keep(Bookmark b, std::string name, std::string note) {
+  if (bookmarks_.size() >= kMostBookmarks) return false;
+  b.name = Clipped(std::move(name));
+  b.note = Clipped(std::move(note));
   b.arrangement = arrangement_;
   b.palette = palette_;
   bookmarks_.push_back(std::move(b));

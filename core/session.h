@@ -151,7 +151,10 @@ class Session {
     std::string error;
   };
   PaletteBlockRead ReadPaletteBlock(const std::string& typedAddress) const;
-  // The view's palettes (core/tile_pixels.h) with the chosen colours.
+  // The colours values 0..3 are shown in (0xRRGGBB): the chosen palette, or
+  // the four greys.
+  ImportPalette ShownPalette() const;
+  // The view's palettes (core/tile_pixels.h) with those colours.
   TileColours ViewColours() const;
   // The tile view's grid: `viewCols` x `viewRows` cells from output byte
   // `scrollOffset` (a multiple of 16). In the default arrangement it is the
@@ -292,6 +295,7 @@ class Session {
  private:
   void DropEdits();
   void RomOpened();
+  bool Keep(Bookmark bookmark, std::string name, std::string note);
 
   std::unique_ptr<Rom> rom_;
   std::string romName_;

@@ -17,24 +17,16 @@
 #include "core/tile_import.h"
 #include "core/tile_pixels.h"
 #include "engine/encode.h"
+#include "tests/session_support.h"
 
 namespace unpacking {
 namespace {
 
-ByteVector Random(std::size_t count, std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  ByteVector bytes(count);
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-  return bytes;
-}
+using testing::RandomRom;
+ByteVector Random(std::size_t count, std::uint32_t seed) { return RandomRom(count, seed); }
 
 // A session over `size` random bytes, a pass run.
-std::unique_ptr<Session> Opened(std::size_t size) {
-  auto session = std::make_unique<Session>();
-  EXPECT_TRUE(session->OpenBytes("game.gbc", Random(size, 1)).ok());
-  EXPECT_TRUE(session->Pass().ok());
-  return session;
-}
+std::unique_ptr<Session> Opened(std::size_t size) { return testing::OpenedSession(Random(size, 1)); }
 
 // The address rules of the buttons, the typed address and the gestures.
 TEST(SessionRulesTest, AddressesStayInsideTheRom) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 #include "core/bookmarks.h"
 #include "core/candidates.h"
@@ -15,23 +14,13 @@
 #include "core/tile_pixels.h"
 #include "engine/patch.h"
 #include "engine/tiles.h"
+#include "tests/session_support.h"
 
 namespace unpacking {
 namespace {
 
-ByteVector Random(std::size_t count, std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  ByteVector bytes(count);
-  for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-  return bytes;
-}
-
-std::unique_ptr<Session> Opened(const ByteVector& rom) {
-  auto session = std::make_unique<Session>();
-  EXPECT_TRUE(session->OpenBytes("game.gbc", rom).ok());
-  EXPECT_TRUE(session->Pass().ok());
-  return session;
-}
+ByteVector Random(std::size_t count, std::uint32_t seed) { return testing::RandomRom(count, seed); }
+std::unique_ptr<Session> Opened(const ByteVector& rom) { return testing::OpenedSession(rom); }
 
 // The tile each drawn cell shows, read back from the pixels: every tile of
 // a fresh area is drawn with a colour of its own index.
@@ -52,7 +41,7 @@ TEST(ViewGridTest, EveryArrangementDrawsTheTileItsCellMeans) {
   for (const Case& c : cases) {
     s->SetArrangement(c.arrangement);
     const TileGrid grid = s->ViewGrid(16, 16, c.scroll);
-    SCOPED_TRACE(testing::Message() << c.arrangement.columns << " order " << TileOrderName(c.arrangement.order)
+    SCOPED_TRACE(::testing::Message() << c.arrangement.columns << " order " << TileOrderName(c.arrangement.order)
                                     << " scroll " << c.scroll);
     ASSERT_EQ(grid.cols, c.arrangement == Arrangement{} ? 16 : c.arrangement.columns);
     const std::int64_t firstRow = c.scroll / kTileBytes / grid.cols;

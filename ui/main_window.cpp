@@ -43,6 +43,13 @@ void Offset(QWidget* w, int dx, int dy, int dw, int dh) {
 QString ModeCaption(Mode mode) { return QString::number(ModeNumber(mode)); }
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+// Shows one of the window's own windows in front, with the keys.
+void BringUp(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
@@ -208,17 +215,16 @@ void MainWindow::ConnectControls() {
     connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step = step] { Step(step); });
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &MainWindow::ClearMark);
   // Shift and the arrows mark, as in the page: a tile, or a row of the view.
-  const std::pair<QKeySequence, int> marks[] = {
-      {QKeySequence(Qt::SHIFT | Qt::Key_Right), 1},
-      {QKeySequence(Qt::SHIFT | Qt::Key_Left), -1},
-      {QKeySequence(Qt::SHIFT | Qt::Key_Down), 0},  // a row more
-      {QKeySequence(Qt::SHIFT | Qt::Key_Up), -2},   // a row fewer
+  const std::pair<QKeySequence, std::pair<int, int>> marks[] = {  // {tiles, rows}
+      {QKeySequence(Qt::SHIFT | Qt::Key_Right), {1, 0}},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Left), {-1, 0}},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Down), {0, 1}},
+      {QKeySequence(Qt::SHIFT | Qt::Key_Up), {0, -1}},
   };
-  for (const auto& [key, how] : marks)
-    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, how = how] {
+  for (const auto& [key, by] : marks)
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, by = by] {
       if (!RomOpen()) return;
-      const int row = session_.ViewColumns(tileView_->Cols());
-      session_.MarkBy(how == 0 ? row : how == -2 ? -row : how);
+      session_.MarkBy(by.first + by.second * session_.ViewColumns(tileView_->Cols()));
       LoadAndDecode();
     });
 }
@@ -321,9 +327,7 @@ GalleryWindow* MainWindow::Gallery() {
 
 void MainWindow::ShowGallery() {
   GalleryWindow* gallery = Gallery();
-  gallery->show();
-  gallery->raise();
-  gallery->activateWindow();
+  BringUp(gallery);
 }
 
 void MainWindow::GoToCandidate(const ScanCandidate& candidate) {
@@ -609,9 +613,7 @@ void MainWindow::EditPicture() {
       dialogs_.ask(this, ApplicationTitle(), Text(ShorterPictureQuestion(target.TileCount(), target.found))))
     target = session_.TargetAt(session_.mode(), session_.address(), target.found, next);
   editor->Edit(target);
-  editor->show();
-  editor->raise();
-  editor->activateWindow();
+  BringUp(editor);
 }
 
 // The start of the next picture the scan found after `address`, which
@@ -634,9 +636,7 @@ void MainWindow::TileDoubleClicked(std::int32_t) {
 void MainWindow::ShowEdits() {
   EditsWindow* edits = EditsList();
   edits->Refresh();
-  edits->show();
-  edits->raise();
-  edits->activateWindow();
+  BringUp(edits);
 }
 
 void MainWindow::GoToAddress() {
@@ -706,19 +706,16 @@ void MainWindow::AddBookmark() {
   if (!RomOpen()) return;
   const std::optional<QString> name =
       dialogs_.askText(this, ApplicationTitle(), tr("Имя закладки на %1").arg(Text(session_.Label())), {});
-  if (!name) return;
-  if (!session_.AddBookmark(name->toStdString(), {})) {
-    ShowError(tr("Закладок уже %1, больше не добавить.").arg(kMostBookmarks));
-    return;
-  }
-  StoreBookmarks();
-  statusBar_->showMessage(tr("Закладка добавлена: %1").arg(Text(session_.BookmarkText(
-                              static_cast<int>(session_.Bookmarks().size()) - 1))));
+  if (name) BookmarkAdded(session_.AddBookmark(name->toStdString(), {}));
 }
 
 void MainWindow::BookmarkCandidate(const ScanCandidate& candidate) {
-  if (!RomOpen()) return;
-  if (!session_.AddCandidateBookmark(candidate)) {
+  if (RomOpen()) BookmarkAdded(session_.AddCandidateBookmark(candidate));
+}
+
+// After a bookmark was added (or not, the list being full): kept and said.
+void MainWindow::BookmarkAdded(bool added) {
+  if (!added) {
     ShowError(tr("Закладок уже %1, больше не добавить.").arg(kMostBookmarks));
     return;
   }
@@ -741,9 +738,7 @@ BookmarksWindow* MainWindow::BookmarksList() {
 void MainWindow::ShowBookmarks() {
   BookmarksWindow* list = BookmarksList();
   list->Refresh();
-  list->show();
-  list->raise();
-  list->activateWindow();
+  BringUp(list);
 }
 
 void MainWindow::GoToBookmark(int index) {

@@ -126,6 +126,7 @@ class MainWindow : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void BookmarkAdded(bool added);
   void CreateControls();
   void RetranslateUi();
   void ConnectControls();

@@ -9,7 +9,6 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -227,15 +226,11 @@ class Page {
     return i >= 0 && i < static_cast<int>(shown_.size()) && session_.AddCandidateBookmark(shown_[static_cast<std::size_t>(i)]);
   }
   bool RemoveBookmark(int i) { return session_.RemoveBookmark(i); }
-  bool RenameBookmark(int i, const std::string& name, const std::string& note) { return session_.RenameBookmark(i, name, note); }
   bool GoToBookmark(int i) { return session_.GoToBookmark(i); }
   val BookmarkLines() const {
     val list = val::array();
     for (int i = 0; i < static_cast<int>(session_.Bookmarks().size()); ++i) list.call<void>("push", session_.BookmarkText(i));
     return list;
-  }
-  std::string BookmarkName(int i) const {
-    return i >= 0 && i < static_cast<int>(session_.Bookmarks().size()) ? session_.Bookmarks()[static_cast<std::size_t>(i)].name : "";
   }
 
   // --- The arrangement of pictures ------------------------------------------
@@ -378,19 +373,9 @@ class Page {
     putBack_ = target_.tiles;
     return EditorTitle(target_.address, target_.mode, target_.TileCount());
   }
-  // The colours of the values 0..3 as "#RRGGBB": the view's palette, for
+  // The colours of the values 0..3, "#RRGGBB,…": the view's palette, for
   // the editor's shade buttons.
-  val ShadeColours() const {
-    val list = val::array();
-    const TileColours colours = session_.ViewColours();
-    for (int v = 0; v < 4; ++v) {
-      const std::uint32_t bgr = colours[static_cast<std::size_t>(v)];
-      char text[8];
-      std::snprintf(text, sizeof text, "#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-      list.call<void>("push", std::string(text));
-    }
-    return list;
-  }
+  std::string ShadeColours() const { return unpacking::PaletteText(session_.ShownPalette()); }
   int EditWidth() const { return editor_.Width(); }
   int EditHeight() const { return editor_.Height(); }
   int EditColumns() const { return editor_.Columns(); }
@@ -668,10 +653,8 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("addBookmark", &Page::AddBookmark)
       .function("bookmarkShown", &Page::BookmarkShown)
       .function("removeBookmark", &Page::RemoveBookmark)
-      .function("renameBookmark", &Page::RenameBookmark)
       .function("goToBookmark", &Page::GoToBookmark)
       .function("bookmarkLines", &Page::BookmarkLines)
-      .function("bookmarkName", &Page::BookmarkName)
       .function("setArrangement", &Page::SetArrangement)
       .function("arrangementColumns", &Page::ArrangementColumns)
       .function("savedBytes", &Page::SavedBytes)

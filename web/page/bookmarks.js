@@ -53,15 +53,17 @@ class BookmarksPanel {
     if (!this.core.addBookmark(this.$('bookmark-name').value, this.$('bookmark-note').value)) return;
     this.$('bookmark-name').value = '';
     this.$('bookmark-note').value = '';
-    this.store();
-    this.app.notice(`${Texts.tr('Закладка добавлена: %1').replace('%1', this.core.bookmarkLines().at(-1))}`);
+    this.added();
   }
 
   // A gallery candidate's bookmark.
   addShown(i) {
-    if (!this.core.romOpen() || !this.core.bookmarkShown(i)) return;
+    if (this.core.romOpen() && this.core.bookmarkShown(i)) this.added();
+  }
+
+  added() {
     this.store();
-    this.app.notice(`${Texts.tr('Закладка добавлена: %1').replace('%1', this.core.bookmarkLines().at(-1))}`);
+    this.app.notice(Texts.tr('Закладка добавлена: %1').replace('%1', this.core.bookmarkLines().at(-1)));
   }
 
   render() {

@@ -66,7 +66,7 @@ class EditorPanel {
     }
     const whole = target.question ? await dialogs.ask(target.question) : false;
     this.$('editor-title').textContent = this.core.editBegin(whole);
-    const colours = this.core.shadeColours();
+    const colours = this.core.shadeColours().split(',');
     for (const button of document.querySelectorAll('#editor-shades [data-shade]'))
       button.style.setProperty('--shade', colours[Number(button.dataset.shade)]);
     const room = this.core.editRoom();

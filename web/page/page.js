@@ -306,11 +306,11 @@
     // The editor's keys while it is open and the pointer or focus is in it.
     if (editor.open && document.getElementById('editor').contains(document.activeElement) && editor.key(event)) return;
     // Shift and the arrows mark: a tile more or fewer, a row more or fewer.
-    const markSteps = { ArrowRight: 1, ArrowLeft: -1, ArrowDown: core.viewColumns(view.cols),
-                        ArrowUp: -core.viewColumns(view.cols) };
-    if (event.shiftKey && markSteps[event.key]) {
+    const markRows = { ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1] };
+    if (event.shiftKey && markRows[event.key]) {
       event.preventDefault();
-      core.markBy(markSteps[event.key]);
+      const [tiles, rows] = markRows[event.key];
+      core.markBy(tiles + rows * core.viewColumns(view.cols));
       pass();
     } else if (keySteps[event.key]) {
       event.preventDefault();
