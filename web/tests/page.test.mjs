@@ -32,9 +32,17 @@ function romWithHeader() {
   return file;
 }
 
-function shoot(page, name) {
+// A full-page screenshot; Chromium may leave the page scrolled elsewhere
+// after one (the next click then lands on the wrong element), so the
+// scroll position is put back as it was.
+async function shoot(page, name) {
   fs.mkdirSync(screenshots, { recursive: true });
-  return page.screenshot({ path: path.join(screenshots, `${name}.png`), fullPage: true });
+  const top = await page.evaluate(() => window.scrollY);
+  await page.screenshot({ path: path.join(screenshots, `${name}.png`), fullPage: true });
+  await page.evaluate((y) => new Promise((done) => {
+    window.scrollTo(0, y);
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  }), top);
 }
 
 // Only the page's own files, its data: WebAssembly and its blob: worker.
