@@ -10,6 +10,7 @@ set(UNPACKING_ENGINE_SOURCES
   engine/patch.cpp
   engine/scan/background.cpp
   engine/scan/reading.cpp
+  engine/scan/refine.cpp
   engine/scan/scan.cpp
   engine/scan/segment.cpp
   engine/tile_cost.cpp

@@ -144,6 +144,61 @@ TEST(ScanTruthTest, LeadingBlankTilesBelongToTheirPicture) {
   }
 }
 
+int TrailingBlankTiles(const ByteVector& tiles) {
+  int blank = 0;
+  for (std::size_t t = tiles.size(); t >= kTileBytes; t -= kTileBytes, ++blank) {
+    const auto tile = tiles.begin() + static_cast<std::ptrdiff_t>(t - kTileBytes);
+    if (std::count(tile, tile + kTileBytes, *tile) != kTileBytes) break;
+  }
+  return blank;
+}
+
+// A mode 3 picture whose first tiles the picture model prices badly (a busy
+// texture, or blank rows before the drawing) keeps them, wherever it lies:
+// at a bank's start, at an odd address amid data, after a few bytes of
+// padding up to an aligned address. Its own tiles and fill rule say the
+// groups before the drawing are its own.
+TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
+  // Rows of one plane held, the other plane noise: what a wood or stone
+  // texture looks like to a model fitted on drawn art.
+  const auto texture = [](int tiles, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    ByteVector bytes;
+    for (int t = 0; t < tiles * 8; ++t) {
+      bytes.push_back(static_cast<std::uint8_t>(rng() & 0x77));
+      bytes.push_back(0x77);
+    }
+    return bytes;
+  };
+  struct Case {
+    const char* name;
+    int busy, blank;       // tiles before the drawing
+    std::size_t before;    // bytes of noise before the stream
+    std::size_t padding;   // FF bytes after the noise
+  };
+  for (const Case& k : {Case{"busy tiles at a bank start", 5, 0, 0x4000, 0},
+                        Case{"blank tiles at an odd address", 0, 3, 0x1235, 0},
+                        Case{"busy tiles after short padding", 4, 1, 0x1000 - 7, 7}}) {
+    ByteVector art = texture(k.busy, 11);
+    art.insert(art.end(), static_cast<std::size_t>(16 * k.blank), 0x00);
+    const ByteVector drawn = truth::MakeArt(truth::Art::kFont, 64, 12);
+    art.insert(art.end(), drawn.begin(), drawn.end());
+    const ByteVector stream = Encode(art, Mode::kMaskGroups).stream;
+    ByteVector rom = Noise(k.before, 13);
+    rom.insert(rom.end(), k.padding, 0xFF);
+    const auto start = static_cast<std::int32_t>(rom.size());
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    const ByteVector after = Noise(0x1000, 14);
+    rom.insert(rom.end(), after.begin(), after.end());
+    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const ScanCandidate* c = At(found, Mode::kMaskGroups, start);
+    ASSERT_NE(c, nullptr) << k.name;
+    // (Blank tiles at the picture's end read like the noise after it.)
+    EXPECT_LE(c->tiles, 64 + k.busy + k.blank) << k.name;
+    EXPECT_GE(c->tiles, 64 + k.busy + k.blank - TrailingBlankTiles(drawn)) << k.name;
+  }
+}
+
 // The figures the benchmark reports, on a ROM whose seed no constant was
 // tuned on, kept above a floor: a guard against losing them.
 TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {

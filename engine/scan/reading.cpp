@@ -20,21 +20,6 @@ constexpr float kNone = -std::numeric_limits<float>::infinity();
 // Two costs this far apart: the dearer adds less than 2^-24 to a mixture.
 constexpr double kFarBits = 24.0;
 
-// The bits of a token or group said by the stream's own model (`own`) or
-// as the background says its bytes (`background`), a mixture of the two: a
-// stretch the picture model prices badly (hard art, tiles written out again
-// that the background's matches foresee) costs the reading at most a few
-// bits a token, and never gains it any.
-double Either(double own, double background) {
-  constexpr float kOwn = static_cast<float>(kOwnModelShare), kBackground = static_cast<float>(1 - kOwnModelShare);
-  // Far apart, the dearer one adds nothing that counts.
-  if (own + kFarBits < background) return own - FastLog2(kOwn);
-  if (background + kFarBits < own) return background - FastLog2(kBackground);
-  const double least = std::min(own, background);
-  return least - FastLog2(kOwn * FastExp2(static_cast<float>(least - own)) +
-                          kBackground * FastExp2(static_cast<float>(least - background)));
-}
-
 // Keeps an end when it adds to the reading's length score over the last one
 // kept (see EndOption); a later tile of the same token (the same end) only
 // lengthens that end.
@@ -50,6 +35,21 @@ void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::in
 }
 
 }  // namespace
+
+// The bits of a token or group said by the stream's own model (`own`) or
+// as the background says its bytes (`background`), a mixture of the two: a
+// stretch the picture model prices badly (hard art, tiles written out again
+// that the background's matches foresee) costs the reading at most a few
+// bits a token, and never gains it any.
+double Either(double own, double background, double ownShare) {
+  const float kOwn = static_cast<float>(ownShare), kBackground = static_cast<float>(1 - ownShare);
+  // Far apart, the dearer one adds nothing that counts.
+  if (own + kFarBits < background) return own - FastLog2(kOwn);
+  if (background + kFarBits < own) return background - FastLog2(kBackground);
+  const double least = std::min(own, background);
+  return least - FastLog2(kOwn * FastExp2(static_cast<float>(least - own)) +
+                          kBackground * FastExp2(static_cast<float>(least - background)));
+}
 
 FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background)
     : rom_(rom),
@@ -277,18 +277,31 @@ float ConstantBits(std::uint8_t c) {
 
 }  // namespace
 
-bool GroupTable::JudgeOne(std::int32_t p) {
-  if (p + 1 >= size_) return false;
-  const std::uint8_t m1 = rom_[p], m2 = rom_[p + 1];
-  const std::int32_t length = MaskGroupLength(m1, m2);  // the group's fields are read once it is known to fit
-  if (static_cast<std::int64_t>(p) + length > size_) return false;
-  std::array<std::uint8_t, kTileBytes> tile;
-  DecodeTile(p, tile.data());
+std::int32_t GroupLengthAt(const std::uint8_t* rom, std::int32_t size, std::int32_t p) {
+  if (p < 0 || p + 1 >= size) return 0;
+  const std::int32_t length = MaskGroupLength(rom[p], rom[p + 1]);
+  return static_cast<std::int64_t>(p) + length > size ? 0 : length;
+}
+
+bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group& group) {
+  group.length = GroupLengthAt(rom, size, p);  // the group's fields are read once it is known to fit
+  if (group.length == 0) return false;
+  const std::uint8_t m1 = rom[p], m2 = rom[p + 1];
+  ExpandMaskGroup([rom](std::int64_t at) { return rom[at]; }, ReadMaskGroup([rom](std::int64_t at) { return rom[at]; }, p),
+                  group.tile.data());
   const bool raw = m1 == 0 && m2 == 0;
-  const std::array<float, kGroupRules> costs = RuleCosts(tile.data(), raw, raw ? 0 : rom_[p + 2], GroupMask(m1, m2));
+  group.ruleBits = RuleCosts(group.tile.data(), raw, raw ? 0 : rom[p + 2], GroupMask(m1, m2));
+  return true;
+}
+
+bool GroupTable::JudgeOne(std::int32_t p) {
+  Group group;
+  if (!ReadGroup(rom_, size_, p, group)) return false;
+  const std::int32_t length = group.length;
   const auto at = static_cast<std::size_t>(p);
-  for (int r = 0; r < kGroupRules; ++r) ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(costs[static_cast<std::size_t>(r)]);
-  tileBits_[at] = TileModel::Get().TileBits(tile.data());
+  for (int r = 0; r < kGroupRules; ++r)
+    ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(group.ruleBits[static_cast<std::size_t>(r)]);
+  tileBits_[at] = TileModel::Get().TileBits(group.tile.data());
   evidence_[at] = static_cast<float>(background_.Bits(p, p + length - 1)) - tileBits_[at] -
                   kMarginBitsPerByte * static_cast<float>(length);
   length_[at] = static_cast<std::uint16_t>(length);

@@ -43,6 +43,11 @@ struct Reading {
   }
 };
 
+// The bits of a token or group said by the stream's own model (`own`) or
+// as the background says its bytes (`background`): a mixture, kOwnModelShare
+// of the stream's unless said otherwise.
+double Either(double own, double background, double ownShare = kOwnModelShare);
+
 // Where earlier readings of a stretch of the ROM passed a token boundary,
 // in which flag state and with how much evidence, so that a later start
 // whose reading joins one of them with less evidence is given up: from the
@@ -100,6 +105,19 @@ enum FillRule : int { kMostFrequentFill, kFirstByteFill, kLastByteFill, kAnyFill
 // constant's value is known only along a reading).
 inline constexpr int kGroupRules = kConstantFill;
 
+// A mode 3 group judged alone: its length, its tile, and what it costs
+// under each rule that the group alone can be judged by (the choice of its
+// fill, kGroupBreachBits or more for a breach of the rule).
+struct Group {
+  std::int32_t length = 0;
+  std::array<std::uint8_t, kTileBytes> tile{};
+  std::array<float, kGroupRules> ruleBits{};
+};
+// The length of the group at p, or 0 when none fits the ROM there.
+std::int32_t GroupLengthAt(const std::uint8_t* rom, std::int32_t size, std::int32_t p);
+// The group at p; false when none fits the ROM there.
+bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group& group);
+
 // Mode 3 groups, judged once each: a group's tile does not depend on where
 // its reading began, so what it costs under each rule is a property of its
 // address; only the constant rule and repeats of recent tiles depend on the
@@ -115,6 +133,7 @@ class GroupTable {
   bool Read(std::int32_t start, Reading& reading, Meetings* meetings, TileHistory& history) const;
   // The reading from one start, judging its groups as it goes.
   Reading ReadFrom(std::int32_t start);
+
 
  private:
   bool JudgeOne(std::int32_t p);

@@ -10,6 +10,7 @@
 #include "engine/scan/background.h"
 #include "engine/scan/confidence.h"
 #include "engine/scan/reading.h"
+#include "engine/scan/refine.h"
 #include "engine/scan/segment.h"
 #include "engine/scan/tuning.h"
 
@@ -117,13 +118,17 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     });
   }
 
-  std::vector<ScanCandidate> candidates;
-  const std::vector<scan::Segment> segments = scan::Segmentation(rom, readings, size);
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const scan::Segment& segment = segments[i];
-    const ScanCandidate c = ToCandidate(*segment.reading, segment.end);
-    if (options.listAll || c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);
+  std::vector<ScanCandidate> chosen;
+  for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
+    chosen.push_back(ToCandidate(*segment.reading, segment.end));
+  std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
+  if (groups && !(options.cancel && options.cancel->load())) {
+    scan::MoveGroupStartsBack(rom, size, background, chosen);
+    for (ScanCandidate& c : chosen) c.confidence = scan::Confidence(c.mode, c.evidence, c.length());
   }
+  std::vector<ScanCandidate> candidates;
+  for (const ScanCandidate& c : chosen)
+    if (options.listAll || c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);
   std::stable_sort(candidates.begin(), candidates.end(), [](const ScanCandidate& a, const ScanCandidate& b) {
     return a.confidence != b.confidence ? a.confidence > b.confidence : a.evidence > b.evidence;
   });

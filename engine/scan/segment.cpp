@@ -15,16 +15,21 @@ namespace unpacking::scan {
 float StartBits(const std::uint8_t* rom, std::int32_t start) {
   if (start % kBankBytes == 0) return kBankStartSegmentBits;
   const int alignment = start % 256 == 0 ? 2 : start % 16 == 0 ? 1 : 0;
-  if (start >= kPaddingBeforeStart) {
+  // How many bytes of one padding value (00 or FF) stand right before.
+  const auto paddedBy = [&](std::int32_t most) {
+    if (start < 1) return 0;
     const std::uint8_t pad = rom[start - 1];
-    if (pad == 0x00 || pad == 0xFF) {
-      bool padded = true;
-      for (std::int32_t k = 2; k <= kPaddingBeforeStart && padded; ++k) padded = rom[start - k] == pad;
-      if (padded && alignment > 0) return kAlignedAfterPaddingSegmentBits[alignment - 1];
-      // Unaligned: right after the padding, not inside it.
-      if (padded && rom[start] != pad) return kAfterPaddingSegmentBits;
-    }
-  }
+    if (pad != 0x00 && pad != 0xFF) return 0;
+    std::int32_t k = 1;
+    while (k < most && k < start && rom[start - 1 - k] == pad) ++k;
+    return k;
+  };
+  const std::int32_t padding = paddedBy(kPaddingBeforeStart);
+  // Aligned: padding up to an alignment is as long as the alignment leaves,
+  // so a few bytes of it tell.
+  if (alignment > 0 && padding >= kPaddingBeforeAlignedStart) return kAlignedAfterPaddingSegmentBits[alignment - 1];
+  // Unaligned: right after a longer padding, not inside it.
+  if (padding >= kPaddingBeforeStart && rom[start] != rom[start - 1]) return kAfterPaddingSegmentBits;
   return alignment > 0 ? kAlignedSegmentBits : kSegmentBits;
 }
 

@@ -136,6 +136,11 @@ inline constexpr float kBankStartSegmentBits = 32.0f;
 // Chosen: an aligned start after padding is as good as a bank start, an
 // unaligned one after padding half as telling.
 inline constexpr int kPaddingBeforeStart = 16;
+// Before an aligned start, padding to the alignment is as long as the
+// alignment leaves: 0 to 15 bytes before a multiple of 16. This many tell.
+// Chosen, then checked on the tuning ROMs and the outside benchmark's
+// tuning seeds (4 and 8 tried).
+inline constexpr int kPaddingBeforeAlignedStart = 4;
 inline constexpr float kAlignedAfterPaddingSegmentBits[2] = {32.0f, 28.0f};  // 16, 256
 inline constexpr float kAfterPaddingSegmentBits = 48.0f;
 inline constexpr float kAlignedSegmentBits = 60.0f;
@@ -187,6 +192,23 @@ inline constexpr float kNewEndBits = 1.0f;
 // tried at 0, 0.25, 0.5, 0.75, 1 and 1.5; 0.5 gives the most exact tile
 // counts.
 inline constexpr float kEndBitsPerByte[3] = {0.0f, 0.0f, 0.5f};
+
+// --- Starts judged again (refine.h) ---
+// How far back a mode 3 candidate's start may move over groups that chain
+// into it, and how much more its total must be than at the start the
+// segmentation chose. Chosen: most streams' blank or busy first tiles
+// are within a few hundred bytes.
+inline constexpr std::int32_t kMoveBackBytes = 4096;
+inline constexpr float kMoveBackMarginBits = 0.0f;
+// The share of the candidate's own models in the mixture with the
+// background there (kOwnModelShare in a first reading): groups that write
+// out again what the candidate drew before (sprite frames in mode 3) are
+// the background's matches, and cost a bit each rather than three.
+inline constexpr double kRefineOwnShare = 0.5;
+// The share of the fitted pixel tables' probabilities a candidate's own
+// picture starts from, in pixels (own_picture.h). Chosen: a tile's worth
+// of pixels lets the candidate's own tiles outweigh the fitted art.
+inline constexpr float kOwnPicturePrior = 64.0f;
 
 }  // namespace unpacking::scan
 

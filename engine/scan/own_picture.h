@@ -1,0 +1,71 @@
+// A picture model learned from one candidate's own tiles: the same pixel
+// contexts as the fitted model (tile_model.h), counted on the tiles the
+// candidate already holds, with the fitted tables as the prior. Art unlike
+// any the tables were fitted on (another artist's fonts, textures, dithers)
+// costs what it costs in its own picture: the tiles next to a stream that
+// belong to it are cheap under their picture's counts, filler read as tiles
+// is not.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/format.h"
+#include "engine/scan/fast_math.h"
+#include "engine/scan/pixel_fit.h"
+#include "engine/scan/tuning.h"
+#include "engine/tiles.h"
+
+namespace unpacking::scan {
+
+class OwnPicture {
+ public:
+  OwnPicture() {
+    for (int c = 0; c < kHighContexts; ++c)
+      for (int b = 0; b < 2; ++b) high_[c][b] = kOwnPicturePrior * FastExp2(-kHighBits[c][b]);
+    for (int c = 0; c < kLowContexts; ++c)
+      for (int b = 0; b < 2; ++b) low_[c][b] = kOwnPicturePrior * FastExp2(-kLowBits[c][b]);
+  }
+
+  // Counts the pixels of a tile.
+  void Learn(const std::uint8_t* tile) {
+    Walk(tile, [this](int context, int bit) { high_[context][bit] += 1; },
+         [this](int context, int bit) { low_[context][bit] += 1; });
+  }
+
+  // The bits of a tile under the counts so far.
+  float TileBits(const std::uint8_t* tile) const {
+    float bits = 0;
+    Walk(tile,
+         [&](int c, int bit) { bits -= FastLog2(high_[c][bit] / (high_[c][0] + high_[c][1])); },
+         [&](int c, int bit) { bits -= FastLog2(low_[c][bit] / (low_[c][0] + low_[c][1])); });
+    return bits;
+  }
+
+ private:
+  static constexpr int kHighContexts = 15, kLowContexts = 50;
+
+  // Calls high(context, bit) and low(context, bit) for each pixel, in the
+  // contexts of tile_model.h: the pixel above (4 in the first row) and the
+  // one to the left (none at a row's start).
+  template <class High, class Low>
+  static void Walk(const std::uint8_t* tile, High&& high, Low&& low) {
+    for (int row = 0; row < kTileSide; ++row) {
+      const std::uint8_t h = tile[kRowBytes * row], l = tile[kRowBytes * row + 1];
+      int leftHigh = 2, left = 4;
+      for (int x = 0; x < kTileSide; ++x) {
+        const int above = row ? RowPixel(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1], x) : 4;
+        const int pixel = RowPixel(h, l, x), hb = pixel >> 1, lb = pixel & 1;
+        high(above * 3 + leftHigh, hb);
+        low((hb * 5 + above) * 5 + left, lb);
+        leftHigh = hb;
+        left = pixel;
+      }
+    }
+  }
+
+  float high_[kHighContexts][2];
+  float low_[kLowContexts][2];
+};
+
+}  // namespace unpacking::scan

@@ -1,0 +1,136 @@
+#include "engine/scan/refine.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <memory>
+
+#include "engine/scan/fast_math.h"
+#include "engine/scan/own_picture.h"
+#include "engine/scan/segment.h"
+#include "engine/scan/tile_model.h"
+#include "engine/scan/tuning.h"
+
+namespace unpacking::scan {
+namespace {
+
+// The fill rule a mode 3 candidate follows: one judged group by group, or
+// the constant rule with its byte.
+struct StreamRule {
+  int rule = kAnyFill;
+  int constant = -1;
+};
+
+bool IsRawGroup(const std::uint8_t* rom, std::int32_t p) { return rom[p] == 0 && rom[p + 1] == 0; }
+
+// Whether the group at p keeps the constant rule of byte c: a raw group
+// where the tile lacks c, else c as the fill, masked wherever it stands.
+bool KeepsConstant(const std::uint8_t* rom, std::int32_t p, const Group& group, int c) {
+  const auto& tile = group.tile;
+  if (IsRawGroup(rom, p)) return std::find(tile.begin(), tile.end(), static_cast<std::uint8_t>(c)) == tile.end();
+  if (rom[p + 2] != c) return false;
+  const unsigned mask = GroupMask(rom[p], rom[p + 1]);
+  for (int k = 0; k < kTileBytes; ++k)
+    if (!IsFill(mask, k) && tile[static_cast<std::size_t>(k)] == c) return false;
+  return true;
+}
+
+float RuleCost(const std::uint8_t* rom, std::int32_t p, const Group& group, const StreamRule& rule) {
+  if (rule.rule < kGroupRules) return group.ruleBits[static_cast<std::size_t>(rule.rule)];
+  return KeepsConstant(rom, p, group, rule.constant) ? 0.0f : kGroupBreachBits;
+}
+
+// The rules a candidate's own groups all keep: one of them is its
+// compressor's (a font on black paper keeps both the constant 00 and the
+// most frequent byte).
+std::vector<StreamRule> RulesOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c) {
+  std::vector<StreamRule> rules;
+  for (int r = 0; r < kGroupRules; ++r) rules.push_back({r, -1});
+  Group group;
+  // The constant rule's byte: the first fill group's.
+  std::int32_t p = c.start;
+  for (int g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length)
+    if (!IsRawGroup(rom, p)) {
+      rules.push_back({kConstantFill, rom[p + 2]});
+      break;
+    }
+  p = c.start;
+  for (int g = 0; g < c.tiles && !rules.empty() && ReadGroup(rom, size, p, group); ++g, p += group.length)
+    std::erase_if(rules, [&](const StreamRule& r) { return RuleCost(rom, p, group, r) >= kGroupBreachBits; });
+  return rules;
+}
+
+}  // namespace
+
+void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                         std::vector<ScanCandidate>& candidates) {
+  const TileModel& fitted = TileModel::Get();
+  auto seen = std::make_unique<TileHistory>();
+  std::vector<double> gain;
+  std::vector<std::int32_t> groups;
+  std::int32_t previousEnd = -1;
+  for (ScanCandidate& c : candidates) {
+    const std::int32_t floor = std::max({previousEnd + 1, c.start - kMoveBackBytes, 0});
+    previousEnd = std::max(previousEnd, c.end);
+    if (c.mode != Mode::kMaskGroups || c.start <= floor || c.tiles >= kMaskGroupCount) continue;
+    // The candidate's own picture.
+    OwnPicture own;
+    seen->Clear();
+    Group group;
+    for (std::int32_t p = c.start, g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length) {
+      own.Learn(group.tile.data());
+      seen->Add(group.tile.data());
+    }
+    // From the candidate's start back, under each rule it keeps: the groups
+    // that chain into it keeping the rule too, each with the evidence of
+    // the whole chain from there.
+    const std::int32_t span = c.start - floor;
+    const auto at = [&](std::int32_t p) { return static_cast<std::size_t>(p - floor); };
+    double best = -StartBits(rom, c.start) + kMoveBackMarginBits;
+    std::int32_t bestStart = c.start, bestGroups = 0;
+    double bestGain = 0;
+    for (const StreamRule& rule : RulesOf(rom, size, c)) {
+      gain.assign(static_cast<std::size_t>(span), 0.0);
+      groups.assign(static_cast<std::size_t>(span), 0);
+      for (std::int32_t p = c.start - 1; p >= floor; --p) {
+        const std::int32_t length = GroupLengthAt(rom, size, p);
+        if (length == 0) continue;
+        const std::int32_t next = p + length;
+        if (next > c.start) continue;
+        if (next < c.start && groups[at(next)] == 0) continue;
+        const std::int32_t chained = next == c.start ? 1 : groups[at(next)] + 1;
+        if (c.tiles + chained > kMaskGroupCount) continue;
+        ReadGroup(rom, size, p, group);
+        // A group that breaks the rule is not the candidate's: a compressor
+        // keeps to its rule.
+        const float ruleBits = RuleCost(rom, p, group, rule);
+        if (ruleBits >= kGroupBreachBits) continue;
+        // The tile under the better of the fitted model and the candidate's
+        // own picture, or as a repeat of one of its tiles.
+        const std::uint8_t* tile = group.tile.data();
+        float tileBits = std::min(fitted.TileBits(tile), own.TileBits(tile)) + 1.0f;
+        if (const float repeat = seen->RepeatBits(tile); repeat >= 0) tileBits = std::min(tileBits, repeat);
+        // No margin a byte: the chain into the candidate and its rule already
+        // rule out what the margin guards a first reading against.
+        const double bytes = background.Bits(p, next - 1);
+        const double evidence = bytes - Either(tileBits, bytes, kRefineOwnShare) - ruleBits;
+        groups[at(p)] = chained;
+        gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
+        const double total = gain[at(p)] - StartBits(rom, p);
+        if (total > best) {
+          best = total;
+          bestStart = p;
+          bestGroups = chained;
+          bestGain = gain[at(p)];
+        }
+      }
+    }
+    if (bestStart != c.start) {
+      c.evidence += std::max(0.0, bestGain);
+      c.tiles += bestGroups;
+      c.start = bestStart;
+    }
+  }
+}
+
+}  // namespace unpacking::scan

@@ -1,0 +1,26 @@
+// After the segmentation: the candidates' starts judged again with what the
+// candidates themselves show. A reading prices its tiles under a picture
+// model fitted on other art, so a picture whose first tiles are busy or
+// unlike that art loses its reading there, and a later start wins. Once a
+// candidate is known, its own tiles and its own fill rule say far better
+// whether the groups before it belong to it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scan.h"
+#include "engine/scan/background.h"
+#include "engine/scan/reading.h"
+
+namespace unpacking::scan {
+
+// Mode 3: moves each candidate's start back over groups that chain into it
+// exactly, when its own picture and fill rule explain them better than the
+// ROM's ordinary bytes do, by more than what the earlier start costs to say
+// (StartBits). `candidates` in address order; a start never moves into the
+// candidate before it.
+void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                         std::vector<ScanCandidate>& candidates);
+
+}  // namespace unpacking::scan
