@@ -13,6 +13,7 @@ set(UNPACKING_ENGINE_SOURCES
   engine/scan/refine.cpp
   engine/scan/scan.cpp
   engine/scan/segment.cpp
+  engine/scan/steps.cpp
   engine/tile_cost.cpp
   engine/tiles.cpp
 )
@@ -20,6 +21,7 @@ set(UNPACKING_CORE_SOURCES
   core/arrangement.cpp
   core/bookmarks.cpp
   core/budget.cpp
+  core/candidate_steps.cpp
   core/candidates.cpp
   core/edits.cpp
   core/file_names.cpp

@@ -26,6 +26,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/format.h"
@@ -69,5 +71,48 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
 // bytes: its tiles are those that look like graphics from `start` in `mode`
 // (0 when the reading shows no evidence of graphics).
 ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start);
+
+// Where the stream from `start` could end, for the user to choose: after
+// each whole tile whose last byte a token ends on (modes 1 and 2; a
+// reference that runs across a tile's end rules that end out) or after
+// each group (mode 3), with the last stream byte read by then, as insert
+// measures it. In order, within one pass; it stops where a decode pass
+// would read past the ROM or before its own output.
+struct TileEnd {
+  std::int32_t tiles;
+  std::int32_t end;
+};
+std::vector<TileEnd> TileEnds(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start);
+
+namespace scan {
+class Background;
+}
+
+// Readings of single starts of one ROM, with its background made once: what
+// the user's steps between plausible starts ask, many times over.
+class StartProbe {
+ public:
+  StartProbe(const std::uint8_t* rom, std::int32_t size);
+  ~StartProbe();
+  StartProbe(const StartProbe&) = delete;
+  StartProbe& operator=(const StartProbe&) = delete;
+
+  // As ProbeStart.
+  ScanCandidate Probe(Mode mode, std::int32_t start) const;
+  // The nearest plausible start before or after `start`: in mode 3 one
+  // group away (the group that ends at `start`, or the first group), in
+  // modes 1 and 2 the nearest address within kStepSearchBytes whose reading
+  // alone shows graphics. Its tiles and end are its reading's; none when
+  // there is no such start.
+  std::optional<ScanCandidate> NextStart(Mode mode, std::int32_t start, bool forward) const;
+
+ private:
+  const std::uint8_t* rom_;
+  std::int32_t size_;
+  std::unique_ptr<scan::Background> background_;
+};
+
+// How far NextStart looks in modes 1 and 2.
+inline constexpr std::int32_t kStepSearchBytes = 4096;
 
 }  // namespace unpacking
