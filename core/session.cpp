@@ -147,6 +147,23 @@ void Session::MarkBy(std::int32_t tiles) {
   else MarkTo(static_cast<std::int32_t>(next));
 }
 
+std::string Session::StepExtent(CandidateEdit edit) {
+  if (raw_) return Tr("Session", "Начало и конец шагают по распакованной картинке, а показаны сырые тайлы.");
+  // The ROM is read again before every pass, and edits change it: the
+  // probe is made again when its bytes are not those it was made from.
+  const std::uint32_t crc = Crc32(rom_->bytes(), static_cast<std::size_t>(rom_->size));
+  if (!probe_ || probeCrc_ != crc || probeSize_ != rom_->size) {
+    probe_ = std::make_unique<StartProbe>(rom_->bytes(), rom_->size);
+    probeCrc_ = crc;
+    probeSize_ = rom_->size;
+  }
+  const CandidateEditResult r = StepView(*probe_, rom_->bytes(), rom_->size, mode_, address_, markTile_, edit);
+  if (!r.done) return r.refusal.empty() ? Tr("Session", "Так шагать здесь нельзя.") : r.refusal;
+  address_ = r.changed.start;
+  markTile_ = r.changed.tiles - 1;
+  return {};
+}
+
 std::string Session::Label() const { return LabelText(address_, markTile_, markEnd_); }
 
 std::vector<std::uint8_t> Session::MarkedBytes() const {

@@ -26,6 +26,7 @@
 #include "engine/decode.h"
 #include "engine/patch.h"
 #include "engine/rom.h"
+#include "core/candidate_steps.h"
 #include "engine/scan.h"
 #include "engine/status.h"
 
@@ -104,6 +105,12 @@ class Session {
   const PassResult& LastPass() const { return lastPass_; }
   // The address label: "h010000", or "h010000-h0101EB" with a mark.
   std::string Label() const;
+
+  // The view's steps over what it shows (core/candidate_steps.h): the
+  // address to the plausible start before or after it, or the mark's end
+  // to the tile end before or after it (a token boundary in modes 1 and
+  // 2). "" when done (the caller runs the pass), else why not.
+  std::string StepExtent(CandidateEdit edit);
 
   // --- Flows ---------------------------------------------------------------
   // The bytes "Сохранить в файл" writes: the first (MarkTile() + 1) * 16
@@ -316,6 +323,11 @@ class Session {
   std::vector<Edit> edits_;
   BuildResult build_;        // the edited ROM and what each edit did
   bool unsaved_ = false;
+  // Readings of single starts of the ROM, made when a step first asks, and
+  // the CRC-32 and size of the bytes they were made from.
+  std::unique_ptr<StartProbe> probe_;
+  std::uint32_t probeCrc_ = 0;
+  std::int32_t probeSize_ = -1;
 };
 
 }  // namespace unpacking

@@ -65,6 +65,37 @@ TEST_F(GalleryTest, ClickOnACellGoesToTheCandidate) {
 // The translator's round trip without the command line: the alphabet saved
 // as a picture, a letter changed, the picture put back into a new ROM, and
 // the new ROM opened.
+// The step buttons move the current cell's candidate: the end a tile back
+// (the view goes there, its mark one tile shorter), the start a group on
+// and back, and a step that cannot go says why below the grid.
+TEST_F(GalleryTest, StepButtonsMoveTheCandidateAndTheView) {
+  QTest::keyClick(window.get(), Qt::Key_F2);
+  GalleryWindow* gallery = window->Gallery();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(gallery));
+  const int row = RowOf(Mode::kMaskGroups, 0x20000);
+  ASSERT_GE(row, 0);
+  gallery->List()->setCurrentIndex(gallery->List()->model()->index(row, 0));
+  const ScanCandidate before = gallery->Model().At(row);
+  QTest::mouseClick(gallery->findChild<QPushButton*>("GalleryEndBack"), Qt::LeftButton);
+  const ScanCandidate shorter = gallery->Model().At(gallery->List()->currentIndex().row());
+  EXPECT_EQ(shorter.start, 0x20000);
+  EXPECT_EQ(shorter.tiles, before.tiles - 1);
+  EXPECT_LT(shorter.end, before.end);
+  EXPECT_EQ(session().address(), 0x20000);
+  EXPECT_EQ(session().MarkTile(), before.tiles - 2);
+  EXPECT_TRUE(gallery->StepNote().isEmpty());
+  QTest::mouseClick(gallery->findChild<QPushButton*>("GalleryStartOn"), Qt::LeftButton);
+  EXPECT_GT(gallery->Model().At(gallery->List()->currentIndex().row()).start, 0x20000);
+  QTest::mouseClick(gallery->findChild<QPushButton*>("GalleryStartBack"), Qt::LeftButton);
+  const ScanCandidate back = gallery->Model().At(gallery->List()->currentIndex().row());
+  EXPECT_EQ(back.start, 0x20000);
+  EXPECT_EQ(back.end, shorter.end);
+  EXPECT_EQ(Control<FramedLabel>("StaticText1")->text().left(7), "h020000");
+  // Nothing of mode 3 comes after the alphabet on the demo ROM.
+  QTest::mouseClick(gallery->findChild<QPushButton*>("GalleryJoin"), Qt::LeftButton);
+  EXPECT_FALSE(gallery->StepNote().isEmpty());
+}
+
 TEST_F(GalleryTest, SaveAndInsertAPicture) {
   window->GoToCandidate(window->Gallery()->Model().At(RowOf(Mode::kMaskGroups, 0x20000)));
   saveAnswer = QString::fromStdString(dir.File("alphabet.png"));

@@ -12,6 +12,7 @@
 #include "core/project.h"
 #include "core/session.h"
 #include "core/tile_pixels.h"
+#include "engine/encode.h"
 #include "engine/patch.h"
 #include "engine/tiles.h"
 #include "tests/session_support.h"
@@ -164,6 +165,35 @@ Bookmark Sample() {
   b.palette = ImportPalette{0xFFFFFF, 0xFF0000, 0x00FF00, 0x000000};
   b.note = "строка 2\n\"кавычки\"";
   return b;
+}
+
+// Alt and the arrows in the view: the mark's end a tile on and back, the
+// start a group on (the marked tiles' end stays); over raw tiles the steps
+// say why not.
+TEST(ExtentKeysTest, TheViewStepsItsStartAndItsMarksEnd) {
+  ByteVector rom = testing::RandomRom(0x3000, 5);
+  ByteVector art;
+  for (int t = 0; t < 40; ++t)
+    for (int k = 0; k < kTileBytes; ++k) art.push_back(static_cast<std::uint8_t>(k % 2 ? (t * 7 + k) & 0x3C : 0x00));
+  const ByteVector stream = Encode(art, Mode::kMaskGroups).stream;
+  std::copy(stream.begin(), stream.end(), rom.begin() + 0x1000);
+  auto session = testing::OpenedSession(rom);
+  session->SetMode(Mode::kMaskGroups);
+  ASSERT_TRUE(session->SetAddress(0x1000));
+  session->MarkTo(9);
+  EXPECT_EQ(session->StepExtent(CandidateEdit::kEndOn), "");
+  EXPECT_EQ(session->MarkTile(), 10);
+  EXPECT_EQ(session->StepExtent(CandidateEdit::kEndBack), "");
+  EXPECT_EQ(session->MarkTile(), 9);
+  ASSERT_TRUE(session->Pass().ok());
+  const std::int32_t end = session->MarkEnd();
+  EXPECT_EQ(session->StepExtent(CandidateEdit::kStartOn), "");
+  EXPECT_GT(session->address(), 0x1000);
+  EXPECT_EQ(session->MarkTile(), 8);
+  ASSERT_TRUE(session->Pass().ok());
+  EXPECT_EQ(session->MarkEnd(), end) << "the marked tiles end where they ended";
+  session->SetRaw(true);
+  EXPECT_NE(session->StepExtent(CandidateEdit::kStartBack), "");
 }
 
 TEST(BookmarksTest, AFileKeepsEveryFieldAndBelongsToItsRom) {

@@ -142,6 +142,18 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   stopOrRestart_->hide();
   bookmark_ = new QPushButton(this);
   bookmark_->setObjectName("GalleryBookmark");
+  for (const auto& [name, edit] : {std::pair{"GalleryStartBack", CandidateEdit::kStartBack},
+                                   std::pair{"GalleryStartOn", CandidateEdit::kStartOn},
+                                   std::pair{"GalleryEndBack", CandidateEdit::kEndBack},
+                                   std::pair{"GalleryEndOn", CandidateEdit::kEndOn},
+                                   std::pair{"GallerySplit", CandidateEdit::kSplit},
+                                   std::pair{"GalleryJoin", CandidateEdit::kJoin}}) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(name);
+    steps_.push_back({button, edit});
+  }
+  stepNote_ = new QLabel(this);
+  stepNote_->setObjectName("GalleryStepNote");
   showAll_ = new QCheckBox(this);
   showAll_->setObjectName("GalleryShowAll");
   order_ = new QComboBox(this);
@@ -179,6 +191,11 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   scanRow->addWidget(stopOrRestart_);
   layout->addLayout(scanRow);
   layout->addWidget(list_);
+  auto* stepRow = new QHBoxLayout;
+  for (const auto& step : steps_) stepRow->addWidget(step.first);
+  stepRow->addStretch();
+  layout->addLayout(stepRow);
+  layout->addWidget(stepNote_);
   const QSize cell = GalleryDelegate::CellSize(list_->fontMetrics());
   resize(cell.width() * 5 + 40, cell.height() * 3 + 80);
 
@@ -194,6 +211,20 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   // A click, or Enter on the current cell.
   connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) { emit candidateChosen(model_->At(index.row())); });
   connect(bookmark_, &QPushButton::clicked, this, &GalleryWindow::BookmarkCurrent);
+  // Alt and the arrows step the start (Left, Right) or with Shift the end;
+  // Alt+S splits, Alt+J joins.
+  const QKeySequence stepKeys[] = {QKeySequence(Qt::ALT | Qt::Key_Left),
+                                   QKeySequence(Qt::ALT | Qt::Key_Right),
+                                   QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left),
+                                   QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right),
+                                   QKeySequence(Qt::ALT | Qt::Key_S),
+                                   QKeySequence(Qt::ALT | Qt::Key_J)};
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    const CandidateEdit edit = steps_[i].second;
+    connect(steps_[i].first, &QPushButton::clicked, this, [this, edit] { EditCurrent(edit); });
+    auto* key = new QShortcut(stepKeys[i], this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this, edit] { EditCurrent(edit); });
+  }
   auto* bookmarkKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this, nullptr, nullptr, Qt::WindowShortcut);
   connect(bookmarkKey, &QShortcut::activated, this, &GalleryWindow::BookmarkCurrent);
   for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
@@ -208,8 +239,24 @@ void GalleryWindow::BookmarkCurrent() {
   if (list_->currentIndex().isValid()) emit bookmarkRequested(model_->At(list_->currentIndex().row()));
 }
 
+void GalleryWindow::EditCurrent(CandidateEdit edit) {
+  if (!rom_ || !list_->currentIndex().isValid()) return;
+  const auto size = static_cast<std::int32_t>(std::min<std::size_t>(rom_->size(), kRomAreaSize));
+  if (!probe_) probe_ = std::make_unique<StartProbe>(rom_->data(), size);
+  const ScanCandidate current = model_->At(list_->currentIndex().row());
+  const CandidateEditResult r = EditCandidate(*probe_, rom_->data(), size, candidates_, current, edit);
+  stepNote_->setText(QString::fromStdString(r.refusal));
+  if (!r.done) return;
+  RefillKeeping(r.changed);
+  emit candidateChosen(r.changed);
+}
+
+QString GalleryWindow::StepNote() const { return stepNote_->text(); }
+
 void GalleryWindow::Clear() {
   stopped_.reset();
+  probe_.reset();
+  stepNote_->clear();
   rom_.reset();
   candidates_.clear();
   model_->Reset(nullptr, {});
@@ -242,6 +289,8 @@ void GalleryWindow::SetStopped(ScanStop why) {
 void GalleryWindow::SetCandidates(std::shared_ptr<const std::vector<std::uint8_t>> rom,
                                   std::vector<ScanCandidate> candidates) {
   stopped_.reset();
+  if (rom != rom_) probe_.reset();
+  stepNote_->clear();
   rom_ = std::move(rom);
   candidates_ = std::move(candidates);
   progress_->hide();
@@ -262,6 +311,18 @@ void GalleryWindow::RetranslateUi() {
   showAll_->setText(tr("показать все"));
   bookmark_->setText(tr("В закладки"));
   bookmark_->setToolTip(tr("Закладка на выбранную картинку (Ctrl+D)"));
+  const QString stepTexts[][2] = {
+      {tr("◀ Начало"), tr("Начало к прежнему правдоподобному (Alt+←)")},
+      {tr("Начало ▶"), tr("Начало к следующему правдоподобному (Alt+→)")},
+      {tr("◀ Конец"), tr("Конец на тайл раньше (Alt+Shift+←)")},
+      {tr("Конец ▶"), tr("Конец на тайл дальше (Alt+Shift+→)")},
+      {tr("Разделить"), tr("Что после конца, — отдельная картинка (Alt+S)")},
+      {tr("Соединить"), tr("Соединить со следующей картинкой того же режима (Alt+J)")},
+  };
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    steps_[i].first->setText(stepTexts[i][0]);
+    steps_[i].first->setToolTip(stepTexts[i][1]);
+  }
   order_->setItemText(0, tr("лучшие первыми"));
   order_->setItemText(1, tr("по адресу"));
   mode_->setItemText(0, tr("все режимы"));
@@ -279,12 +340,20 @@ void GalleryWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-void GalleryWindow::Refill() {
+void GalleryWindow::Refill() { RefillKeeping(std::nullopt); }
+
+void GalleryWindow::RefillKeeping(const std::optional<ScanCandidate>& keep) {
   const CandidateFilter filter{mode_->currentIndex(),  // 0: every mode
                                showAll_->isChecked(),
                                order_->currentIndex() == 1 ? CandidateOrder::kByAddress : CandidateOrder::kBestFirst};
   model_->Reset(rom_, ShownCandidates(candidates_, filter));
-  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0));
+  int row = 0;
+  if (keep)
+    for (int r = 0; r < model_->rowCount(); ++r) {
+      const ScanCandidate& c = model_->At(r);
+      if (c.mode == keep->mode && c.start == keep->start && c.tiles == keep->tiles) row = r;
+    }
+  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(row));
 }
 
 }  // namespace unpacking

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/arrangement.h"
+#include "core/candidate_steps.h"
 #include "core/tile_pixels.h"
 #include "engine/rom.h"
 #include "engine/scan.h"
@@ -89,6 +90,12 @@ class GalleryWindow : public QWidget {
   void SetLook(const Arrangement& arrangement, const TileColours& colours) { model_->SetLook(arrangement, colours); }
   // "В закладки": a bookmark of the current cell's candidate.
   void BookmarkCurrent();
+  // The user's steps over the current cell's candidate (its start, its
+  // end, a split, a join): the thumbnail is drawn again and the view goes
+  // there; a step that cannot go says why below the grid.
+  void EditCurrent(CandidateEdit edit);
+  // What the last step said ("" when it went).
+  QString StepNote() const;
 
  signals:
   void candidateChosen(const unpacking::ScanCandidate& candidate);
@@ -97,7 +104,10 @@ class GalleryWindow : public QWidget {
   void scanRequested();   // "Искать снова" after it stopped
 
  private:
+  // The cells again; the current one is `keep` when it is shown, else the
+  // first.
   void Refill();
+  void RefillKeeping(const std::optional<ScanCandidate>& keep);
   void RetranslateUi();
   QString StopOrRestartText() const;
   QString StoppedText() const;
@@ -107,6 +117,8 @@ class GalleryWindow : public QWidget {
   QLabel* status_;
   QPushButton* stopOrRestart_;
   QPushButton* bookmark_;
+  std::vector<std::pair<QPushButton*, CandidateEdit>> steps_;
+  QLabel* stepNote_;
   bool scanning_ = false;
   std::optional<ScanStop> stopped_;  // why the last scan ended without candidates
   QCheckBox* showAll_;
@@ -116,6 +128,7 @@ class GalleryWindow : public QWidget {
   CandidateModel* model_;
   std::shared_ptr<const std::vector<std::uint8_t>> rom_;
   std::vector<ScanCandidate> candidates_;
+  std::unique_ptr<StartProbe> probe_;  // of rom_, made when a step first asks
 };
 
 }  // namespace unpacking

@@ -227,6 +227,23 @@ void MainWindow::ConnectControls() {
       session_.MarkBy(by.first + by.second * session_.ViewColumns(tileView_->Cols()));
       LoadAndDecode();
     });
+  // Alt and the arrows step what the view shows to the next plausible
+  // start (Left, Right) or its mark's end to the next tile end (with Shift).
+  const std::pair<QKeySequence, CandidateEdit> extents[] = {
+      {QKeySequence(Qt::ALT | Qt::Key_Left), CandidateEdit::kStartBack},
+      {QKeySequence(Qt::ALT | Qt::Key_Right), CandidateEdit::kStartOn},
+      {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Left), CandidateEdit::kEndBack},
+      {QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Right), CandidateEdit::kEndOn},
+  };
+  for (const auto& [key, edit] : extents)
+    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, edit = edit] {
+      if (!RomOpen()) return;
+      if (const std::string refusal = session_.StepExtent(edit); !refusal.empty()) {
+        statusBar_->showMessage(Text(refusal));
+        return;
+      }
+      LoadAndDecode();
+    });
 }
 
 // Every text of the window in the current language: at start and whenever
