@@ -84,6 +84,49 @@
         </message>
     </context>
     <context>
+        <name>CandidateSteps</name>
+        <message>
+            <source>Начало не может пройти последний тайл картинки.</source>
+            <translation>The start cannot pass the picture&apos;s last tile.</translation>
+        </message>
+        <message>
+            <source>Дальше правдоподобного начала нет.</source>
+            <translation>There is no plausible start further on.</translation>
+        </message>
+        <message>
+            <source>Раньше правдоподобного начала нет.</source>
+            <translation>There is no plausible start before this one.</translation>
+        </message>
+        <message>
+            <source>Там не читается ни одного тайла.</source>
+            <translation>Not a single tile reads there.</translation>
+        </message>
+        <message>
+            <source>Дальше поток не читается.</source>
+            <translation>The stream does not read any further.</translation>
+        </message>
+        <message>
+            <source>Короче картинка быть не может.</source>
+            <translation>The picture cannot be any shorter.</translation>
+        </message>
+        <message>
+            <source>Этого кандидата в списке уже нет.</source>
+            <translation>This candidate is no longer in the list.</translation>
+        </message>
+        <message>
+            <source>После h%1 поток графики режима %2 не начинается.</source>
+            <translation>No stream of mode %2 graphics begins after h%1.</translation>
+        </message>
+        <message>
+            <source>Дальше кандидатов этого режима нет.</source>
+            <translation>There are no further candidates of this mode.</translation>
+        </message>
+        <message>
+            <source>Поток не дочитывается до конца следующего кандидата: их не соединить.</source>
+            <translation>The stream does not read as far as the next candidate&apos;s end: they cannot be joined.</translation>
+        </message>
+    </context>
+    <context>
         <name>Candidates</name>
         <message>
             <source>%1  режим %2
@@ -1343,6 +1386,17 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         </message>
     </context>
     <context>
+        <name>Session</name>
+        <message>
+            <source>Начало и конец шагают по распакованной картинке, а показаны сырые тайлы.</source>
+            <translation>The start and the end step over a decoded picture, and raw tiles are shown.</translation>
+        </message>
+        <message>
+            <source>Так шагать здесь нельзя.</source>
+            <translation>That step cannot be taken here.</translation>
+        </message>
+    </context>
+    <context>
         <name>unpacking::BookmarksWindow</name>
         <message>
             <source>Закладки</source>
@@ -1647,6 +1701,54 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Закладка на выбранную картинку (Ctrl+D)</source>
             <translation>Bookmark the chosen picture (Ctrl+D)</translation>
+        </message>
+        <message>
+            <source>◀ Начало</source>
+            <translation>◀ Start</translation>
+        </message>
+        <message>
+            <source>Начало к прежнему правдоподобному (Alt+←)</source>
+            <translation>The start to the plausible one before (Alt+←)</translation>
+        </message>
+        <message>
+            <source>Начало ▶</source>
+            <translation>Start ▶</translation>
+        </message>
+        <message>
+            <source>Начало к следующему правдоподобному (Alt+→)</source>
+            <translation>The start to the next plausible one (Alt+→)</translation>
+        </message>
+        <message>
+            <source>◀ Конец</source>
+            <translation>◀ End</translation>
+        </message>
+        <message>
+            <source>Конец на тайл раньше (Alt+Shift+←)</source>
+            <translation>The end a tile earlier (Alt+Shift+←)</translation>
+        </message>
+        <message>
+            <source>Конец ▶</source>
+            <translation>End ▶</translation>
+        </message>
+        <message>
+            <source>Конец на тайл дальше (Alt+Shift+→)</source>
+            <translation>The end a tile later (Alt+Shift+→)</translation>
+        </message>
+        <message>
+            <source>Разделить</source>
+            <translation>Split</translation>
+        </message>
+        <message>
+            <source>Что после конца, — отдельная картинка (Alt+S)</source>
+            <translation>What follows the end becomes a picture of its own (Alt+S)</translation>
+        </message>
+        <message>
+            <source>Соединить</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Соединить со следующей картинкой того же режима (Alt+J)</source>
+            <translation>Join with the next picture of the same mode (Alt+J)</translation>
         </message>
     </context>
     <context>

@@ -84,6 +84,49 @@
         </message>
     </context>
     <context>
+        <name>CandidateSteps</name>
+        <message>
+            <source>Начало не может пройти последний тайл картинки.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Дальше правдоподобного начала нет.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Раньше правдоподобного начала нет.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Там не читается ни одного тайла.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Дальше поток не читается.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Короче картинка быть не может.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Этого кандидата в списке уже нет.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>После h%1 поток графики режима %2 не начинается.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Дальше кандидатов этого режима нет.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Поток не дочитывается до конца следующего кандидата: их не соединить.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>Candidates</name>
         <message>
             <source>%1  режим %2
@@ -936,6 +979,17 @@
         </message>
     </context>
     <context>
+        <name>Session</name>
+        <message>
+            <source>Начало и конец шагают по распакованной картинке, а показаны сырые тайлы.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Так шагать здесь нельзя.</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>unpacking::BookmarksWindow</name>
         <message>
             <source>Закладки</source>
@@ -1239,6 +1293,54 @@
         </message>
         <message>
             <source>Закладка на выбранную картинку (Ctrl+D)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>◀ Начало</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Начало к прежнему правдоподобному (Alt+←)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Начало ▶</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Начало к следующему правдоподобному (Alt+→)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>◀ Конец</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Конец на тайл раньше (Alt+Shift+←)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Конец ▶</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Конец на тайл дальше (Alt+Shift+→)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Разделить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Что после конца, — отдельная картинка (Alt+S)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Соединить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Соединить со следующей картинкой того же режима (Alt+J)</source>
             <translation type="unfinished" />
         </message>
     </context>
