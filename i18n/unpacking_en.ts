@@ -87,7 +87,7 @@
         <name>CandidateSteps</name>
         <message>
             <source>Начало не может пройти последний тайл картинки.</source>
-            <translation>The start cannot pass the picture&apos;s last tile.</translation>
+            <translation>The start cannot pass the picture's last tile.</translation>
         </message>
         <message>
             <source>Дальше правдоподобного начала нет.</source>
@@ -123,7 +123,7 @@
         </message>
         <message>
             <source>Поток не дочитывается до конца следующего кандидата: их не соединить.</source>
-            <translation>The stream does not read as far as the next candidate&apos;s end: they cannot be joined.</translation>
+            <translation>The stream does not read as far as the next candidate's end: they cannot be joined.</translation>
         </message>
     </context>
     <context>
@@ -1320,6 +1320,54 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Щелчок по тайлу выделяет всё до него, Shift со стрелками — на тайл или строку больше или меньше; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике, Ctrl+D — закладка.</source>
             <translation>A click on a tile marks everything up to it, Shift with the arrows a tile or a row more or fewer; the mouse wheel, the arrows and Page Up/Down move the address, F3 and Shift+F3 go to the graphics found, Ctrl+D makes a bookmark.</translation>
+        </message>
+        <message>
+            <source>◀ Начало</source>
+            <translation>◀ Start</translation>
+        </message>
+        <message>
+            <source>Начало ▶</source>
+            <translation>Start ▶</translation>
+        </message>
+        <message>
+            <source>◀ Конец</source>
+            <translation>◀ End</translation>
+        </message>
+        <message>
+            <source>Конец ▶</source>
+            <translation>End ▶</translation>
+        </message>
+        <message>
+            <source>Разделить</source>
+            <translation>Split</translation>
+        </message>
+        <message>
+            <source>Соединить</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Начало к прежнему правдоподобному (Alt+←)</source>
+            <translation>The start to the plausible one before (Alt+←)</translation>
+        </message>
+        <message>
+            <source>Начало к следующему правдоподобному (Alt+→)</source>
+            <translation>The start to the next plausible one (Alt+→)</translation>
+        </message>
+        <message>
+            <source>Конец на тайл раньше (Alt+Shift+←)</source>
+            <translation>The end a tile earlier (Alt+Shift+←)</translation>
+        </message>
+        <message>
+            <source>Конец на тайл дальше (Alt+Shift+→)</source>
+            <translation>The end a tile later (Alt+Shift+→)</translation>
+        </message>
+        <message>
+            <source>Что после конца, — отдельная картинка (Alt+S)</source>
+            <translation>What follows the end becomes a picture of its own (Alt+S)</translation>
+        </message>
+        <message>
+            <source>Соединить со следующей картинкой того же режима (Alt+J)</source>
+            <translation>Join with the next picture of the same mode (Alt+J)</translation>
         </message>
     </context>
     <context>

@@ -1761,6 +1761,30 @@
             <translation type="unfinished" />
         </message>
         <message>
+            <source>◀ Начало</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Начало ▶</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>◀ Конец</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Конец ▶</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Разделить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Соединить</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
             <source>Да</source>
             <translation type="unfinished" />
         </message>
@@ -1854,6 +1878,30 @@
         </message>
         <message>
             <source>Проект перевода: правки и закладки</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Начало к прежнему правдоподобному (Alt+←)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Начало к следующему правдоподобному (Alt+→)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Конец на тайл раньше (Alt+Shift+←)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Конец на тайл дальше (Alt+Shift+→)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Что после конца, — отдельная картинка (Alt+S)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Соединить со следующей картинкой того же режима (Alt+J)</source>
             <translation type="unfinished" />
         </message>
     </context>

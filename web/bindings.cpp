@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/budget.h"
+#include "core/candidate_steps.h"
 #include "core/candidates.h"
 #include "core/file_names.h"
 #include "core/insert_flow.h"
@@ -150,6 +151,7 @@ class Page {
     std::vector<std::uint8_t> rom = FromPage(bytes);
     if (Status status = session_.OpenBytes(name, std::move(rom)); !status.ok()) return Message(status);
     thumbnailsTaken_ = false;
+    probe_.reset();
     pendingInsert_.reset();
     editor_ = PictureEditor();
     return Said(session_.Pass());
@@ -539,19 +541,49 @@ class Page {
     const std::optional<std::int32_t> target = session_.NearestConfident(candidates_, forward);
     return target && session_.SetAddress(*target);
   }
+  // The user's step over a shown candidate (core/candidate_steps.h): the
+  // candidate changed in the list and the view going to it (the page runs
+  // the pass and shows the gallery again); {done, refusal, start, mode,
+  // tiles} of the candidate as it is now.
+  val EditShown(int i, CandidateEdit edit) {
+    val result = val::object();
+    result.set("done", false);
+    result.set("refusal", std::string());
+    if (i < 0 || i >= static_cast<int>(shown_.size())) return result;
+    TakeThumbnailRom();
+    if (!probe_) probe_ = std::make_unique<StartProbe>(thumbnails_->bytes(), thumbnails_->size);
+    const CandidateEditResult r = EditCandidate(*probe_, thumbnails_->bytes(), thumbnails_->size, candidates_,
+                                                shown_[static_cast<std::size_t>(i)], edit);
+    result.set("done", r.done);
+    result.set("refusal", r.refusal);
+    if (!r.done) return result;
+    session_.GoTo(r.changed);
+    result.set("start", r.changed.start);
+    result.set("mode", unpacking::ModeNumber(r.changed.mode));
+    result.set("tiles", r.changed.tiles);
+    return result;
+  }
+  // Alt and the arrows in the view: "" when done (the page runs the pass),
+  // else why not.
+  std::string StepExtent(CandidateEdit edit) { return session_.StepExtent(edit); }
   // A shown candidate's thumbnail, decoded on a ROM of its own.
   val Thumbnail(int i) {
     if (i < 0 || i >= static_cast<int>(shown_.size())) return val::null();
-    if (!thumbnailsTaken_) {
-      thumbnails_->Assign(session_.rom().bytes(), session_.RomSize());
-      thumbnailsTaken_ = true;
-    }
+    TakeThumbnailRom();
     const TileGrid grid = DecodeThumbnail(*thumbnails_, shown_[static_cast<std::size_t>(i)], session_.arrangement());
     return Picture(thumbnails_->workspace.OutArea(), grid, CanvasColours(session_.ViewColours()));
   }
 
  private:
   static std::string Said(const Status& status) { return status.ok() ? "" : Message(status); }
+  // The thumbnails' ROM holds the open one from the first thumbnail or step
+  // after a ROM was opened.
+  void TakeThumbnailRom() {
+    if (thumbnailsTaken_) return;
+    thumbnails_->Assign(session_.rom().bytes(), session_.RomSize());
+    thumbnailsTaken_ = true;
+    probe_.reset();
+  }
   // The output position of the view's first cell.
   std::int32_t ViewOffset(int cols, int firstRow) const {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -567,6 +599,7 @@ class Page {
   std::vector<ScanCandidate> shown_;       // of those, the ones the gallery shows
   std::unique_ptr<Rom> thumbnails_ = std::make_unique<Rom>();
   bool thumbnailsTaken_ = false;  // the thumbnails' ROM holds the open one
+  std::unique_ptr<StartProbe> probe_;  // of the thumbnails' ROM, for the gallery's steps
   int pictureDepth_ = 0;
   std::optional<ImportPalette> pictureIndexed_;  // an indexed picture's values by index
 };
@@ -605,6 +638,13 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .value("up256", Step::kUp256)
       .value("down256", Step::kDown256);
   enum_<PatchKind>("PatchKind").value("none", PatchKind::kNone).value("bps", PatchKind::kBps).value("ips", PatchKind::kIps);
+  enum_<CandidateEdit>("CandidateEdit")
+      .value("startBack", CandidateEdit::kStartBack)
+      .value("startOn", CandidateEdit::kStartOn)
+      .value("endBack", CandidateEdit::kEndBack)
+      .value("endOn", CandidateEdit::kEndOn)
+      .value("split", CandidateEdit::kSplit)
+      .value("join", CandidateEdit::kJoin);
   enum_<ScanStop>("ScanStop")
       .value("byUser", ScanStop::kByUser)
       .value("outOfMemory", ScanStop::kOutOfMemory)
@@ -710,6 +750,8 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("shown", &Page::Shown)
       .function("goToShown", &Page::GoToShown)
       .function("jump", &Page::Jump)
+      .function("editShown", &Page::EditShown)
+      .function("stepExtent", &Page::StepExtent)
       .function("thumbnail", &Page::Thumbnail);
   function("scan", &ScanRom);
   function("unreadableFile", &UnreadableFile);

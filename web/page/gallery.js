@@ -40,6 +40,30 @@ class Gallery {
       else if (this.rom) this.scan(this.rom);
     });
     this.$('gallery-close').addEventListener('click', () => (this.$('gallery').hidden = true));
+    this.current = null;  // the index of the cell the steps act on: the one last clicked or focused
+    for (const button of this.$('gallery-steps').querySelectorAll('button'))
+      button.addEventListener('click', () => this.edit(this.module.CandidateEdit[button.dataset.edit]));
+  }
+
+  // Whether the focus is on one of the gallery's cells.
+  hasFocus() { return this.$('gallery-list').contains(document.activeElement); }
+
+  // A step over the current cell's candidate (its start, its end, a split,
+  // a join): the cells again with it current, and the view going to it
+  // (onEdited); a step that cannot go says why beside the buttons.
+  edit(edit) {
+    if (this.current === null || !this.found) return;
+    const r = this.core.editShown(this.current, edit);
+    this.$('gallery-step-note').textContent = r.refusal;
+    if (!r.done) return;
+    this.refill();
+    for (const cell of this.$('gallery-list').children)
+      if (Number(cell.dataset.start) === r.start && Number(cell.dataset.mode) === r.mode &&
+          Number(cell.dataset.tiles) === r.tiles) {
+        this.current = Number(cell.dataset.index);
+        cell.focus({ preventScroll: false });
+      }
+    if (this.onEdited) this.onEdited();
   }
 
   show() {
@@ -126,6 +150,7 @@ class Gallery {
   refill() {
     const list = this.$('gallery-list');
     list.replaceChildren();
+    this.current = null;
     if (!this.found) return;
     const shown = this.core.shown(Number(this.$('gallery-mode').value), this.$('gallery-all').checked,
                                   this.$('gallery-order').value === '1');
@@ -154,8 +179,12 @@ class Gallery {
       });
       bookmark.addEventListener('keydown', (event) => event.stopPropagation());
       cell.append(box, caption, bookmark);
-      const go = () => this.goTo(c.index);
+      const go = () => {
+        this.current = c.index;
+        this.goTo(c.index);
+      };
       cell.addEventListener('click', go);
+      cell.addEventListener('focus', () => (this.current = c.index));
       cell.addEventListener('keydown', (event) => {
         if (event.key === 'Enter') go();
       });

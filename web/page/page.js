@@ -42,6 +42,7 @@
     pass();
   });
   gallery.onBookmark = (i) => bookmarks.addShown(i);
+  gallery.onEdited = () => pass();
   $('save-bookmarks-project').addEventListener('click', whenOpen(() => edits.save(2)));
   gallery.onFound = () => app.notice(core.scanFound());
 
@@ -305,6 +306,24 @@
     if (dialogs.open) return;
     // The editor's keys while it is open and the pointer or focus is in it.
     if (editor.open && document.getElementById('editor').contains(document.activeElement) && editor.key(event)) return;
+    // Alt and the arrows step the start (with Shift, the end) of the gallery's
+    // current candidate while a cell has the focus, else of what the view
+    // shows; Alt+S splits and Alt+J joins in the gallery.
+    const extents = { ArrowLeft: 'Back', ArrowRight: 'On' };
+    if (event.altKey && (extents[event.key] || (gallery.hasFocus() && ['s', 'j'].includes(event.key.toLowerCase())))) {
+      event.preventDefault();
+      const name = extents[event.key] ? (event.shiftKey ? 'end' : 'start') + extents[event.key]
+                                      : event.key.toLowerCase() === 's' ? 'split' : 'join';
+      const edit = module.CandidateEdit[name];
+      if (gallery.hasFocus()) {
+        gallery.edit(edit);
+      } else {
+        const refusal = core.stepExtent(edit);
+        if (refusal) app.notice(refusal);
+        else pass();
+      }
+      return;
+    }
     // Shift and the arrows mark: a tile more or fewer, a row more or fewer.
     const markRows = { ArrowRight: [1, 0], ArrowLeft: [-1, 0], ArrowDown: [0, 1], ArrowUp: [0, -1] };
     if (event.shiftKey && markRows[event.key]) {

@@ -245,6 +245,25 @@ describe('the page opened from disk', () => {
     await page.click('.cell[data-mode="3"]');
     assert.equal(await text(page, 'mode'), '3');
     assert.equal(await text(page, 'label'), 'h020000-h02062B');
+    // The steps: the end a tile back (the cell and the view follow), the
+    // start a group on and back by Alt and the arrows, and a join with
+    // nothing to join says why.
+    await page.click('#gallery-end-back');
+    assert.ok(await page.$('.cell[data-mode="3"][data-start="131072"][data-tiles="255"]'));
+    assert.match(await text(page, 'label'), /^h020000-h0206/);
+    assert.notEqual(await text(page, 'label'), 'h020000-h02062B');
+    await page.focus('.cell[data-mode="3"]');
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.up('Alt');
+    assert.equal(await page.$('.cell[data-mode="3"][data-start="131072"]'), null);
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.up('Alt');
+    assert.ok(await page.$('.cell[data-mode="3"][data-start="131072"][data-tiles="255"]'));
+    assert.equal(await text(page, 'gallery-step-note'), '');
+    await page.click('#gallery-join');
+    assert.notEqual(await text(page, 'gallery-step-note'), '');
     // F3 from the start goes to the mode's next picture the scanner stands by.
     await goTo(page, 2, '0');
     await page.focus('#mode');
