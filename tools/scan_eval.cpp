@@ -3,11 +3,16 @@
 //
 //   scan-eval profile ROM MODE ADDRESS   the evidence of one reading, tile by tile
 //   scan-eval eval SEED...               recall and false candidates on ROMs of those seeds
-//   scan-eval fit SEED...                the confidence curves from ROMs of those seeds
+//   scan-eval fit SEED|DIR...            the confidence curves from ROMs of those seeds, and from
+//                                        ROMs an outside benchmark kept (DIR/rom.gbc, DIR/truth.json)
 //   scan-eval art SEED...                how the picture model prices the art kinds
 //   scan-eval rom SEED FILE              writes the ROM of a seed, and lists its streams
 //   scan-eval time ROM THREADS           seconds of a whole scan, the median of three
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -28,6 +33,7 @@
 #include "engine/scan/background.h"
 #include "engine/scan/confidence.h"
 #include "engine/scan/reading.h"
+#include "engine/scan/segment.h"
 #include "engine/scan/tile_model.h"
 #include "groundtruth/ground_truth.h"
 #include "groundtruth/scan_measure.h"
@@ -123,7 +129,20 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
   return 0;
 }
 
-int Fit(const std::vector<std::uint32_t>& seeds) {
+// The streams' (mode, start) of a ROM kept by an outside benchmark: DIR
+// holds rom.gbc and truth.json ({"streams": [{"address", "mode"}, ...]}).
+bool ReadKeptRom(const std::string& dir, ByteVector& rom, std::vector<std::pair<int, std::int32_t>>& starts) {
+  std::ifstream in(dir + "/rom.gbc", std::ios::binary);
+  rom.assign(std::istreambuf_iterator<char>(in), {});
+  QFile file(QString::fromStdString(dir + "/truth.json"));
+  if (rom.empty() || !file.open(QIODevice::ReadOnly)) return false;
+  for (const QJsonValue& s : QJsonDocument::fromJson(file.readAll()).object()["streams"].toArray())
+    starts.push_back({s["mode"].toInt(), static_cast<std::int32_t>(s["address"].toDouble())});
+  return true;
+}
+
+// Seeds of our generator, and folders of ROMs an outside benchmark kept.
+int Fit(int argc, char** argv) {
   // Per mode: (features, real) pairs, then a logistic fit by Newton's
   // method over the features scan::ConfidenceFeatures gives.
   struct Point {
@@ -131,13 +150,37 @@ int Fit(const std::vector<std::uint32_t>& seeds) {
     int real;
   };
   std::vector<Point> points[3];
-  for (std::uint32_t seed : seeds) {
-    const Scanned scanned = ScanSeed(seed);
-    const truth::Rom& rom = scanned.rom;
-    for (const ScanCandidate& c : scanned.found) {
-      bool real = false;
-      for (const truth::Stream& s : rom.streams) real |= s.mode == c.mode && s.start == c.start;
-      points[ModeNumber(c.mode) - 1].push_back({scan::ConfidenceFeatures(c.evidence, c.length()), real});
+  const auto add = [&](const ByteVector& rom, const std::vector<std::pair<int, std::int32_t>>& starts) {
+    ScanOptions options;
+    options.top = 0;
+    options.listAll = true;
+    std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
+    std::sort(found.begin(), found.end(), [](const ScanCandidate& a, const ScanCandidate& b) { return a.start < b.start; });
+    std::int32_t previousEnd = -2;
+    for (const ScanCandidate& c : found) {
+      const bool real = std::find(starts.begin(), starts.end(), std::pair{ModeNumber(c.mode), c.start}) != starts.end();
+      points[ModeNumber(c.mode) - 1].push_back(
+          {scan::ConfidenceFeatures({c.evidence, c.length(), c.tiles, scan::StartBits(rom.data(), c.start),
+                                     c.start == previousEnd + 1}),
+           real});
+      previousEnd = c.end;
+    }
+  };
+  for (int i = 2; i < argc; ++i) {
+    std::vector<std::pair<int, std::int32_t>> starts;
+    if (std::strchr(argv[i], '/')) {
+      ByteVector rom;
+      if (!ReadKeptRom(argv[i], rom, starts)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[i]);
+        return 1;
+      }
+      add(rom, starts);
+    } else {
+      truth::RomRecipe recipe;
+      recipe.seed = static_cast<std::uint32_t>(std::stoul(argv[i]));
+      const truth::Rom rom = truth::MakeRom(recipe);
+      for (const truth::Stream& s : rom.streams) starts.push_back({ModeNumber(s.mode), s.start});
+      add(rom.bytes, starts);
     }
   }
   constexpr int n = scan::kConfidenceFeatures;
@@ -356,7 +399,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc >= 5 && !std::strcmp(argv[1], "profile")) return Profile(argv[2], std::atoi(argv[3]), argv[4]);
   if (argc >= 3 && !std::strcmp(argv[1], "eval")) return Eval(Seeds(argc, argv, 2));
-  if (argc >= 3 && !std::strcmp(argv[1], "fit")) return Fit(Seeds(argc, argv, 2));
+  if (argc >= 3 && !std::strcmp(argv[1], "fit")) return Fit(argc, argv);
   if (argc >= 3 && !std::strcmp(argv[1], "art")) return Art(Seeds(argc, argv, 2));
   if (argc >= 3 && !std::strcmp(argv[1], "false")) return FalseOnes(Seeds(argc, argv, 2));
   if (argc == 4 && !std::strcmp(argv[1], "rom")) {

@@ -1,31 +1,53 @@
 // A candidate's confidence: the share of candidates like it that are real
 // streams, as measured on ground truth, in the form of a logistic curve per
-// mode over two features: how much evidence it has (its logarithm) and how
-// dense that evidence is (bits a stream byte). Long readings of garbage
-// gather evidence slowly; streams of graphics gather it fast.
+// mode over what it shows: how much evidence it has (its logarithm) and how
+// dense that evidence is (bits a stream byte), how many tiles it draws,
+// whether it starts where games put graphics (a bank's start, after
+// padding; StartBits) and whether it starts right where another candidate
+// ends. Long readings of garbage gather evidence slowly; streams of
+// graphics gather it fast, and begin where something else ends.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include <vector>
+
 #include "engine/format.h"
+#include "engine/scan.h"
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
 
-inline constexpr int kConfidenceFeatures = 3;
+inline constexpr int kConfidenceFeatures = 6;
 
-inline std::array<double, kConfidenceFeatures> ConfidenceFeatures(double evidence, std::int32_t length) {
-  return {1.0, std::log2(std::max(evidence, 1.0)), std::clamp(evidence / std::max(length, 1), -4.0, 16.0)};
+struct ConfidenceInput {
+  double evidence;
+  std::int32_t length;      // stream bytes
+  std::int32_t tiles;
+  float startBits;          // StartBits of its start
+  bool adjacent;            // it starts right after another candidate
+};
+
+inline std::array<double, kConfidenceFeatures> ConfidenceFeatures(const ConfidenceInput& c) {
+  return {1.0,
+          std::log2(std::max(c.evidence, 1.0)),
+          std::clamp(c.evidence / std::max(c.length, 1), -4.0, 16.0),
+          std::log2(std::max(c.tiles, 1)),
+          (kSegmentBits - c.startBits) / kSegmentBits,
+          c.adjacent ? 1.0 : 0.0};
 }
 
-inline double Confidence(Mode mode, double evidence, std::int32_t length) {
-  const std::array<double, kConfidenceFeatures> x = ConfidenceFeatures(evidence, length);
+inline double Confidence(Mode mode, const ConfidenceInput& c) {
+  const std::array<double, kConfidenceFeatures> x = ConfidenceFeatures(c);
   const auto& w = kConfidenceFit[ModeNumber(mode) - 1];
   double z = 0;
   for (int k = 0; k < kConfidenceFeatures; ++k) z += w[static_cast<std::size_t>(k)] * x[static_cast<std::size_t>(k)];
   return 1.0 / (1.0 + std::exp(-z));
 }
+
+// The confidence of each of `candidates`, in address order.
+void SetConfidence(const std::uint8_t* rom, std::vector<ScanCandidate>& candidates);
 
 }  // namespace unpacking::scan

@@ -36,7 +36,6 @@ ScanCandidate ToCandidate(const Reading& reading, const scan::EndOption& end) {
   c.tiles = end.tiles;
   c.end = end.end;
   c.evidence = end.evidence;
-  c.confidence = scan::Confidence(reading.mode, end.evidence, c.length());
   return c;
 }
 
@@ -122,10 +121,8 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
     chosen.push_back(ToCandidate(*segment.reading, segment.end));
   std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
-  if (groups && !(options.cancel && options.cancel->load())) {
-    scan::MoveGroupStartsBack(rom, size, background, chosen);
-    for (ScanCandidate& c : chosen) c.confidence = scan::Confidence(c.mode, c.evidence, c.length());
-  }
+  if (groups && !(options.cancel && options.cancel->load())) scan::MoveGroupStartsBack(rom, size, background, chosen);
+  scan::SetConfidence(rom, chosen);
   std::vector<ScanCandidate> candidates;
   for (const ScanCandidate& c : chosen)
     if (options.listAll || c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/scan/confidence.h"
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
@@ -31,6 +32,14 @@ float StartBits(const std::uint8_t* rom, std::int32_t start) {
   // Unaligned: right after a longer padding, not inside it.
   if (padding >= kPaddingBeforeStart && rom[start] != rom[start - 1]) return kAfterPaddingSegmentBits;
   return alignment > 0 ? kAlignedSegmentBits : kSegmentBits;
+}
+
+void SetConfidence(const std::uint8_t* rom, std::vector<ScanCandidate>& candidates) {
+  std::int32_t previousEnd = -2;
+  for (ScanCandidate& c : candidates) {
+    c.confidence = Confidence(c.mode, {c.evidence, c.length(), c.tiles, StartBits(rom, c.start), c.start == previousEnd + 1});
+    previousEnd = c.end;
+  }
 }
 
 std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Reading>& readings, std::int32_t size) {

@@ -191,7 +191,7 @@ inline constexpr float kNewEndBits = 1.0f;
 // there (0 and -0.25 to -0.5 were tried). Fitted on the tuning ROMs: mode 3
 // tried at 0, 0.25, 0.5, 0.75, 1 and 1.5; 0.5 gives the most exact tile
 // counts.
-inline constexpr float kEndBitsPerByte[3] = {0.0f, 0.0f, 0.5f};
+inline constexpr float kEndBitsPerByte[3] = {0.3f, 0.3f, 0.5f};
 
 // --- Starts judged again (refine.h) ---
 // How far back a mode 3 candidate's start may move over groups that chain
@@ -218,8 +218,10 @@ namespace unpacking::scan {
 // Logistic curves over (1, log2(evidence), evidence a byte), one per mode,
 // fitted by `scan-eval fit 1 2 3` on the candidates of the tuning ROMs,
 // whether each was a real stream at its exact start.
-inline constexpr std::array<double, 3> kConfidenceFit[3] = {
-    {2.012, -0.205, 2.559}, {0.309, 0.156, 3.547}, {-1.198, 0.290, -0.439}};
+inline constexpr std::array<double, 6> kConfidenceFit[3] = {
+    {-3.210, 0.308, 0.506, 0.029, 6.778, 5.408},
+    {-0.662, -0.446, 1.251, 0.872, 11.014, 4.382},
+    {-3.552, 0.085, 0.155, 0.452, 2.622, 0.141}};
 // Candidates below this confidence are not listed at all: on the tuning
 // ROMs nearly all of them were false, and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
