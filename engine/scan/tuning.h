@@ -185,12 +185,14 @@ inline constexpr float kNewEndBits = 1.0f;
 // The length score's bits a byte (reading.h, EndOption), by mode. In mode 3
 // random bytes past a stream lose only about 0.5 to 1 bit a byte (groups
 // with many fills draw striped tiles the picture model finds plausible),
-// and hard art inside one costs up to about 1.5. In modes 1 and 2 garbage
-// read on past the end is mostly copies of the picture's last tiles, which
-// the evidence can hardly tell from hard art: the evidence alone decides
-// there (0 and -0.25 to -0.5 were tried). Fitted on the tuning ROMs: mode 3
-// tried at 0, 0.25, 0.5, 0.75, 1 and 1.5; 0.5 gives the most exact tile
-// counts.
+// and hard art inside one costs up to about 1.5. In modes 1 and 2 a
+// stream's last tiles often cost a little more than the ROM's bytes (the
+// evidence peaks a few tiles early), while garbage read on past the end
+// loses a bit a byte or more, mostly in long copies. Fitted: mode 3 on the
+// tuning ROMs (0 to 1.5 tried; 0.5 gives the most exact tile counts);
+// modes 1 and 2 on those and the outside benchmark's tuning seeds 21 to 24
+// (0, 0.15, 0.25, 0.35 and 0.5 tried: exact tile counts 270, 281, 286, 289
+// and 279 of 409 found there, flat from 0.25 to 0.35).
 inline constexpr float kEndBitsPerByte[3] = {0.3f, 0.3f, 0.5f};
 
 // --- Starts judged again (refine.h) ---
@@ -215,9 +217,11 @@ inline constexpr float kOwnPicturePrior = 64.0f;
 namespace unpacking::scan {
 
 // --- Confidence (confidence.h) ---
-// Logistic curves over (1, log2(evidence), evidence a byte), one per mode,
-// fitted by `scan-eval fit 1 2 3` on the candidates of the tuning ROMs,
-// whether each was a real stream at its exact start.
+// Logistic curves over ConfidenceFeatures (1, log2(evidence), evidence a
+// byte, log2(tiles), the start's saving in bits, a start right after
+// another candidate), one per mode, fitted by `scan-eval fit 1 2 3` and the
+// outside benchmark's kept ROMs of its tuning seeds 21 to 24, whether each
+// candidate was a real stream at its exact start.
 inline constexpr std::array<double, 6> kConfidenceFit[3] = {
     {-3.210, 0.308, 0.506, 0.029, 6.778, 5.408},
     {-0.662, -0.446, 1.251, 0.872, 11.014, 4.382},
