@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "engine/scan/tuning.h"
 
@@ -27,30 +31,42 @@ constexpr int kRunBuckets = 7;  // see Components::RunBucket
 constexpr int kMatchContext = 3;
 constexpr int kMatchTableBits = 18;
 
+std::uint8_t PreviousByte(const std::uint8_t* rom, std::int32_t i) { return i > 0 ? rom[i - 1] : 0; }
+
+// The order-1 counts of the whole ROM: each pair, and each first byte.
+struct Pairs {
+  Pairs(const std::uint8_t* rom, std::int32_t size) : count(256) {
+    for (std::int32_t i = 0; i < size; ++i) {
+      ++count[PreviousByte(rom, i)][rom[i]];
+      ++after[PreviousByte(rom, i)];
+    }
+  }
+  std::vector<std::array<std::int32_t, 256>> count;
+  std::array<std::int32_t, 256> after{};
+};
+
 // Walks the ROM byte by byte, giving each byte's probability under each
 // component.
 class Components {
  public:
-  Components(const std::uint8_t* rom, std::int32_t size)
-      : rom_(rom), size_(size), pairs_(256), near_(256), lastSeen_(std::size_t{1} << kMatchTableBits) {
-    for (std::int32_t i = 0; i < size; ++i) {
-      ++pairs_[Previous(i)][rom[i]];
-      ++after_[Previous(i)];
-    }
-    Restart();
-  }
+  Components(const std::uint8_t* rom, std::int32_t size, const Pairs& pairs)
+      : rom_(rom), size_(size), pairs_(pairs.count), after_(pairs.after), near_(256),
+        lastSeen_(std::size_t{1} << kMatchTableBits) {}
 
-  void Restart() {
+  // Starts afresh at byte `at`, with nothing before it seen: no runs, no
+  // matches, and the window of pairs left out around it.
+  void Restart(std::int32_t at = 0) {
     for (auto& row : near_) row.fill(0);
     nearAfter_.fill(0);
     run_.fill(0);
     std::fill(lastSeen_.begin(), lastSeen_.end(), -1);
     matchAt_ = -1;
     matchLength_ = 0;
-    // The window around byte 0: bytes 0..W.
-    for (std::int32_t j = 0; j <= kBackgroundWindow && j < size_; ++j) Add(j, +1);
-    at_ = 0;
+    // The window around byte `at`: bytes at-W..at+W.
+    for (std::int32_t j = std::max(0, at - kBackgroundWindow); j <= at + kBackgroundWindow && j < size_; ++j) Add(j, +1);
+    at_ = at;
   }
+  std::int32_t At() const { return at_; }
 
   // The probability of byte `at` under component c.
   double Probability(int c) const {
@@ -117,7 +133,7 @@ class Components {
   }
 
  private:
-  std::uint8_t Previous(std::int32_t i) const { return i > 0 ? rom_[i - 1] : 0; }
+  std::uint8_t Previous(std::int32_t i) const { return PreviousByte(rom_, i); }
   void Add(std::int32_t j, int sign) {
     near_[Previous(j)][rom_[j]] += sign;
     nearAfter_[Previous(j)] += sign;
@@ -125,8 +141,10 @@ class Components {
 
   const std::uint8_t* rom_;
   std::int32_t size_;
-  std::vector<std::array<std::int32_t, 256>> pairs_, near_;  // pair counts: all, and near the byte
-  std::array<std::int32_t, 256> after_{}, nearAfter_{};
+  const std::vector<std::array<std::int32_t, 256>>& pairs_;  // pair counts of the whole ROM
+  const std::array<std::int32_t, 256>& after_;
+  std::vector<std::array<std::int32_t, 256>> near_;  // pair counts near the byte
+  std::array<std::int32_t, 256> nearAfter_{};
   std::array<std::int32_t, kComponents> run_{};  // matches in a row at each distance, before the byte
   std::vector<std::int32_t> lastSeen_;  // by context: the position after its last place
   std::int32_t matchAt_ = -1;           // the byte the match predicts next, or -1
@@ -134,49 +152,98 @@ class Components {
   std::int32_t at_ = 0;
 };
 
+// The ROM is walked in pieces of this many bytes, each on its own and on
+// any thread, so that the background is the same on every number of cores.
+// A piece begins this many bytes early, so that its runs and matches are
+// those a walk from byte 0 would have there (a match reaches back at most
+// kMatchWindow bytes; only a repeat that has held longer than that is seen
+// shorter at a piece's start).
+constexpr std::int32_t kPieceBytes = 1 << 18;
+constexpr std::int32_t kWarmUpBytes = kMatchWindow + 256;
+
+// Runs `work(piece)` for every piece on `threads` threads.
+template <class Work>
+void EachPiece(int pieces, int threads, Work&& work) {
+  std::atomic<int> next{0};
+  const auto worker = [&] {
+    for (int p; (p = next.fetch_add(1)) < pieces;) work(p);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < std::min(threads, pieces); ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
 }  // namespace
 
-Background::Background(const std::uint8_t* rom, std::int32_t size)
+Background::Background(const std::uint8_t* rom, std::int32_t size, int threads)
     : prefix_(static_cast<std::size_t>(size) + 1, 0.0) {
-  Components components(rom, size);
+  if (size <= 0) return;
+  const int pieces = (size + kPieceBytes - 1) / kPieceBytes;
+  threads = std::max(threads, 1);
+  // The order-1 counts over the whole ROM, shared by every piece's walker.
+  const Pairs pairs(rom, size);
+  // Walks piece p, calling `each(i, components)` at every byte of it.
+  const auto walk = [&](int p, auto&& each) {
+    const std::int32_t from = p * kPieceBytes, to = std::min(size, from + kPieceBytes);
+    auto components = std::make_unique<Components>(rom, size, pairs);
+    components->Restart(std::max(0, from - kWarmUpBytes));
+    while (components->At() < from) components->Advance();
+    for (std::int32_t i = from; i < to; ++i, components->Advance()) each(i, *components);
+  };
   // The mixture's weights, one set per run context, fitted on this ROM by a
   // few rounds of expectation-maximisation over a sample of its bytes.
   using Weights = std::array<double, kComponents>;
   std::array<Weights, kRunBuckets> weight;
   for (Weights& w : weight) w.fill(1.0 / kComponents);
   const std::int32_t stride = std::max<std::int32_t>(1, size / (1 << 18));
-  for (int round = 0; round < kBackgroundRounds; ++round) {
+  struct Tally {
     std::array<Weights, kRunBuckets> responsibility{};
     std::array<double, kRunBuckets> count{};
-    components.Restart();
-    for (std::int32_t i = 0; i < size; ++i, components.Advance()) {
-      if (i % stride != 0) continue;
-      const int bucket = components.RunBucket();
-      const Weights& w = weight[static_cast<std::size_t>(bucket)];
-      Weights part;
-      double total = 0;
-      for (int c = 0; c < kComponents; ++c)
-        total += part[static_cast<std::size_t>(c)] = w[static_cast<std::size_t>(c)] * components.Probability(c);
-      for (int c = 0; c < kComponents; ++c)
-        responsibility[static_cast<std::size_t>(bucket)][static_cast<std::size_t>(c)] += part[static_cast<std::size_t>(c)] / total;
-      ++count[static_cast<std::size_t>(bucket)];
-    }
+  };
+  std::vector<Tally> tallies(static_cast<std::size_t>(pieces));
+  for (int round = 0; round < kBackgroundRounds; ++round) {
+    EachPiece(pieces, threads, [&](int p) {
+      Tally& tally = tallies[static_cast<std::size_t>(p)];
+      tally = {};
+      walk(p, [&](std::int32_t i, const Components& components) {
+        if (i % stride != 0) return;
+        const int bucket = components.RunBucket();
+        const Weights& w = weight[static_cast<std::size_t>(bucket)];
+        Weights part;
+        double total = 0;
+        for (int c = 0; c < kComponents; ++c)
+          total += part[static_cast<std::size_t>(c)] = w[static_cast<std::size_t>(c)] * components.Probability(c);
+        for (int c = 0; c < kComponents; ++c)
+          tally.responsibility[static_cast<std::size_t>(bucket)][static_cast<std::size_t>(c)] += part[static_cast<std::size_t>(c)] / total;
+        ++tally.count[static_cast<std::size_t>(bucket)];
+      });
+    });
+    // Summed in the pieces' order, the same on any number of threads.
+    Tally sum;
+    for (const Tally& t : tallies)
+      for (int b = 0; b < kRunBuckets; ++b) {
+        sum.count[static_cast<std::size_t>(b)] += t.count[static_cast<std::size_t>(b)];
+        for (int c = 0; c < kComponents; ++c)
+          sum.responsibility[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] +=
+              t.responsibility[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)];
+      }
     for (int b = 0; b < kRunBuckets; ++b)
       for (int c = 0; c < kComponents; ++c)
         weight[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] =
-            (responsibility[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] + 1) /
-            (count[static_cast<std::size_t>(b)] + kComponents);
+            (sum.responsibility[static_cast<std::size_t>(b)][static_cast<std::size_t>(c)] + 1) /
+            (sum.count[static_cast<std::size_t>(b)] + kComponents);
   }
-  double sum = 0;
-  components.Restart();
-  for (std::int32_t i = 0; i < size; ++i, components.Advance()) {
-    const Weights& w = weight[static_cast<std::size_t>(components.RunBucket())];
-    double p = 0;
-    for (int c = 0; c < kComponents; ++c) p += w[static_cast<std::size_t>(c)] * components.Probability(c);
-    sum += -std::log2(p);
-    prefix_[static_cast<std::size_t>(i) + 1] = sum;
-
-  }
+  // Each byte's bits, then their running sum.
+  EachPiece(pieces, threads, [&](int p) {
+    walk(p, [&](std::int32_t i, const Components& components) {
+      const Weights& w = weight[static_cast<std::size_t>(components.RunBucket())];
+      double q = 0;
+      for (int c = 0; c < kComponents; ++c) q += w[static_cast<std::size_t>(c)] * components.Probability(c);
+      prefix_[static_cast<std::size_t>(i) + 1] = -std::log2(q);
+    });
+  });
+  for (std::size_t i = 1; i < prefix_.size(); ++i) prefix_[i] += prefix_[i - 1];
 }
 
 }  // namespace unpacking::scan

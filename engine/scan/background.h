@@ -12,7 +12,8 @@ namespace unpacking::scan {
 
 class Background {
  public:
-  Background(const std::uint8_t* rom, std::int32_t size);
+  // Made on `threads` threads; the same bits on any number of them.
+  Background(const std::uint8_t* rom, std::int32_t size, int threads = 1);
 
   // Bits of rom[from..to] under the model (0 when from > to).
   double Bits(std::int32_t from, std::int32_t to) const {

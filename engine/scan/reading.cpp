@@ -201,6 +201,9 @@ GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Backgro
       background_(background),
       evidence_(static_cast<std::size_t>(size), kNone),
       tileBits_(static_cast<std::size_t>(size), 0.0f),
+      plain_(static_cast<std::size_t>(size), 0.0f),
+      key_(static_cast<std::size_t>(size), 0),
+      masked_(static_cast<std::size_t>(size), 0),
       length_(static_cast<std::size_t>(size), 0),
       ruleCost_(static_cast<std::size_t>(size)) {}
 
@@ -302,8 +305,17 @@ bool GroupTable::JudgeOne(std::int32_t p) {
   for (int r = 0; r < kGroupRules; ++r)
     ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(group.ruleBits[static_cast<std::size_t>(r)]);
   tileBits_[at] = TileModel::Get().TileBits(group.tile.data());
-  evidence_[at] = static_cast<float>(background_.Bits(p, p + length - 1)) - tileBits_[at] -
-                  kMarginBitsPerByte * static_cast<float>(length);
+  const double background = background_.Bits(p, p + length - 1);
+  const double margin = kMarginBitsPerByte * static_cast<double>(length);
+  evidence_[at] = static_cast<float>(background - tileBits_[at] - margin);
+  plain_[at] = static_cast<float>(background - margin - Either(tileBits_[at], background));
+  key_[at] = TileKey(group.tile.data());
+  bool masked = true;
+  if (!(rom_[p] == 0 && rom_[p + 1] == 0)) {
+    const unsigned mask = GroupMask(rom_[p], rom_[p + 1]);
+    for (int k = 0; k < kTileBytes; ++k) masked &= IsFill(mask, k) || group.tile[static_cast<std::size_t>(k)] != rom_[p + 2];
+  }
+  masked_[at] = masked;
   length_[at] = static_cast<std::uint16_t>(length);
   return true;
 }
@@ -368,47 +380,45 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     const auto at = static_cast<std::size_t>(p);
     if (evidence_[at] == kNone) break;
     const std::int32_t length = length_[at];
-    std::array<std::uint8_t, kTileBytes> now;
-    DecodeTile(p, now.data());
-    double evidence = evidence_[at];
+    const std::uint32_t key = key_[at];
+    // Its evidence when its tile is new to the reading; a repeat is cheaper.
+    float repeated = -1;  // the tile's bits less its picture model's, when it repeats
     if (group > 0 && previousLength == length && std::equal(rom_ + p, rom_ + p + length, rom_ + p - length)) {
       // The previous group again, byte for byte: a run of one tile, as
       // pictures have rows of blank tiles. Its tile is nearly free, the
       // surer the longer the run.
       const double sure = RepeatCertainty(groupRepeats);
-      evidence += tileBits_[at] + FastLog2(static_cast<float>(sure));
+      repeated = tileBits_[at] + FastLog2(static_cast<float>(sure));
       ++groupRepeats;
     } else {
       groupRepeats = 0;
-      if (const float repeat = history.RepeatBits(now.data()); repeat >= 0)
-        evidence += std::max(0.0f, tileBits_[at] - repeat);
+      if (const float repeat = history.RepeatBits(key); repeat >= 0) repeated = std::max(0.0f, tileBits_[at] - repeat);
     }
-    history.Add(now.data());
+    history.Add(key);
     previousLength = length;
-    // Or the group's bytes repeat bytes seen before.
-    {
+    double evidence = plain_[at];
+    if (repeated >= 0) {
+      // Or the group's bytes repeat bytes seen before.
       const double margin = kMarginBitsPerByte * static_cast<double>(length);
       const double background = background_.Bits(p, p + length - 1);
-      const double own = background - margin - evidence;
+      const double own = background - margin - (evidence_[at] + repeated);
       evidence = background - margin - Either(own, background);
     }
     base += evidence;
     for (int r = 0; r < kGroupRules; ++r) rules[static_cast<std::size_t>(r)] += Bits(ruleCost_[at][static_cast<std::size_t>(r)]);
-    // The constant rule, along this reading.
+    // The constant rule, along this reading. A raw group's tile is its
+    // sixteen bytes after the masks.
     const bool raw = rom_[p] == 0 && rom_[p + 1] == 0;
     if (raw) {
+      const std::uint8_t* tile = rom_ + p + 2;
       if (constant >= 0) {
-        const bool lacks = std::find(now.begin(), now.end(), static_cast<std::uint8_t>(constant)) == now.end();
-        if (!lacks) constantBroken = true;
+        if (std::find(tile, tile + kTileBytes, static_cast<std::uint8_t>(constant)) != tile + kTileBytes) constantBroken = true;
       } else {
-        for (std::uint8_t b : now) absent[b] = false;
+        for (int k = 0; k < kTileBytes; ++k) absent[tile[k]] = false;
       }
     } else {
       const std::uint8_t fill = rom_[p + 2];
-      const unsigned mask = GroupMask(rom_[p], rom_[p + 1]);
-      bool masked = true;
-      for (int k = 0; k < kTileBytes; ++k) masked &= IsFill(mask, k) || now[static_cast<std::size_t>(k)] != fill;
-      if (!masked) constantBroken = true;
+      if (!masked_[at]) constantBroken = true;
       if (constant < 0) {
         constant = fill;
         if (!absent[fill]) constantBroken = true;

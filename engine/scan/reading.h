@@ -150,6 +150,13 @@ class GroupTable {
   // cost under each rule judged alone, in quarter bits.
   std::vector<float> evidence_;
   std::vector<float> tileBits_;  // the picture model's bits of the group's tile
+  // The group's evidence as a reading counts it when its tile repeats none
+  // before: the background less the margin and the mixture of the tile's
+  // bits with the background's (Either); its tile's key (TileKey); whether
+  // no literal of a fill group equals its fill.
+  std::vector<float> plain_;
+  std::vector<std::uint32_t> key_;
+  std::vector<std::uint8_t> masked_;
   std::vector<std::uint16_t> length_;
   std::vector<std::array<std::uint8_t, kGroupRules>> ruleCost_;
 };

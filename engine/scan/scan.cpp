@@ -72,7 +72,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
   threads = std::clamp(threads, 1, 64);
 
-  const Background background(rom, size);
+  const Background background(rom, size, threads);
   const int chunks = (size + kChunk - 1) / kChunk;
   const bool groups = std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
   const int flagModes = static_cast<int>(modes.size()) - (groups ? 1 : 0);

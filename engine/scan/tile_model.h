@@ -145,12 +145,23 @@ class TileModel {
   std::array<float, 48 * kFloorSteps> floor_;  // byte bits with the even share, by the model's bits
 };
 
-// The tiles a reading has drawn so far, for pricing a tile that repeats
-// one: pictures repeat tiles (map blocks, animation frames, blank cells), and
-// a compressor that cannot reach back to them writes them again. A repeat
-// of one of the last few tiles costs kRecentTileBits; of an older one, that
-// and the bits of choosing it among the tiles drawn. Cleared in constant
-// time, as one reader serves many starts.
+// A tile's key for TileHistory: its 16 bytes hashed to 32 bits. Two tiles
+// of one reading (at most a pass's 1,024) share a key by chance about once
+// in four million readings, which only prices that tile as a repeat.
+inline std::uint32_t TileKey(const std::uint8_t* tile) {
+  std::uint64_t a = 0, b = 0;
+  for (int k = 0; k < 8; ++k) a = a << 8 | tile[k];
+  for (int k = 8; k < kTileBytes; ++k) b = b << 8 | tile[k];
+  const std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+  return static_cast<std::uint32_t>(h >> 32 ^ h);
+}
+
+// The tiles a reading has drawn so far, by their keys, for pricing a tile
+// that repeats one: pictures repeat tiles (map blocks, animation frames,
+// blank cells), and a compressor that cannot reach back to them writes them
+// again. A repeat of one of the last few tiles costs kRecentTileBits; of an
+// older one, that and the bits of choosing it among the tiles drawn.
+// Cleared in constant time, as one reader serves many starts.
 class TileHistory {
  public:
   void Clear() {
@@ -159,13 +170,11 @@ class TileHistory {
     drawn_ = 0;
   }
 
-  // The bits of `tile` as a repeat, or a negative number when it repeats
-  // no tile drawn before.
-  float RepeatBits(const std::uint8_t* tile) const {
+  // The bits of the tile with key `key` as a repeat, or a negative number
+  // when it repeats no tile drawn before.
+  float RepeatBits(std::uint32_t key) const {
     for (int back = 1; back <= kRecentTiles && back <= drawn_; ++back)
-      if (std::equal(tile, tile + kTileBytes, recent_[static_cast<std::size_t>((drawn_ - back) % kRecentTiles)].data()))
-        return kRecentTileBits;
-    const Key key = KeyOf(tile);
+      if (recent_[static_cast<std::size_t>((drawn_ - back) % kRecentTiles)] == key) return kRecentTileBits;
     for (std::size_t i = Home(key);; i = (i + 1) & kMask) {
       const Slot& slot = slots_[i];
       if (slot.generation != generation_) return -1;
@@ -174,11 +183,11 @@ class TileHistory {
       if (slot.key == key) return kRecentTileBits + FastLog2(static_cast<float>(drawn_) / static_cast<float>(slot.count));
     }
   }
+  float RepeatBits(const std::uint8_t* tile) const { return RepeatBits(TileKey(tile)); }
 
-  void Add(const std::uint8_t* tile) {
-    std::copy(tile, tile + kTileBytes, recent_[static_cast<std::size_t>(drawn_ % kRecentTiles)].begin());
+  void Add(std::uint32_t key) {
+    recent_[static_cast<std::size_t>(drawn_ % kRecentTiles)] = key;
     ++drawn_;
-    const Key key = KeyOf(tile);
     for (std::size_t i = Home(key);; i = (i + 1) & kMask) {
       Slot& slot = slots_[i];
       if (slot.generation != generation_) {
@@ -193,32 +202,21 @@ class TileHistory {
       }
     }
   }
+  void Add(const std::uint8_t* tile) { Add(TileKey(tile)); }
 
  private:
   // More tiles than one pass has, and a table twice that size.
   static constexpr int kMostTiles = kFlagLZPassBytes / kTileBytes;
   static constexpr std::size_t kSlots = 2 * kMostTiles;
   static constexpr std::size_t kMask = kSlots - 1;
-  struct Key {
-    std::uint64_t a = 0, b = 0;
-    bool operator==(const Key& o) const { return a == o.a && b == o.b; }
-  };
   struct Slot {
-    Key key;
+    std::uint32_t key = 0;
     std::uint32_t generation = 0;
     std::uint32_t count = 0;  // times drawn
   };
-  static Key KeyOf(const std::uint8_t* tile) {
-    Key key;
-    for (int k = 0; k < 8; ++k) key.a = key.a << 8 | tile[k];
-    for (int k = 8; k < kTileBytes; ++k) key.b = key.b << 8 | tile[k];
-    return key;
-  }
-  static std::size_t Home(const Key& key) {
-    return static_cast<std::size_t>((key.a * 0x9E3779B97F4A7C15ull ^ key.b * 0xC2B2AE3D27D4EB4Full) >> 52) & kMask;
-  }
+  static std::size_t Home(std::uint32_t key) { return static_cast<std::size_t>(key * 0x9E3779B1u >> 21) & kMask; }
 
-  std::array<std::array<std::uint8_t, kTileBytes>, kRecentTiles> recent_{};
+  std::array<std::uint32_t, kRecentTiles> recent_{};
   std::array<Slot, kSlots> slots_{};
   std::uint32_t generation_ = 1;
   int distinct_ = 0;
