@@ -104,7 +104,10 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   std::array<std::array<float, 2>, 2> flagCounts{{{kFlagPriorWeight * (1 - share), kFlagPriorWeight * share},
                                                   {kFlagPriorWeight * (1 - share), kFlagPriorWeight * share}}};
   bool afterReference = false;
-  if (meetings && meetings->Dominated(start, FlagState(0, 0), 0.0f)) return false;
+  // Readings meet as the segmentation weighs them: their evidence less
+  // what their start costs to say.
+  const float startBits = StartBits(rom_, start);
+  if (meetings && meetings->Dominated(start, FlagState(0, 0), -startBits)) return false;
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
     // Hard facts: past the ROM, or a reference before the output's start.
     if ((token.flagAt >= 0 && token.flagAt >= size) || token.last >= size || token.distance > produced) return false;
@@ -185,7 +188,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     }
     if (produced >= kFlagLZPassBytes) return false;
     if (meetings && meetings->Dominated(token.last + 1, FlagState(token.flagsLeftAfter, token.flagsAfter),
-                                        evidenceTo(token.last))) {
+                                        evidenceTo(token.last) - startBits)) {
       dominated = true;
       return false;
     }
@@ -332,7 +335,8 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   reading.mode = Mode::kMaskGroups;
   reading.start = start;
   reading.ends.clear();
-  if (meetings && meetings->Dominated(start, kGroupBoundary, 0.0f)) {
+  const float startBits = StartBits(rom_, start);
+  if (meetings && meetings->Dominated(start, kGroupBoundary, -startBits)) {
     *dominated = true;
     return;
   }
@@ -437,7 +441,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum);
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
-    if (meetings && meetings->Dominated(p, kGroupBoundary, sum)) {
+    if (meetings && meetings->Dominated(p, kGroupBoundary, sum - startBits)) {
       *dominated = true;
       break;
     }
