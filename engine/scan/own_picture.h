@@ -31,6 +31,33 @@ class OwnPicture {
   void Learn(const std::uint8_t* tile) {
     Walk(tile, [this](int context, int bit) { high_[context][bit] += 1; },
          [this](int context, int bit) { low_[context][bit] += 1; });
+    fresh_ = false;
+  }
+
+  // Bits of `b` as byte k of a tile whose bytes 0..k-1 are `tile[0..k-1]`
+  // (as TileModel::ByteBits), under the counts so far.
+  float ByteBits(const std::uint8_t* tile, int k, std::uint8_t b) {
+    if (!fresh_) Refresh();
+    const int row = k / kRowBytes;
+    const auto above = [&](int x) { return row ? RowPixel(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1], x) : 4; };
+    float bits = 0;
+    if (k % kRowBytes == 0) {
+      int leftHigh = 2;
+      for (int x = 0; x < kTileSide; ++x) {
+        const int hb = (b >> (kTileSide - 1 - x)) & 1;
+        bits += highBits_[above(x) * 3 + leftHigh][hb];
+        leftHigh = hb;
+      }
+    } else {
+      const std::uint8_t h = tile[k - 1];
+      int left = 4;
+      for (int x = 0; x < kTileSide; ++x) {
+        const int hb = (h >> (kTileSide - 1 - x)) & 1, lb = (b >> (kTileSide - 1 - x)) & 1;
+        bits += lowBits_[(hb * 5 + above(x)) * 5 + left][lb];
+        left = hb << 1 | lb;
+      }
+    }
+    return bits;
   }
 
   // The bits of a tile under the counts so far.
@@ -64,8 +91,20 @@ class OwnPicture {
     }
   }
 
+  // The bits of each context's bits, from the counts.
+  void Refresh() {
+    for (int c = 0; c < kHighContexts; ++c)
+      for (int b = 0; b < 2; ++b) highBits_[c][b] = -FastLog2(high_[c][b] / (high_[c][0] + high_[c][1]));
+    for (int c = 0; c < kLowContexts; ++c)
+      for (int b = 0; b < 2; ++b) lowBits_[c][b] = -FastLog2(low_[c][b] / (low_[c][0] + low_[c][1]));
+    fresh_ = true;
+  }
+
   float high_[kHighContexts][2];
   float low_[kLowContexts][2];
+  float highBits_[kHighContexts][2];
+  float lowBits_[kLowContexts][2];
+  bool fresh_ = false;
 };
 
 }  // namespace unpacking::scan

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/scan/fast_math.h"
 #include "engine/scan/judge.h"
@@ -19,6 +20,12 @@ namespace {
 constexpr float kNone = -std::numeric_limits<float>::infinity();
 // Two costs this far apart: the dearer adds less than 2^-24 to a mixture.
 constexpr double kFarBits = 24.0;
+
+// Bits under an even mixture of two models.
+float MixBits(float a, float b) {
+  const float least = std::min(a, b);
+  return least + 1.0f - FastLog2(FastExp2(least - a) + FastExp2(least - b));
+}
 
 // Keeps an end when it adds to the reading's length score over the last one
 // kept (see EndOption); a later tile of the same token (the same end) only
@@ -59,7 +66,7 @@ FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Bac
       literalBits_(kFlagLZPassBytes / kTileBytes),
       history_(std::make_unique<TileHistory>()) {}
 
-bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings) {
+bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings, bool ownPicture) {
   const TileModel& tiles = TileModel::Get();
   const StreamModel& prior = StreamModel::Get();
   reading.mode = mode;
@@ -96,6 +103,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   ReadingJudge judge(StartAllowance(rom_, start), false);
   TileHistory& history = *history_;
   history.Clear();
+  std::optional<OwnPicture> own;
+  if (ownPicture) own.emplace();
   Reference previous{0, 0, 0};
   int repeats = 0;  // times in a row the reference was the one before it
   // The flag bits, learned along the reading from the prior's share, by
@@ -121,7 +130,9 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       const std::uint8_t b = rom[token.first];
       const int k = produced % kTileBytes;
       out[produced] = b;
-      const float bits = tiles.ByteBits(out + produced - k, k, b);
+      float bits = tiles.ByteBits(out + produced - k, k, b);
+      // The second look: the fitted model or the picture's own, half and half.
+      if (own) bits = MixBits(bits, own->ByteBits(out + produced - k, k, b));
       streamBits += bits;
       literalBits_[static_cast<std::size_t>(produced / kTileBytes)] += bits;
       ++produced;
@@ -149,7 +160,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     // The first look, once the reading has read kEarlyBytes.
     if (!judgedEarly && token.last + 1 - start >= kEarlyBytes) {
       judgedEarly = true;
-      if (judge.BelowEarlyFloor(evidenceTo(token.last))) {
+      if (!own && judge.BelowEarlyFloor(evidenceTo(token.last))) {
         reading.ends.clear();
         return false;
       }
@@ -167,6 +178,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
           if (repeat >= 0) streamBits -= std::max(0.0f, literal - repeat);
         }
         history.Add(tile);
+        if (own) own->Learn(tile);
       }
       // The tokens since the last tile the reading finished, said by the
       // stream's model or as the background says their bytes.
@@ -180,7 +192,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
         AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last),
                evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter));
       if (!judge.GoesOn(evidence)) return false;
-      if (judge.GivesUpEarly(evidence, token.last + 1 - start)) {
+      if (!own && judge.GivesUpEarly(evidence, token.last + 1 - start)) {
         reading.ends.clear();
         return false;
       }
@@ -331,7 +343,7 @@ void GroupTable::Judge(std::int32_t from, std::int32_t to) {
 constexpr std::uint16_t kGroupBoundary = 1;
 
 void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated, TileHistory& history,
-                        Reading& reading) const {
+                        Reading& reading, OwnPicture* own) const {
   reading.mode = Mode::kMaskGroups;
   reading.start = start;
   reading.ends.clear();
@@ -345,7 +357,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   // with the groups' costs under their cheapest rules (as good as any
   // reading of them can be, short of a repeated tile, which only a run of
   // one group can be this early) drops them before the full reading.
-  {
+  if (!own) {
     double optimistic = 0;
     bool shown = false;  // the full reading would have kept an end
     std::int32_t q = start, previous = 0;
@@ -401,7 +413,18 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     history.Add(key);
     previousLength = length;
     double evidence = plain_[at];
-    if (repeated >= 0) {
+    if (own) {
+      // The second look: the tile under the better of the fitted model and
+      // the picture's own so far.
+      std::array<std::uint8_t, kTileBytes> tile;
+      DecodeTile(p, tile.data());
+      const float mixed = MixBits(tileBits_[at], own->TileBits(tile.data()));
+      own->Learn(tile.data());
+      const double background = background_.Bits(p, p + length - 1);
+      const double margin = kMarginBitsPerByte * static_cast<double>(length);
+      const double bits = repeated >= 0 ? tileBits_[at] - repeated : mixed;
+      evidence = background - margin - Either(std::min<double>(bits, mixed), background);
+    } else if (repeated >= 0) {
       // Or the group's bytes repeat bytes seen before.
       const double margin = kMarginBitsPerByte * static_cast<double>(length);
       const double background = background_.Bits(p, p + length - 1);
@@ -437,7 +460,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // Given up when it has shown next to nothing by its first bytes and
     // keeps falling (the ends found before stand), or once it has fallen far
     // below its best.
-    if (judge.GivesUpEarly(sum, last - start + 1)) break;
+    if (!own && judge.GivesUpEarly(sum, last - start + 1)) break;
     AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum);
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
@@ -453,6 +476,13 @@ bool GroupTable::Read(std::int32_t start, Reading& reading, Meetings* meetings, 
   bool dominated = false;
   Follow(start, meetings, &dominated, history, reading);
   return !dominated && !reading.ends.empty() && reading.MostEvidence() >= kMinEvidence;
+}
+
+bool GroupTable::ReadOwn(std::int32_t start, Reading& reading, TileHistory& history) const {
+  if (evidence_[static_cast<std::size_t>(start)] == kNone) return false;
+  OwnPicture own;
+  Follow(start, nullptr, nullptr, history, reading, &own);
+  return !reading.ends.empty() && reading.MostEvidence() >= kMinEvidence;
 }
 
 Reading GroupTable::ReadFrom(std::int32_t start) {

@@ -10,6 +10,7 @@
 
 #include "engine/format.h"
 #include "engine/scan/background.h"
+#include "engine/scan/own_picture.h"
 #include "engine/scan/tile_model.h"
 #include "engine/scan/tuning.h"
 
@@ -84,7 +85,10 @@ class FlagLZReader {
  public:
   FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background);
   // The reading from `start`; false when it shows no evidence of graphics.
-  bool Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings);
+  // With `ownPicture`, a second look at a start where games put graphics:
+  // its tiles are priced by the fitted model or by a model learned from its
+  // own tiles so far, whichever says less, and it is not given up early.
+  bool Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings, bool ownPicture = false);
 
  private:
   const std::uint8_t* rom_;
@@ -133,6 +137,9 @@ class GroupTable {
   bool Read(std::int32_t start, Reading& reading, Meetings* meetings, TileHistory& history) const;
   // The reading from one start, judging its groups as it goes.
   Reading ReadFrom(std::int32_t start);
+  // The second look at a start where games put graphics, over groups
+  // already judged (as FlagLZReader::Read with `ownPicture`).
+  bool ReadOwn(std::int32_t start, Reading& reading, TileHistory& history) const;
 
 
  private:
@@ -140,7 +147,10 @@ class GroupTable {
   // The tile of the group at p (which must fit the ROM).
   void DecodeTile(std::int32_t p, std::uint8_t* tile) const;
   // Follows the reading from `start` into `reading` (whose space is reused).
-  void Follow(std::int32_t start, Meetings* meetings, bool* dominated, TileHistory& history, Reading& reading) const;
+  // With `own`, the second look: no first look, no early give-up, and each
+  // tile priced by the better of the fitted model and `own`, which learns.
+  void Follow(std::int32_t start, Meetings* meetings, bool* dominated, TileHistory& history, Reading& reading,
+              OwnPicture* own = nullptr) const;
 
   const std::uint8_t* rom_;
   std::int32_t size_;

@@ -24,6 +24,7 @@ using scan::Meetings;
 using scan::Reading;
 
 constexpr std::int32_t kChunk = 1 << 16;  // starts per unit of work
+constexpr std::size_t kStrongChunk = 256;  // strong starts per unit of the second look
 // A reading may run on past its chunk by at most one pass of literals and
 // their flag bytes; meetings are remembered that far.
 constexpr std::int32_t kLongestReading = kFlagLZPassBytes + kFlagLZPassBytes / kTokensPerFlagByte + 8;
@@ -76,10 +77,24 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   const int chunks = (size + kChunk - 1) / kChunk;
   const bool groups = std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
   const int flagModes = static_cast<int>(modes.size()) - (groups ? 1 : 0);
-  const int total = chunks * (flagModes + (groups ? 2 : 0));
   std::mutex lock;  // guards `readings`, `done` and the progress calls
   int done = 0;
   std::vector<Reading> readings;
+
+  // Starts where games put graphics, looked at a second time with their
+  // pictures' own models (reading.h): art unlike the fitted model's must
+  // not lose its stream there.
+  // Inside a long padding, only where the data begins: the last such
+  // address before it.
+  std::vector<std::int32_t> strong;
+  for (std::int32_t p = 0; p < size; ++p) {
+    if (scan::StartBits(rom, p) > scan::kSecondLookBits) continue;
+    std::int32_t run = 0;
+    while (p % scan::kBankBytes != 0 && run < 16 && p + run < size && rom[p + run] == rom[p - 1]) ++run;
+    if (run < 16) strong.push_back(p);
+  }
+  const int strongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
+  const int total = chunks * (flagModes + (groups ? 2 : 0)) + strongUnits * (flagModes + (groups ? 1 : 0));
 
   if (flagModes > 0) {
     std::vector<Mode> flag;
@@ -94,6 +109,17 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       Reading reading;
       for (std::int32_t start = from; start < to; ++start)
         if (reader.Read(mode, start, reading, &meetings)) local.push_back(reading);
+      std::lock_guard<std::mutex> guard(lock);
+      for (Reading& r : local) readings.push_back(std::move(r));
+    });
+    Parallel(strongUnits * flagModes, threads, options, lock, done, total, [&](int unit) {
+      const Mode mode = flag[static_cast<std::size_t>(unit / strongUnits)];
+      const std::size_t from = static_cast<std::size_t>(unit % strongUnits) * kStrongChunk;
+      FlagLZReader reader(rom, size, background);
+      std::vector<Reading> local;
+      Reading reading;
+      for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
+        if (reader.Read(mode, strong[i], reading, nullptr, true)) local.push_back(reading);
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });
@@ -112,6 +138,16 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       auto history = std::make_unique<scan::TileHistory>();
       for (std::int32_t start = from; start < to; ++start)
         if (table.Read(start, reading, &meetings, *history)) local.push_back(reading);
+      std::lock_guard<std::mutex> guard(lock);
+      for (Reading& r : local) readings.push_back(std::move(r));
+    });
+    Parallel(strongUnits, threads, options, lock, done, total, [&](int unit) {
+      const std::size_t from = static_cast<std::size_t>(unit) * kStrongChunk;
+      std::vector<Reading> local;
+      Reading reading;
+      auto history = std::make_unique<scan::TileHistory>();
+      for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
+        if (table.ReadOwn(strong[i], reading, *history)) local.push_back(reading);
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });

@@ -148,6 +148,11 @@ inline constexpr float kAdjacentSegmentBits = 24.0f;
 inline constexpr std::int32_t kBankBytes = kRomBankBytes;
 
 // --- Readings (reading.h) ---
+// Starts that cost at most this to say (a bank's first byte, an aligned
+// address after padding: StartBits) are read a second time with their
+// pictures' own models and without being given up early. Chosen: where
+// games put graphics, few enough to read them all.
+inline constexpr float kSecondLookBits = 32.0f;
 // A later reading that meets an earlier one in the same flag state is given
 // up only when the earlier one has this much more evidence there: a start
 // with a few bytes of padding or garbage before it must not silence the
