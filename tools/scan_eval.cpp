@@ -160,8 +160,7 @@ int Fit(int argc, char** argv) {
     for (const ScanCandidate& c : found) {
       const bool real = std::find(starts.begin(), starts.end(), std::pair{ModeNumber(c.mode), c.start}) != starts.end();
       points[ModeNumber(c.mode) - 1].push_back(
-          {scan::ConfidenceFeatures({c.evidence, c.length(), c.tiles, scan::StartBits(rom.data(), c.start),
-                                     c.start == previousEnd + 1}),
+          {scan::ConfidenceFeatures(scan::ConfidenceOf(rom.data(), static_cast<std::int32_t>(rom.size()), c, previousEnd)),
            real});
       previousEnd = c.end;
     }

@@ -3,8 +3,8 @@
 // mode over what it shows: how much evidence it has (its logarithm) and how
 // dense that evidence is (bits a stream byte), how many tiles it draws,
 // whether it starts where games put graphics (a bank's start, after
-// padding; StartBits) and whether it starts right where another candidate
-// ends. Long readings of garbage gather evidence slowly; streams of
+// padding; StartBits), whether it starts right where another candidate
+// ends, and in mode 3 how many of its groups are raw. Long readings of garbage gather evidence slowly; streams of
 // graphics gather it fast, and begin where something else ends.
 #pragma once
 
@@ -20,7 +20,7 @@
 
 namespace unpacking::scan {
 
-inline constexpr int kConfidenceFeatures = 6;
+inline constexpr int kConfidenceFeatures = 7;
 
 struct ConfidenceInput {
   double evidence;
@@ -28,6 +28,7 @@ struct ConfidenceInput {
   std::int32_t tiles;
   float startBits;          // StartBits of its start
   bool adjacent;            // it starts right after another candidate
+  double rawShare;          // mode 3: the share of its groups that are raw (uncompressed tiles read as groups are all raw)
 };
 
 inline std::array<double, kConfidenceFeatures> ConfidenceFeatures(const ConfidenceInput& c) {
@@ -36,7 +37,8 @@ inline std::array<double, kConfidenceFeatures> ConfidenceFeatures(const Confiden
           std::clamp(c.evidence / std::max(c.length, 1), -4.0, 16.0),
           std::log2(std::max(c.tiles, 1)),
           (kSegmentBits - c.startBits) / kSegmentBits,
-          c.adjacent ? 1.0 : 0.0};
+          c.adjacent ? 1.0 : 0.0,
+          c.rawShare};
 }
 
 inline double Confidence(Mode mode, const ConfidenceInput& c) {
@@ -48,6 +50,9 @@ inline double Confidence(Mode mode, const ConfidenceInput& c) {
 }
 
 // The confidence of each of `candidates`, in address order.
-void SetConfidence(const std::uint8_t* rom, std::vector<ScanCandidate>& candidates);
+void SetConfidence(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates);
+// What the confidence of `c` is judged by; `previousEnd` is where the
+// candidate before it ends.
+ConfidenceInput ConfidenceOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c, std::int32_t previousEnd);
 
 }  // namespace unpacking::scan

@@ -158,7 +158,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     chosen.push_back(ToCandidate(*segment.reading, segment.end));
   std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
   if (groups && !(options.cancel && options.cancel->load())) scan::MoveGroupStartsBack(rom, size, background, chosen);
-  scan::SetConfidence(rom, chosen);
+  scan::SetConfidence(rom, size, chosen);
   std::vector<ScanCandidate> candidates;
   for (const ScanCandidate& c : chosen)
     if (options.listAll || c.confidence >= std::max(options.minConfidence, scan::kListedConfidence)) candidates.push_back(c);

@@ -227,10 +227,10 @@ namespace unpacking::scan {
 // another candidate), one per mode, fitted by `scan-eval fit 1 2 3` and the
 // outside benchmark's kept ROMs of its tuning seeds 21 to 24, whether each
 // candidate was a real stream at its exact start.
-inline constexpr std::array<double, 6> kConfidenceFit[3] = {
-    {-3.210, 0.308, 0.506, 0.029, 6.778, 5.408},
-    {-0.662, -0.446, 1.251, 0.872, 11.014, 4.382},
-    {-3.552, 0.085, 0.155, 0.452, 2.622, 0.141}};
+inline constexpr std::array<double, 7> kConfidenceFit[3] = {
+    {-3.802, 0.441, 0.513, -0.033, 6.005, 5.181, 0},
+    {-0.187, -0.844, 1.684, 1.402, 9.790, 3.914, 0},
+    {-1.757, 0.254, -0.627, 0.144, -0.411, -1.607, -1.208}};
 // Candidates below this confidence are not listed at all: on the tuning
 // ROMs nearly all of them were false, and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
