@@ -199,6 +199,36 @@ TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
   }
 }
 
+// The same picture stored many times (further apart than the background's
+// matches reach) is found whole each time: its copies do not make its bytes
+// ordinary to the ROM, and the padding after each is not read as more of it.
+TEST(ScanTruthTest, EveryCopyOfAPictureStoredManyTimesIsFoundWhole) {
+  const ByteVector stream = Encode(truth::MakeArt(truth::Art::kPicture, 128, 15), Mode::kLongLZ).stream;
+  struct Case {
+    const char* name;
+    int copies;
+    std::int32_t every;
+    bool padding;  // FF between the copies, else noise
+  };
+  for (const Case& k : {Case{"ten copies among padding", 10, 0x4000, true},
+                        Case{"forty copies among noise", 40, 0x2400, false}}) {
+    ByteVector rom = k.padding ? ByteVector(static_cast<std::size_t>(k.copies + 1) * k.every, 0xFF)
+                               : Noise(static_cast<std::size_t>(k.copies + 1) * k.every, 16);
+    for (int i = 0; i < k.copies; ++i)
+      std::copy(stream.begin(), stream.end(), rom.begin() + static_cast<std::ptrdiff_t>((i + 1) * k.every));
+    const std::vector<ScanCandidate> found = ScanAll(rom);
+    int whole = 0;
+    for (int i = 0; i < k.copies; ++i) {
+      const ScanCandidate* c = At(found, Mode::kLongLZ, (i + 1) * k.every);
+      ASSERT_NE(c, nullptr) << k.name << ": copy " << i;
+      EXPECT_GE(c->tiles, 128) << k.name << ": copy " << i;
+      whole += c->tiles == 128;
+    }
+    // Noise after a copy may read as a few more tiles; padding never does.
+    EXPECT_GE(whole, k.padding ? k.copies : k.copies * 3 / 4) << k.name;
+  }
+}
+
 // The figures the benchmark reports, on a ROM whose seed no constant was
 // tuned on, kept above a floor: a guard against losing them.
 TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {

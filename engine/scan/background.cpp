@@ -34,15 +34,51 @@ constexpr int kMatchTableBits = 18;
 std::uint8_t PreviousByte(const std::uint8_t* rom, std::int32_t i) { return i > 0 ? rom[i - 1] : 0; }
 
 // The order-1 counts of the whole ROM: each pair, and each first byte.
+// A stretch of bytes stored more than once, further apart than the window
+// a byte's own pairs are left out from, counts no pairs at all: kCopyBytes
+// that stand the same elsewhere are a copy, and neither copy's pairs are
+// counted (runs of one value aside, which are the ROM's padding). Else a
+// picture stored ten times would be ordinary bytes to itself.
 struct Pairs {
-  Pairs(const std::uint8_t* rom, std::int32_t size) : count(256) {
+  Pairs(const std::uint8_t* rom, std::int32_t size) : count(256), counted(static_cast<std::size_t>(size), 1) {
+    MarkCopies(rom, size);
     for (std::int32_t i = 0; i < size; ++i) {
+      if (!counted[static_cast<std::size_t>(i)]) continue;
       ++count[PreviousByte(rom, i)][rom[i]];
       ++after[PreviousByte(rom, i)];
     }
   }
   std::vector<std::array<std::int32_t, 256>> count;
   std::array<std::int32_t, 256> after{};
+  std::vector<std::uint8_t> counted;  // by byte: whether its pair is counted
+
+ private:
+  void MarkCopies(const std::uint8_t* rom, std::int32_t size) {
+    if (size < kCopyBytes) return;
+    // The last place each stretch's hash stood.
+    std::vector<std::int32_t> seen(std::size_t{1} << kCopyTableBits, -1);
+    std::uint64_t hash = 0, power = 1;
+    for (int k = 0; k < kCopyBytes; ++k) {
+      hash = hash * kCopyHashBase + rom[k];
+      if (k) power *= kCopyHashBase;
+    }
+    for (std::int32_t i = 0;; ++i) {
+      // Bytes i..i+kCopyBytes-1.
+      std::int32_t& last = seen[static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - kCopyTableBits))];
+      const bool run = std::all_of(rom + i + 1, rom + i + kCopyBytes, [&](std::uint8_t b) { return b == rom[i]; });
+      if (last >= 0 && i - last > kBackgroundWindow && !run && std::equal(rom + i, rom + i + kCopyBytes, rom + last)) {
+        std::fill_n(counted.begin() + i, kCopyBytes, 0);
+        std::fill_n(counted.begin() + last, kCopyBytes, 0);
+      }
+      else if (last < 0 || i - last > kBackgroundWindow)
+        last = i;  // the first place (a stretch repeated close by keeps its first)
+      if (i + kCopyBytes >= size) break;
+      hash = (hash - rom[i] * power) * kCopyHashBase + rom[i + kCopyBytes];
+    }
+  }
+  static constexpr int kCopyBytes = 32;
+  static constexpr int kCopyTableBits = 22;
+  static constexpr std::uint64_t kCopyHashBase = 0x100000001B3ull;
 };
 
 // Walks the ROM byte by byte, giving each byte's probability under each
@@ -50,7 +86,7 @@ struct Pairs {
 class Components {
  public:
   Components(const std::uint8_t* rom, std::int32_t size, const Pairs& pairs)
-      : rom_(rom), size_(size), pairs_(pairs.count), after_(pairs.after), near_(256),
+      : rom_(rom), size_(size), pairs_(pairs.count), after_(pairs.after), counted_(pairs.counted), near_(256),
         lastSeen_(std::size_t{1} << kMatchTableBits) {}
 
   // Starts afresh at byte `at`, with nothing before it seen: no runs, no
@@ -135,6 +171,7 @@ class Components {
  private:
   std::uint8_t Previous(std::int32_t i) const { return PreviousByte(rom_, i); }
   void Add(std::int32_t j, int sign) {
+    if (!counted_[static_cast<std::size_t>(j)]) return;
     near_[Previous(j)][rom_[j]] += sign;
     nearAfter_[Previous(j)] += sign;
   }
@@ -143,6 +180,7 @@ class Components {
   std::int32_t size_;
   const std::vector<std::array<std::int32_t, 256>>& pairs_;  // pair counts of the whole ROM
   const std::array<std::int32_t, 256>& after_;
+  const std::vector<std::uint8_t>& counted_;
   std::vector<std::array<std::int32_t, 256>> near_;  // pair counts near the byte
   std::array<std::int32_t, 256> nearAfter_{};
   std::array<std::int32_t, kComponents> run_{};  // matches in a row at each distance, before the byte

@@ -31,13 +31,15 @@ float MixBits(float a, float b) {
 // kept (see EndOption); a later tile of the same token (the same end) only
 // lengthens that end.
 void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::int32_t tiles, std::int32_t end,
-            float evidence) {
+            float evidence, double backgroundBits) {
   if (evidence <= 0) return;
   if (!ends.empty() && ends.back().end == end) {
     ends.back().tiles = tiles;
     return;
   }
-  const float score = evidence + kEndBitsPerByte[ModeNumber(mode) - 1] * static_cast<float>(end - start + 1);
+  const int m = ModeNumber(mode) - 1;
+  const float score = evidence + kEndBitsPerByte[m] * static_cast<float>(end - start + 1) +
+                      kEndBitsPerBackgroundBit[m] * static_cast<float>(backgroundBits);
   if (ends.empty() || score > ends.back().score + kNewEndBits) ends.push_back({tiles, end, evidence, score});
 }
 
@@ -190,7 +192,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // and the flag bits left in its last flag byte are padding.
       if (produced % kTileBytes == 0)
         AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last),
-               evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter));
+               evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter),
+               background_.Bits(start, static_cast<std::int32_t>(token.last)));
       if (!judge.GoesOn(evidence)) return false;
       if (!own && judge.GivesUpEarly(evidence, token.last + 1 - start)) {
         reading.ends.clear();
@@ -461,7 +464,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // keeps falling (the ends found before stand), or once it has fallen far
     // below its best.
     if (!own && judge.GivesUpEarly(sum, last - start + 1)) break;
-    AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum);
+    AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum, background_.Bits(start, last));
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
     if (meetings && meetings->Dominated(p, kGroupBoundary, sum - startBits)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <cmath>
 #include <memory>
 
 #include "engine/scan/fast_math.h"
@@ -134,3 +135,4 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
 }
 
 }  // namespace unpacking::scan
+

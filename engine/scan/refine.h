@@ -24,3 +24,4 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
                          std::vector<ScanCandidate>& candidates);
 
 }  // namespace unpacking::scan
+

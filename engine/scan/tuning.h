@@ -198,7 +198,12 @@ inline constexpr float kNewEndBits = 1.0f;
 // modes 1 and 2 on those and the outside benchmark's tuning seeds 21 to 24
 // (0, 0.15, 0.25, 0.35 and 0.5 tried: exact tile counts 270, 281, 286, 289
 // and 279 of 409 found there, flat from 0.25 to 0.35).
-inline constexpr float kEndBitsPerByte[3] = {0.3f, 0.3f, 0.5f};
+inline constexpr float kEndBitsPerByte[3] = {0.0f, 0.0f, 0.5f};
+// In modes 1 and 2 the length score is counted in the background's bits of
+// the bytes read rather than in bytes, so that padding read on past a stream
+// (FF read as long copies of its last tiles, which costs next to nothing
+// either way) earns no length. Fitted on the same ROMs, as above.
+inline constexpr float kEndBitsPerBackgroundBit[3] = {0.05f, 0.05f, 0.0f};
 
 // --- Starts judged again (refine.h) ---
 // How far back a mode 3 candidate's start may move over groups that chain
