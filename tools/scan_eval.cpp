@@ -70,7 +70,8 @@ int Profile(const char* path, int modeNumber, const char* address) {
     reading = table.ReadFrom(start);
   } else {
     scan::FlagLZReader reader(rom->bytes(), rom->size, background);
-    reader.Read(mode, start, reading, nullptr);
+    // SCAN_EVAL_OWN: the second look, with the picture's own model.
+    reader.Read(mode, start, reading, nullptr, std::getenv("SCAN_EVAL_OWN") != nullptr);
   }
   for (const scan::EndOption& e : reading.ends) std::printf("tiles %4d end %06X evidence %8.1f\n", e.tiles, e.end, e.evidence);
   return 0;

@@ -172,19 +172,29 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // repeat costs, not what its literals cost one by one: mode 1 cannot
       // reach back past two tiles, so animation frames and repeated map
       // tiles are written out again.
+      // A token that finishes only drawn tiles the picture drew before says
+      // nothing new however it is written: a compressor that cannot reach
+      // back to them writes the same tokens again, so they cost the
+      // repeats' bits at most.
+      bool allRepeats = true;
+      double repeatsBits = 0;
       for (std::int32_t t = nextTile / kTileBytes - 1; t < produced / kTileBytes; ++t) {
         const std::uint8_t* tile = out + t * kTileBytes;
+        const float repeat = history.RepeatBits(tile);
+        // (Blank tiles aside: filler read as a stream repeats them most.)
+        allRepeats &= repeat >= 0 && std::count(tile, tile + kTileBytes, tile[0]) != kTileBytes;
+        repeatsBits += repeat;
         // (A tile of copies alone costs nothing a repeat could save.)
-        if (const float literal = literalBits_[static_cast<std::size_t>(t)]; literal > 0) {
-          const float repeat = history.RepeatBits(tile);
-          if (repeat >= 0) streamBits -= std::max(0.0f, literal - repeat);
-        }
+        if (const float literal = literalBits_[static_cast<std::size_t>(t)]; literal > 0 && repeat >= 0)
+          streamBits -= std::max(0.0f, literal - repeat);
         history.Add(tile);
         if (own) own->Learn(tile);
       }
+      double tokens = streamBits - tileMark;
+      if (allRepeats) tokens = std::min(tokens, repeatsBits);
       // The tokens since the last tile the reading finished, said by the
       // stream's model or as the background says their bytes.
-      streamBits = tileMark + Either(streamBits - tileMark, background_.Bits(tileFrom, static_cast<std::int32_t>(token.last)));
+      streamBits = tileMark + Either(tokens, background_.Bits(tileFrom, static_cast<std::int32_t>(token.last)));
       tileMark = streamBits;
       tileFrom = static_cast<std::int32_t>(token.last) + 1;
       const float evidence = evidenceTo(token.last);
