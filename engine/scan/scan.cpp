@@ -81,11 +81,8 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   int done = 0;
   std::vector<Reading> readings;
 
-  // Starts where games put graphics, looked at a second time with their
-  // pictures' own models (reading.h): art unlike the fitted model's must
-  // not lose its stream there.
-  // Inside a long padding, only where the data begins: the last such
-  // address before it.
+  // Starts where games put graphics (inside a long padding, only where the
+  // data begins: the last such address before it), for a second look.
   std::vector<std::int32_t> strong;
   for (std::int32_t p = 0; p < size; ++p) {
     if (scan::StartBits(rom, p) > scan::kSecondLookBits) continue;
@@ -93,13 +90,14 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     while (p % scan::kBankBytes != 0 && run < 16 && p + run < size && rom[p + run] == rom[p - 1]) ++run;
     if (run < 16) strong.push_back(p);
   }
-  const int strongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
-  const int total = chunks * (flagModes + (groups ? 2 : 0)) + strongUnits * (flagModes + (groups ? 1 : 0));
+  // (The second look's units, at most, until the first segmentation says.)
+  const int mostStrongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
+  int total = chunks * (flagModes + (groups ? 2 : 0)) + mostStrongUnits * (flagModes + (groups ? 1 : 0));
+  std::vector<Mode> flag;
+  for (Mode mode : modes)
+    if (IsFlagLZ(mode)) flag.push_back(mode);
 
   if (flagModes > 0) {
-    std::vector<Mode> flag;
-    for (Mode mode : modes)
-      if (IsFlagLZ(mode)) flag.push_back(mode);
     Parallel(chunks * flagModes, threads, options, lock, done, total, [&](int unit) {
       const Mode mode = flag[static_cast<std::size_t>(unit / chunks)];
       const std::int32_t from = (unit % chunks) * kChunk, to = std::min(size, from + kChunk);
@@ -109,17 +107,6 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       Reading reading;
       for (std::int32_t start = from; start < to; ++start)
         if (reader.Read(mode, start, reading, &meetings)) local.push_back(reading);
-      std::lock_guard<std::mutex> guard(lock);
-      for (Reading& r : local) readings.push_back(std::move(r));
-    });
-    Parallel(strongUnits * flagModes, threads, options, lock, done, total, [&](int unit) {
-      const Mode mode = flag[static_cast<std::size_t>(unit / strongUnits)];
-      const std::size_t from = static_cast<std::size_t>(unit % strongUnits) * kStrongChunk;
-      FlagLZReader reader(rom, size, background);
-      std::vector<Reading> local;
-      Reading reading;
-      for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
-        if (reader.Read(mode, strong[i], reading, nullptr, true)) local.push_back(reading);
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });
@@ -144,16 +131,59 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });
-    Parallel(strongUnits, threads, options, lock, done, total, [&](int unit) {
-      const std::size_t from = static_cast<std::size_t>(unit) * kStrongChunk;
-      std::vector<Reading> local;
-      Reading reading;
-      auto history = std::make_unique<scan::TileHistory>();
-      for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
-        if (table.ReadOwn(strong[i], reading, *history)) local.push_back(reading);
+  }
+
+  // Starts where games put graphics are looked at a second time with their
+  // pictures' own models (reading.h), and the ROM is segmented again: art
+  // unlike the fitted model's must not lose its stream there. In mode 3
+  // only those a first segmentation left outside every segment (or a
+  // bank's first byte): inside a stream, a run of FF or 00 literals before
+  // an aligned address looks like padding, and a second reading from there
+  // would outweigh the stream's own only by its model.
+  {
+    std::vector<std::int32_t> outside;
+    if (groupTable) {
+      std::vector<std::pair<std::int32_t, std::int32_t>> spans;
+      for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
+        spans.push_back({segment.reading->start, segment.end.end});
+      std::size_t k = 0;
+      for (std::int32_t p : strong) {
+        while (k < spans.size() && spans[k].second < p) ++k;
+        if (k == spans.size() || p < spans[k].first || p % scan::kBankBytes == 0) outside.push_back(p);
+      }
+    }
+    const int strongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
+    const int outsideUnits = static_cast<int>((outside.size() + kStrongChunk - 1) / kStrongChunk);
+    {
       std::lock_guard<std::mutex> guard(lock);
-      for (Reading& r : local) readings.push_back(std::move(r));
-    });
+      total = done + strongUnits * flagModes + outsideUnits;
+    }
+    if (flagModes > 0) {
+      Parallel(strongUnits * flagModes, threads, options, lock, done, total, [&](int unit) {
+        const Mode mode = flag[static_cast<std::size_t>(unit / strongUnits)];
+        const std::size_t from = static_cast<std::size_t>(unit % strongUnits) * kStrongChunk;
+        FlagLZReader reader(rom, size, background);
+        std::vector<Reading> local;
+        Reading reading;
+        for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
+          if (reader.Read(mode, strong[i], reading, nullptr, true)) local.push_back(reading);
+        std::lock_guard<std::mutex> guard(lock);
+        for (Reading& r : local) readings.push_back(std::move(r));
+      });
+    }
+    if (groupTable) {
+      GroupTable& table = *groupTable;
+      Parallel(outsideUnits, threads, options, lock, done, total, [&](int unit) {
+        const std::size_t from = static_cast<std::size_t>(unit) * kStrongChunk;
+        std::vector<Reading> local;
+        Reading reading;
+        auto history = std::make_unique<scan::TileHistory>();
+        for (std::size_t i = from; i < std::min(outside.size(), from + kStrongChunk); ++i)
+          if (table.ReadOwn(outside[i], reading, *history)) local.push_back(reading);
+        std::lock_guard<std::mutex> guard(lock);
+        for (Reading& r : local) readings.push_back(std::move(r));
+      });
+    }
   }
 
   std::vector<ScanCandidate> chosen;
