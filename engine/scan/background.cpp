@@ -65,8 +65,8 @@ struct Pairs {
     for (std::int32_t i = 0;; ++i) {
       // Bytes i..i+kCopyBytes-1.
       std::int32_t& last = seen[static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - kCopyTableBits))];
-      const bool run = std::all_of(rom + i + 1, rom + i + kCopyBytes, [&](std::uint8_t b) { return b == rom[i]; });
-      if (last >= 0 && i - last > kBackgroundWindow && !run && std::equal(rom + i, rom + i + kCopyBytes, rom + last)) {
+      const auto run = [&] { return std::all_of(rom + i + 1, rom + i + kCopyBytes, [&](std::uint8_t b) { return b == rom[i]; }); };
+      if (last >= 0 && i - last > kBackgroundWindow && std::equal(rom + i, rom + i + kCopyBytes, rom + last) && !run()) {
         std::fill_n(counted.begin() + i, kCopyBytes, 0);
         std::fill_n(counted.begin() + last, kCopyBytes, 0);
       }
@@ -197,6 +197,10 @@ class Components {
 // kMatchWindow bytes; only a repeat that has held longer than that is seen
 // shorter at a piece's start).
 constexpr std::int32_t kPieceBytes = 1 << 18;
+// The mixture's weights are fitted on every fourth piece, about 2^18 bytes
+// of them: weights of a few components settle on far fewer.
+constexpr int kFitPieceStep = 4;
+constexpr std::int64_t kFitSamples = 1 << 18;
 constexpr std::int32_t kWarmUpBytes = kMatchWindow + 256;
 
 // Runs `work(piece)` for every piece on `threads` threads.
@@ -234,17 +238,23 @@ Background::Background(const std::uint8_t* rom, std::int32_t size, int threads)
   using Weights = std::array<double, kComponents>;
   std::array<Weights, kRunBuckets> weight;
   for (Weights& w : weight) w.fill(1.0 / kComponents);
-  const std::int32_t stride = std::max<std::int32_t>(1, size / (1 << 18));
+  // The sample: every kFitPieceStep-th piece (at least one), and in them
+  // every stride-th byte, about kFitSamples bytes in all.
+  std::vector<int> fitPieces;
+  for (int p = 0; p < pieces; p += kFitPieceStep) fitPieces.push_back(p);
+  std::int64_t sampled = 0;
+  for (int p : fitPieces) sampled += std::min(size, (p + 1) * kPieceBytes) - p * kPieceBytes;
+  const std::int32_t stride = static_cast<std::int32_t>(std::max<std::int64_t>(1, sampled / kFitSamples));
   struct Tally {
     std::array<Weights, kRunBuckets> responsibility{};
     std::array<double, kRunBuckets> count{};
   };
-  std::vector<Tally> tallies(static_cast<std::size_t>(pieces));
+  std::vector<Tally> tallies(fitPieces.size());
   for (int round = 0; round < kBackgroundRounds; ++round) {
-    EachPiece(pieces, threads, [&](int p) {
-      Tally& tally = tallies[static_cast<std::size_t>(p)];
+    EachPiece(static_cast<int>(fitPieces.size()), threads, [&](int f) {
+      Tally& tally = tallies[static_cast<std::size_t>(f)];
       tally = {};
-      walk(p, [&](std::int32_t i, const Components& components) {
+      walk(fitPieces[static_cast<std::size_t>(f)], [&](std::int32_t i, const Components& components) {
         if (i % stride != 0) return;
         const int bucket = components.RunBucket();
         const Weights& w = weight[static_cast<std::size_t>(bucket)];
