@@ -119,7 +119,9 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   // what their start costs to say.
   const float startBits = StartBits(rom_, start);
   if (meetings && meetings->Dominated(start, FlagState(0, 0), -startBits)) return false;
+  lastByteRead_ = start;
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
+    lastByteRead_ = std::max<std::int64_t>(lastByteRead_, token.last);
     // Hard facts: past the ROM, or a reference before the output's start.
     if ((token.flagAt >= 0 && token.flagAt >= size) || token.last >= size || token.distance > produced) return false;
     {

@@ -89,8 +89,11 @@ class FlagLZReader {
   // its tiles are priced by the fitted model or by a model learned from its
   // own tiles so far, whichever says less, and it is not given up early.
   bool Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings, bool ownPicture = false);
+  // The last stream byte the last Read looked at.
+  std::int64_t LastByteRead() const { return lastByteRead_; }
 
  private:
+  std::int64_t lastByteRead_ = 0;
   const std::uint8_t* rom_;
   std::int32_t size_;
   const Background& background_;

@@ -3,6 +3,7 @@
 #include "engine/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,6 +26,10 @@ using scan::Reading;
 
 constexpr std::int32_t kChunk = 1 << 16;  // starts per unit of work
 constexpr std::size_t kStrongChunk = 256;  // strong starts per unit of the second look
+// A start is judged by one up to this many bytes before it whose reading
+// read at most kRepeatedStartBytes that are the same as its own.
+constexpr int kRepeatedStartBack = 8;
+constexpr std::int32_t kRepeatedStartBytes = 256;
 // A reading may run on past its chunk by at most one pass of literals and
 // their flag bytes; meetings are remembered that far.
 constexpr std::int32_t kLongestReading = kFlagLZPassBytes + kFlagLZPassBytes / kTokensPerFlagByte + 8;
@@ -105,8 +110,31 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestReading));
       std::vector<Reading> local;
       Reading reading;
-      for (std::int32_t start = from; start < to; ++start)
-        if (reader.Read(mode, start, reading, &meetings)) local.push_back(reading);
+      // Per start of the last few: how far a reading that came to nothing
+      // read (-1: it came to something). A start whose bytes repeat those
+      // of one a few bytes before, as far as that one read, comes to
+      // nothing too: on a pattern repeated over megabytes, readings from
+      // its starts never meet, and each would read on alike.
+      std::array<std::int32_t, kRepeatedStartBack + 1> nothing;
+      nothing.fill(-1);
+      for (std::int32_t start = from; start < to; ++start) {
+        std::int32_t same = -1;  // how far the reading it repeats read
+        for (int d = 1; d <= kRepeatedStartBack && same < 0; ++d) {
+          const std::int32_t read = nothing[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
+          if (start - d >= from && read >= 0 && start + read < size &&
+              std::equal(rom + start, rom + start + read + 1, rom + start - d))
+            same = read;
+        }
+        std::int32_t& mine = nothing[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
+        if (same >= 0) {
+          mine = same;  // its reading would read as far
+          continue;
+        }
+        const bool kept = reader.Read(mode, start, reading, &meetings);
+        if (kept) local.push_back(reading);
+        mine = kept ? -1 : static_cast<std::int32_t>(std::min<std::int64_t>(reader.LastByteRead() - start, kRepeatedStartBytes));
+        if (mine >= kRepeatedStartBytes) mine = -1;
+      }
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });
