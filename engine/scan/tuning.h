@@ -229,13 +229,15 @@ namespace unpacking::scan {
 // --- Confidence (confidence.h) ---
 // Logistic curves over ConfidenceFeatures (1, log2(evidence), evidence a
 // byte, log2(tiles), the start's saving in bits, a start right after
-// another candidate), one per mode, fitted by `scan-eval fit 1 2 3` and the
+// another candidate, mode 3's share of raw groups), one per mode, fitted by
+// `scan-eval fit 1 2 3 DIR21 DIR22 DIR23 DIR24` on our tuning seeds and the
 // outside benchmark's kept ROMs of its tuning seeds 21 to 24, whether each
-// candidate was a real stream at its exact start.
+// candidate was a real stream at its exact start. (Mode 2's candidates
+// there are nearly all real, so its curve is steep.)
 inline constexpr std::array<double, 7> kConfidenceFit[3] = {
-    {-3.802, 0.441, 0.513, -0.033, 6.005, 5.181, 0},
-    {-0.187, -0.844, 1.684, 1.402, 9.790, 3.914, 0},
-    {-1.757, 0.254, -0.627, 0.144, -0.411, -1.607, -1.208}};
+    {-3.353, 0.812, 0.342, -0.620, 5.320, 2.507, 0},
+    {6.437, -3.118, 4.400, 3.402, 8.190, 3.928, 0},
+    {-4.459, 0.558, -0.795, 0.054, 2.228, 0.436, -1.322}};
 // Candidates below this confidence are not listed at all: on the tuning
 // ROMs nearly all of them were false, and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
