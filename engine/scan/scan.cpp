@@ -89,7 +89,9 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   // Starts where games put graphics (inside a long padding, only where the
   // data begins: the last such address before it), for a second look.
   std::vector<std::int32_t> strong;
-  for (std::int32_t p = 0; p < size; ++p) {
+  // (Only an aligned address costs so little: StartBits.)
+  static_assert(scan::kAfterPaddingSegmentBits > scan::kSecondLookBits && scan::kAlignedSegmentBits > scan::kSecondLookBits);
+  for (std::int32_t p = 0; p < size; p += 16) {
     if (scan::StartBits(rom, p) > scan::kSecondLookBits) continue;
     std::int32_t run = 0;
     while (p % scan::kBankBytes != 0 && run < 16 && p + run < size && rom[p + run] == rom[p - 1]) ++run;
