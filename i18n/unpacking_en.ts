@@ -1318,10 +1318,6 @@ Help on a command: unpacking-cli COMMAND --help</translation>
             <translation>The translation project: the edits and the bookmarks</translation>
         </message>
         <message>
-            <source>Щелчок по тайлу выделяет всё до него, Shift со стрелками — на тайл или строку больше или меньше; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике, Ctrl+D — закладка.</source>
-            <translation>A click on a tile marks everything up to it, Shift with the arrows a tile or a row more or fewer; the mouse wheel, the arrows and Page Up/Down move the address, F3 and Shift+F3 go to the graphics found, Ctrl+D makes a bookmark.</translation>
-        </message>
-        <message>
             <source>◀ Начало</source>
             <translation>◀ Start</translation>
         </message>
@@ -1368,6 +1364,10 @@ Help on a command: unpacking-cli COMMAND --help</translation>
         <message>
             <source>Соединить со следующей картинкой того же режима (Alt+J)</source>
             <translation>Join with the next picture of the same mode (Alt+J)</translation>
+        </message>
+        <message>
+            <source>Щелчок по тайлу выделяет всё до него, Shift со стрелками — на тайл или строку больше или меньше; колесо мыши, стрелки и Page Up/Down двигают адрес, F3 и Shift+F3 — к найденной графике, Alt со стрелками — к другому правдоподобному началу, с Shift — конец на тайл, Ctrl+D — закладка.</source>
+            <translation>A click on a tile marks everything up to it, Shift with the arrows a tile or a row more or fewer; the mouse wheel, the arrows and Page Up/Down move the address, F3 and Shift+F3 go to the graphics found, Alt with the arrows to another plausible start, with Shift the end a tile on or back, Ctrl+D makes a bookmark.</translation>
         </message>
     </context>
     <context>
