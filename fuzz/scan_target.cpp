@@ -1,11 +1,12 @@
 // The scanner on any ROM: its candidates lie in the ROM, come best first,
 // name each start once per mode, and end exactly where insert measures the
-// end of their tiles.
+// end of their tiles; so do the user's steps over the first of them.
 #include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
 
+#include "core/candidate_steps.h"
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
@@ -42,6 +43,20 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(starts.insert({c.mode, c.start}).second);
     FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
   }
+  // Every step over the first few candidates, each on the list as found.
+  const StartProbe probe(rom, len);
+  for (std::size_t i = 0; i < std::min<std::size_t>(found.size(), 3); ++i)
+    for (CandidateEdit edit : {CandidateEdit::kStartBack, CandidateEdit::kStartOn, CandidateEdit::kEndBack,
+                               CandidateEdit::kEndOn, CandidateEdit::kSplit, CandidateEdit::kJoin}) {
+      std::vector<ScanCandidate> list = found;
+      const CandidateEditResult r = EditCandidate(probe, rom, len, list, found[i], edit);
+      FUZZ_CHECK(r.done == r.refusal.empty());
+      for (const ScanCandidate& c : list) {
+        FUZZ_CHECK(c.start >= 0 && c.start < len && c.end >= c.start && c.end < len);
+        FUZZ_CHECK(c.tiles >= 1 && c.tiles <= PassTiles(c.mode));
+        FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
+      }
+    }
   return 0;
 }
 

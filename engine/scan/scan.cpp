@@ -121,9 +121,9 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
       nothing.fill(-1);
       for (std::int32_t start = from; start < to; ++start) {
         std::int32_t same = -1;  // how far the reading it repeats read
-        for (int d = 1; d <= kRepeatedStartBack && same < 0; ++d) {
+        for (int d = 1; d <= kRepeatedStartBack && same < 0 && start - d >= from; ++d) {
           const std::int32_t read = nothing[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
-          if (start - d >= from && read >= 0 && start + read < size &&
+          if (read >= 0 && start + read < size &&
               std::equal(rom + start, rom + start + read + 1, rom + start - d))
             same = read;
         }
