@@ -55,8 +55,11 @@ struct Pairs {
  private:
   void MarkCopies(const std::uint8_t* rom, std::int32_t size) {
     if (size < kCopyBytes) return;
-    // The last place each stretch's hash stood.
-    std::vector<std::int32_t> seen(std::size_t{1} << kCopyTableBits, -1);
+    // The last place each stretch's hash stood, in a table about twice the
+    // ROM's size.
+    int bits = 10;
+    while (bits < kCopyTableBits && (std::int64_t{1} << bits) < 2 * static_cast<std::int64_t>(size)) ++bits;
+    std::vector<std::int32_t> seen(std::size_t{1} << bits, -1);
     std::uint64_t hash = 0, power = 1;
     for (int k = 0; k < kCopyBytes; ++k) {
       hash = hash * kCopyHashBase + rom[k];
@@ -64,7 +67,7 @@ struct Pairs {
     }
     for (std::int32_t i = 0;; ++i) {
       // Bytes i..i+kCopyBytes-1.
-      std::int32_t& last = seen[static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - kCopyTableBits))];
+      std::int32_t& last = seen[static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - bits))];
       const auto run = [&] { return std::all_of(rom + i + 1, rom + i + kCopyBytes, [&](std::uint8_t b) { return b == rom[i]; }); };
       if (last >= 0 && i - last > kBackgroundWindow && std::equal(rom + i, rom + i + kCopyBytes, rom + last) && !run()) {
         std::fill_n(counted.begin() + i, kCopyBytes, 0);
