@@ -19,8 +19,12 @@
 //   byte belongs to at most one stream, and the chosen readings explain the
 //   most. A start inside padding, a reading that runs into the next stream,
 //   a suffix of a stream: each loses to the true reading there.
-// - A candidate's confidence is the share of candidates with its evidence
-//   that are real streams, on ground truth (confidence.h).
+// - Second looks (refine.h, own_picture.h): starts where games put graphics
+//   are read again with a model learned from the picture's own tiles, so
+//   does every candidate, whose end may move on; a mode 3 candidate's start
+//   moves back over the groups that chain into it and keep its fill rule.
+// - A candidate's confidence is the share of candidates like it that are
+//   real streams, on ground truth (confidence.h).
 #pragma once
 
 #include <atomic>

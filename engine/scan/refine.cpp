@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/scan/fast_math.h"
@@ -136,3 +136,28 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
 
 }  // namespace unpacking::scan
 
+namespace unpacking::scan {
+
+void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background& background, const GroupTable* groups,
+                   std::vector<ScanCandidate>& candidates) {
+  FlagLZReader reader(rom, size, background);
+  auto history = std::make_unique<TileHistory>();
+  Reading reading;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    ScanCandidate& c = candidates[i];
+    const std::int32_t limit = i + 1 < candidates.size() ? candidates[i + 1].start : size;
+    const bool read = c.mode == Mode::kMaskGroups ? groups && groups->ReadOwn(c.start, reading, *history)
+                                                  : reader.Read(c.mode, c.start, reading, nullptr, true);
+    if (!read) continue;
+    const EndOption* best = nullptr;
+    for (const EndOption& e : reading.ends)
+      if (e.end < limit && (!best || e.score > best->score)) best = &e;
+    if (best && best->tiles > c.tiles) {
+      c.tiles = best->tiles;
+      c.end = best->end;
+      c.evidence = std::max(c.evidence, static_cast<double>(best->evidence));
+    }
+  }
+}
+
+}  // namespace unpacking::scan

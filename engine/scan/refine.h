@@ -23,5 +23,14 @@ namespace unpacking::scan {
 void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
                          std::vector<ScanCandidate>& candidates);
 
+// Each candidate read again from its start with its picture's own model
+// (FlagLZReader::Read and GroupTable::ReadOwn with their second look):
+// where the fitted model gave up on hard art, its own reads on, and the
+// candidate takes the end it scores best at, short of the next candidate.
+// `candidates` in address order; `groups` the judged groups, when mode 3 was
+// scanned.
+void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background& background, const GroupTable* groups,
+                   std::vector<ScanCandidate>& candidates);
+
 }  // namespace unpacking::scan
 

@@ -221,28 +221,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     chosen.push_back(ToCandidate(*segment.reading, segment.end));
   std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
   if (groups && !(options.cancel && options.cancel->load())) scan::MoveGroupStartsBack(rom, size, background, chosen);
-  if (!(options.cancel && options.cancel->load())) {
-    // Each candidate read again with its picture's own model: where the
-    // fitted model gave up on hard art, its own reads on to its end.
-    FlagLZReader reader(rom, size, background);
-    auto history = std::make_unique<scan::TileHistory>();
-    Reading reading;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-      ScanCandidate& c = chosen[i];
-      const std::int32_t limit = i + 1 < chosen.size() ? chosen[i + 1].start : size;
-      const bool read = c.mode == Mode::kMaskGroups ? groupTable && groupTable->ReadOwn(c.start, reading, *history)
-                                                    : reader.Read(c.mode, c.start, reading, nullptr, true);
-      if (!read) continue;
-      const scan::EndOption* best = nullptr;
-      for (const scan::EndOption& e : reading.ends)
-        if (e.end < limit && (!best || e.score > best->score)) best = &e;
-      if (best && best->tiles > c.tiles) {
-        c.tiles = best->tiles;
-        c.end = best->end;
-        c.evidence = std::max(c.evidence, static_cast<double>(best->evidence));
-      }
-    }
-  }
+  if (!(options.cancel && options.cancel->load())) scan::ReadEndsAgain(rom, size, background, groupTable.get(), chosen);
   scan::SetConfidence(rom, size, chosen);
   std::vector<ScanCandidate> candidates;
   for (const ScanCandidate& c : chosen)
