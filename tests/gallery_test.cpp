@@ -1,5 +1,6 @@
 // The gallery and pictures in and out of the window, on the demo ROM.
 #include <QListView>
+#include <algorithm>
 #include <QTest>
 
 #include "engine/decode.h"
@@ -84,6 +85,10 @@ TEST_F(GalleryTest, StepButtonsMoveTheCandidateAndTheView) {
   EXPECT_EQ(session().address(), 0x20000);
   EXPECT_EQ(session().MarkTile(), before.tiles - 2);
   EXPECT_TRUE(gallery->StepNote().isEmpty());
+  // F3 and the rest of the window see the user's choice.
+  EXPECT_TRUE(std::any_of(window->ScanCandidates().begin(), window->ScanCandidates().end(), [&](const ScanCandidate& c) {
+    return c.mode == Mode::kMaskGroups && c.start == 0x20000 && c.tiles == before.tiles - 1;
+  }));
   QTest::mouseClick(gallery->findChild<QPushButton*>("GalleryStartOn"), Qt::LeftButton);
   EXPECT_GT(gallery->Model().At(gallery->List()->currentIndex().row()).start, 0x20000);
   QTest::mouseClick(gallery->findChild<QPushButton*>("GalleryStartBack"), Qt::LeftButton);

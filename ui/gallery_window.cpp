@@ -248,6 +248,7 @@ void GalleryWindow::EditCurrent(CandidateEdit edit) {
   stepNote_->setText(QString::fromStdString(r.refusal));
   if (!r.done) return;
   RefillKeeping(r.changed);
+  emit candidatesEdited(candidates_);
   emit candidateChosen(r.changed);
 }
 

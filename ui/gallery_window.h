@@ -100,6 +100,8 @@ class GalleryWindow : public QWidget {
  signals:
   void candidateChosen(const unpacking::ScanCandidate& candidate);
   void bookmarkRequested(const unpacking::ScanCandidate& candidate);  // "В закладки" or Ctrl+D on a cell
+  // After a step: every candidate as the user left them, best first.
+  void candidatesEdited(const std::vector<unpacking::ScanCandidate>& candidates);
   void stopRequested();   // "Остановить поиск" while the scan runs
   void scanRequested();   // "Искать снова" after it stopped
 

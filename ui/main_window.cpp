@@ -324,6 +324,8 @@ GalleryWindow* MainWindow::Gallery() {
     gallery_ = new GalleryWindow(this);
     connect(gallery_, &GalleryWindow::candidateChosen, this, &MainWindow::GoToCandidate);
     connect(gallery_, &GalleryWindow::bookmarkRequested, this, &MainWindow::BookmarkCandidate);
+    connect(gallery_, &GalleryWindow::candidatesEdited, this,
+            [this](const std::vector<ScanCandidate>& candidates) { scan_->ReplaceCandidates(candidates); });
     gallery_->SetLook(session_.arrangement(), ArgbColours(session_.ViewColours()));
     connect(gallery_, &GalleryWindow::stopRequested, this, [this] {
       scan_->Stop();

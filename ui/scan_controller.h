@@ -44,6 +44,11 @@ class ScanController : public QObject {
   // scanned.
   const std::vector<ScanCandidate>& Candidates() const { return candidates_; }
   const std::shared_ptr<const std::vector<std::uint8_t>>& Rom() const { return rom_; }
+  // The user's changes to the candidates of a finished scan (the gallery's
+  // steps): F3 and what bounds an edit's padding follow them.
+  void ReplaceCandidates(std::vector<ScanCandidate> candidates) {
+    if (finished_) candidates_ = std::move(candidates);
+  }
 
  signals:
   void progressed(double done);  // 0..1, now and then, on the window's thread
