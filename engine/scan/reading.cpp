@@ -351,7 +351,29 @@ bool GroupTable::JudgeOne(std::int32_t p) {
 }
 
 void GroupTable::Judge(std::int32_t from, std::int32_t to) {
-  for (std::int32_t p = from; p < to; ++p) JudgeOne(p);
+  for (std::int32_t p = from; p < to; ++p) {
+    // Inside a run (padding, a repeated pattern of one byte), the group at
+    // p is the one at p - 1 byte for byte: its tile and its rules are the
+    // same, only its place in the background differs.
+    const auto at = static_cast<std::size_t>(p);
+    if (p > from && evidence_[at - 1] != kNone) {
+      const std::int32_t length = length_[at - 1];
+      if (p + length <= size_ && GroupLengthAt(rom_, size_, p) == length &&
+          std::equal(rom_ + p, rom_ + p + length, rom_ + p - 1)) {
+        ruleCost_[at] = ruleCost_[at - 1];
+        tileBits_[at] = tileBits_[at - 1];
+        key_[at] = key_[at - 1];
+        masked_[at] = masked_[at - 1];
+        length_[at] = length_[at - 1];
+        const double background = background_.Bits(p, p + length - 1);
+        const double margin = kMarginBitsPerByte * static_cast<double>(length);
+        evidence_[at] = static_cast<float>(background - tileBits_[at] - margin);
+        plain_[at] = static_cast<float>(background - margin - Either(tileBits_[at], background));
+        continue;
+      }
+    }
+    JudgeOne(p);
+  }
 }
 
 // A group boundary's state for Meetings: groups carry no state of their own.
