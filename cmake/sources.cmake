@@ -9,6 +9,7 @@ set(UNPACKING_ENGINE_SOURCES
   engine/insert.cpp
   engine/patch.cpp
   engine/scan/background.cpp
+  engine/scan/confidence.cpp
   engine/scan/reading.cpp
   engine/scan/refine.cpp
   engine/scan/scan.cpp

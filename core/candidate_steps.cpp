@@ -1,8 +1,8 @@
 #include "core/candidate_steps.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "core/label.h"
 #include "core/text.h"
 
 namespace unpacking {
@@ -89,13 +89,8 @@ CandidateEditResult EditCandidate(const StartProbe& probe, const std::uint8_t* r
   if (edit == CandidateEdit::kSplit) {
     ScanCandidate rest = probe.Probe(which.mode, which.end + 1);
     if (rest.tiles <= 0)
-      return Refused(Fill(Tr("CandidateSteps", "После h%1 поток графики режима %2 не начинается."),
-                          {[&] {
-                             char text[16];
-                             std::snprintf(text, sizeof text, "%06X", static_cast<unsigned>(which.end + 1));
-                             return std::string(text);
-                           }(),
-                           std::to_string(ModeNumber(which.mode))}));
+      return Refused(Fill(Tr("CandidateSteps", "После %1 поток графики режима %2 не начинается."),
+                          {AddressText(which.end + 1), std::to_string(ModeNumber(which.mode))}));
     rest.confidence = which.confidence;
     const ScanCandidate first = *it;
     candidates.insert(it + 1, rest);

@@ -90,6 +90,7 @@ std::vector<TileEnd> TileEnds(const std::uint8_t* rom, std::int32_t size, Mode m
 
 namespace scan {
 class Background;
+class GroupTable;
 }
 
 // Readings of single starts of one ROM, with its background made once: what
@@ -114,6 +115,10 @@ class StartProbe {
   const std::uint8_t* rom_;
   std::int32_t size_;
   std::unique_ptr<scan::Background> background_;
+  // Mode 3's groups, judged along each probe's reading and kept: a group's
+  // judgement is a property of its address, so later probes reuse it, and
+  // the table is made once rather than for every probe.
+  mutable std::unique_ptr<scan::GroupTable> groups_;
 };
 
 // How far NextStart looks in modes 1 and 2.

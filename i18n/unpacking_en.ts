@@ -114,16 +114,16 @@
             <translation>This candidate is no longer in the list.</translation>
         </message>
         <message>
-            <source>После h%1 поток графики режима %2 не начинается.</source>
-            <translation>No stream of mode %2 graphics begins after h%1.</translation>
-        </message>
-        <message>
             <source>Дальше кандидатов этого режима нет.</source>
             <translation>There are no further candidates of this mode.</translation>
         </message>
         <message>
             <source>Поток не дочитывается до конца следующего кандидата: их не соединить.</source>
             <translation>The stream does not read as far as the next candidate's end: they cannot be joined.</translation>
+        </message>
+        <message>
+            <source>После %1 поток графики режима %2 не начинается.</source>
+            <translation>No stream of mode %2 graphics begins after %1.</translation>
         </message>
     </context>
     <context>

@@ -114,15 +114,15 @@
             <translation type="unfinished" />
         </message>
         <message>
-            <source>После h%1 поток графики режима %2 не начинается.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
             <source>Дальше кандидатов этого режима нет.</source>
             <translation type="unfinished" />
         </message>
         <message>
             <source>Поток не дочитывается до конца следующего кандидата: их не соединить.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>После %1 поток графики режима %2 не начинается.</source>
             <translation type="unfinished" />
         </message>
     </context>

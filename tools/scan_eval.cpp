@@ -33,7 +33,6 @@
 #include "engine/scan/background.h"
 #include "engine/scan/confidence.h"
 #include "engine/scan/reading.h"
-#include "engine/scan/segment.h"
 #include "engine/scan/tile_model.h"
 #include "groundtruth/ground_truth.h"
 #include "groundtruth/scan_measure.h"
@@ -157,13 +156,12 @@ int Fit(int argc, char** argv) {
     options.listAll = true;
     std::vector<ScanCandidate> found = Scan(rom.data(), static_cast<std::int32_t>(rom.size()), options);
     std::sort(found.begin(), found.end(), [](const ScanCandidate& a, const ScanCandidate& b) { return a.start < b.start; });
-    std::int32_t previousEnd = -2;
-    for (const ScanCandidate& c : found) {
+    const std::vector<scan::ConfidenceInput> inputs =
+        scan::ConfidenceInputs(rom.data(), static_cast<std::int32_t>(rom.size()), found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const ScanCandidate& c = found[i];
       const bool real = std::find(starts.begin(), starts.end(), std::pair{ModeNumber(c.mode), c.start}) != starts.end();
-      points[ModeNumber(c.mode) - 1].push_back(
-          {scan::ConfidenceFeatures(scan::ConfidenceOf(rom.data(), static_cast<std::int32_t>(rom.size()), c, previousEnd)),
-           real});
-      previousEnd = c.end;
+      points[ModeNumber(c.mode) - 1].push_back({scan::ConfidenceFeatures(inputs[i]), real});
     }
   };
   for (int i = 2; i < argc; ++i) {

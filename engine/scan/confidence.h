@@ -49,10 +49,10 @@ inline double Confidence(Mode mode, const ConfidenceInput& c) {
   return 1.0 / (1.0 + std::exp(-z));
 }
 
-// The confidence of each of `candidates`, in address order.
+// What the confidence of each of `candidates` (in address order) is judged
+// by, and the confidence it gives.
+std::vector<ConfidenceInput> ConfidenceInputs(const std::uint8_t* rom, std::int32_t size,
+                                              const std::vector<ScanCandidate>& candidates);
 void SetConfidence(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates);
-// What the confidence of `c` is judged by; `previousEnd` is where the
-// candidate before it ends.
-ConfidenceInput ConfidenceOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c, std::int32_t previousEnd);
 
 }  // namespace unpacking::scan

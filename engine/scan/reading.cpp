@@ -322,32 +322,36 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
   const std::uint8_t m1 = rom[p], m2 = rom[p + 1];
   ExpandMaskGroup([rom](std::int64_t at) { return rom[at]; }, ReadMaskGroup([rom](std::int64_t at) { return rom[at]; }, p),
                   group.tile.data());
-  const bool raw = m1 == 0 && m2 == 0;
-  group.ruleBits = RuleCosts(group.tile.data(), raw, raw ? 0 : rom[p + 2], GroupMask(m1, m2));
+  group.raw = m1 == 0 && m2 == 0;
+  group.masked = true;
+  if (!group.raw) {
+    const unsigned mask = GroupMask(m1, m2);
+    for (int k = 0; k < kTileBytes; ++k) group.masked &= IsFill(mask, k) || group.tile[static_cast<std::size_t>(k)] != rom[p + 2];
+  }
+  group.ruleBits = RuleCosts(group.tile.data(), group.raw, group.raw ? 0 : rom[p + 2], GroupMask(m1, m2));
   return true;
 }
 
 bool GroupTable::JudgeOne(std::int32_t p) {
   Group group;
   if (!ReadGroup(rom_, size_, p, group)) return false;
-  const std::int32_t length = group.length;
   const auto at = static_cast<std::size_t>(p);
   for (int r = 0; r < kGroupRules; ++r)
     ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(group.ruleBits[static_cast<std::size_t>(r)]);
   tileBits_[at] = TileModel::Get().TileBits(group.tile.data());
+  key_[at] = TileKey(group.tile.data());
+  masked_[at] = group.masked;
+  length_[at] = static_cast<std::uint16_t>(group.length);
+  JudgePlace(p, group.length);
+  return true;
+}
+
+void GroupTable::JudgePlace(std::int32_t p, std::int32_t length) {
+  const auto at = static_cast<std::size_t>(p);
   const double background = background_.Bits(p, p + length - 1);
   const double margin = kMarginBitsPerByte * static_cast<double>(length);
   evidence_[at] = static_cast<float>(background - tileBits_[at] - margin);
   plain_[at] = static_cast<float>(background - margin - Either(tileBits_[at], background));
-  key_[at] = TileKey(group.tile.data());
-  bool masked = true;
-  if (!(rom_[p] == 0 && rom_[p + 1] == 0)) {
-    const unsigned mask = GroupMask(rom_[p], rom_[p + 1]);
-    for (int k = 0; k < kTileBytes; ++k) masked &= IsFill(mask, k) || group.tile[static_cast<std::size_t>(k)] != rom_[p + 2];
-  }
-  masked_[at] = masked;
-  length_[at] = static_cast<std::uint16_t>(length);
-  return true;
 }
 
 void GroupTable::Judge(std::int32_t from, std::int32_t to) {
@@ -365,10 +369,7 @@ void GroupTable::Judge(std::int32_t from, std::int32_t to) {
         key_[at] = key_[at - 1];
         masked_[at] = masked_[at - 1];
         length_[at] = length_[at - 1];
-        const double background = background_.Bits(p, p + length - 1);
-        const double margin = kMarginBitsPerByte * static_cast<double>(length);
-        evidence_[at] = static_cast<float>(background - tileBits_[at] - margin);
-        plain_[at] = static_cast<float>(background - margin - Either(tileBits_[at], background));
+        JudgePlace(p, length);
         continue;
       }
     }

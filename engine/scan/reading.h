@@ -117,6 +117,8 @@ inline constexpr int kGroupRules = kConstantFill;
 // fill, kGroupBreachBits or more for a breach of the rule).
 struct Group {
   std::int32_t length = 0;
+  bool raw = false;     // two zero masks and sixteen literals
+  bool masked = true;   // no literal of a fill group equals its fill
   std::array<std::uint8_t, kTileBytes> tile{};
   std::array<float, kGroupRules> ruleBits{};
 };
@@ -147,6 +149,9 @@ class GroupTable {
 
  private:
   bool JudgeOne(std::int32_t p);
+  // The judgements at p that depend on its place in the background, from
+  // its tile's bits and its length.
+  void JudgePlace(std::int32_t p, std::int32_t length);
   // The tile of the group at p (which must fit the ROM).
   void DecodeTile(std::int32_t p, std::uint8_t* tile) const;
   // Follows the reading from `start` into `reading` (whose space is reused).

@@ -22,18 +22,12 @@ struct StreamRule {
   int constant = -1;
 };
 
-bool IsRawGroup(const std::uint8_t* rom, std::int32_t p) { return rom[p] == 0 && rom[p + 1] == 0; }
-
 // Whether the group at p keeps the constant rule of byte c: a raw group
 // where the tile lacks c, else c as the fill, masked wherever it stands.
 bool KeepsConstant(const std::uint8_t* rom, std::int32_t p, const Group& group, int c) {
   const auto& tile = group.tile;
-  if (IsRawGroup(rom, p)) return std::find(tile.begin(), tile.end(), static_cast<std::uint8_t>(c)) == tile.end();
-  if (rom[p + 2] != c) return false;
-  const unsigned mask = GroupMask(rom[p], rom[p + 1]);
-  for (int k = 0; k < kTileBytes; ++k)
-    if (!IsFill(mask, k) && tile[static_cast<std::size_t>(k)] == c) return false;
-  return true;
+  if (group.raw) return std::find(tile.begin(), tile.end(), static_cast<std::uint8_t>(c)) == tile.end();
+  return rom[p + 2] == c && group.masked;
 }
 
 float RuleCost(const std::uint8_t* rom, std::int32_t p, const Group& group, const StreamRule& rule) {
@@ -51,7 +45,7 @@ std::vector<StreamRule> RulesOf(const std::uint8_t* rom, std::int32_t size, cons
   // The constant rule's byte: the first fill group's.
   std::int32_t p = c.start;
   for (int g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length)
-    if (!IsRawGroup(rom, p)) {
+    if (!group.raw) {
       rules.push_back({kConstantFill, rom[p + 2]});
       break;
     }

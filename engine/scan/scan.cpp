@@ -68,6 +68,55 @@ void Parallel(int count, int threads, const ScanOptions& options, std::mutex& lo
   for (std::thread& t : pool) t.join();
 }
 
+// Starts where games put graphics, for a second look: a bank's first byte,
+// an aligned address after padding (only an aligned address costs so
+// little: StartBits), inside a long padding only where the data begins.
+std::vector<std::int32_t> StrongStarts(const std::uint8_t* rom, std::int32_t size) {
+  static_assert(scan::kAfterPaddingSegmentBits > scan::kSecondLookBits && scan::kAlignedSegmentBits > scan::kSecondLookBits);
+  std::vector<std::int32_t> strong;
+  for (std::int32_t p = 0; p < size; p += 16) {
+    if (scan::StartBits(rom, p) > scan::kSecondLookBits) continue;
+    std::int32_t run = 0;
+    while (p % scan::kBankBytes != 0 && run < 16 && p + run < size && rom[p + run] == rom[p - 1]) ++run;
+    if (run < 16) strong.push_back(p);
+  }
+  return strong;
+}
+
+// The readings of the starts from..to-1 in a flag-bit mode that show
+// graphics. A start whose bytes repeat those of one a few bytes before, as
+// far as that one's reading read and came to nothing, comes to nothing
+// too: on a pattern repeated over megabytes, readings from its starts never
+// meet, and each would read on alike.
+std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, const Background& background, Mode mode,
+                                   std::int32_t from, std::int32_t to) {
+  FlagLZReader reader(rom, size, background);
+  Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestReading));
+  std::vector<Reading> found;
+  Reading reading;
+  // Per start of the last few: how far a reading that came to nothing read
+  // (-1: it came to something).
+  std::array<std::int32_t, kRepeatedStartBack + 1> nothing;
+  nothing.fill(-1);
+  for (std::int32_t start = from; start < to; ++start) {
+    std::int32_t same = -1;  // how far the reading it repeats read
+    for (int d = 1; d <= kRepeatedStartBack && same < 0 && start - d >= from; ++d) {
+      const std::int32_t read = nothing[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
+      if (read >= 0 && start + read < size && std::equal(rom + start, rom + start + read + 1, rom + start - d)) same = read;
+    }
+    std::int32_t& mine = nothing[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
+    if (same >= 0) {
+      mine = same;  // its reading would read as far
+      continue;
+    }
+    const bool kept = reader.Read(mode, start, reading, &meetings);
+    if (kept) found.push_back(reading);
+    mine = kept ? -1 : static_cast<std::int32_t>(std::min<std::int64_t>(reader.LastByteRead() - start, kRepeatedStartBytes));
+    if (mine >= kRepeatedStartBytes) mine = -1;
+  }
+  return found;
+}
+
 }  // namespace
 
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
@@ -86,17 +135,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   int done = 0;
   std::vector<Reading> readings;
 
-  // Starts where games put graphics (inside a long padding, only where the
-  // data begins: the last such address before it), for a second look.
-  std::vector<std::int32_t> strong;
-  // (Only an aligned address costs so little: StartBits.)
-  static_assert(scan::kAfterPaddingSegmentBits > scan::kSecondLookBits && scan::kAlignedSegmentBits > scan::kSecondLookBits);
-  for (std::int32_t p = 0; p < size; p += 16) {
-    if (scan::StartBits(rom, p) > scan::kSecondLookBits) continue;
-    std::int32_t run = 0;
-    while (p % scan::kBankBytes != 0 && run < 16 && p + run < size && rom[p + run] == rom[p - 1]) ++run;
-    if (run < 16) strong.push_back(p);
-  }
+  const std::vector<std::int32_t> strong = StrongStarts(rom, size);
   // (The second look's units, at most, until the first segmentation says.)
   const int mostStrongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
   int total = chunks * (flagModes + (groups ? 2 : 0)) + mostStrongUnits * (flagModes + (groups ? 1 : 0));
@@ -108,35 +147,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
     Parallel(chunks * flagModes, threads, options, lock, done, total, [&](int unit) {
       const Mode mode = flag[static_cast<std::size_t>(unit / chunks)];
       const std::int32_t from = (unit % chunks) * kChunk, to = std::min(size, from + kChunk);
-      FlagLZReader reader(rom, size, background);
-      Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestReading));
-      std::vector<Reading> local;
-      Reading reading;
-      // Per start of the last few: how far a reading that came to nothing
-      // read (-1: it came to something). A start whose bytes repeat those
-      // of one a few bytes before, as far as that one read, comes to
-      // nothing too: on a pattern repeated over megabytes, readings from
-      // its starts never meet, and each would read on alike.
-      std::array<std::int32_t, kRepeatedStartBack + 1> nothing;
-      nothing.fill(-1);
-      for (std::int32_t start = from; start < to; ++start) {
-        std::int32_t same = -1;  // how far the reading it repeats read
-        for (int d = 1; d <= kRepeatedStartBack && same < 0 && start - d >= from; ++d) {
-          const std::int32_t read = nothing[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
-          if (read >= 0 && start + read < size &&
-              std::equal(rom + start, rom + start + read + 1, rom + start - d))
-            same = read;
-        }
-        std::int32_t& mine = nothing[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
-        if (same >= 0) {
-          mine = same;  // its reading would read as far
-          continue;
-        }
-        const bool kept = reader.Read(mode, start, reading, &meetings);
-        if (kept) local.push_back(reading);
-        mine = kept ? -1 : static_cast<std::int32_t>(std::min<std::int64_t>(reader.LastByteRead() - start, kRepeatedStartBytes));
-        if (mine >= kRepeatedStartBytes) mine = -1;
-      }
+      std::vector<Reading> local = ReadFlagChunk(rom, size, background, mode, from, to);
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/scan/confidence.h"
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
@@ -32,27 +31,6 @@ float StartBits(const std::uint8_t* rom, std::int32_t start) {
   // Unaligned: right after a longer padding, not inside it.
   if (padding >= kPaddingBeforeStart && rom[start] != rom[start - 1]) return kAfterPaddingSegmentBits;
   return alignment > 0 ? kAlignedSegmentBits : kSegmentBits;
-}
-
-ConfidenceInput ConfidenceOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c, std::int32_t previousEnd) {
-  double raw = 0;
-  if (c.mode == Mode::kMaskGroups) {
-    std::int32_t p = c.start, groups = 0;
-    for (; groups < c.tiles && p + 1 < size; ++groups) {
-      raw += rom[p] == 0 && rom[p + 1] == 0;
-      p += MaskGroupLength(rom[p], rom[p + 1]);
-    }
-    raw /= std::max(groups, 1);
-  }
-  return {c.evidence, c.length(), c.tiles, StartBits(rom, c.start), c.start == previousEnd + 1, raw};
-}
-
-void SetConfidence(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates) {
-  std::int32_t previousEnd = -2;
-  for (ScanCandidate& c : candidates) {
-    c.confidence = Confidence(c.mode, ConfidenceOf(rom, size, c, previousEnd));
-    previousEnd = c.end;
-  }
 }
 
 std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Reading>& readings, std::int32_t size) {

@@ -56,8 +56,8 @@ ScanCandidate StartProbe::Probe(Mode mode, std::int32_t start) const {
   scan::Reading reading;
   if (start >= 0 && start < size_) {
     if (mode == Mode::kMaskGroups) {
-      scan::GroupTable table(rom_, size_, *background_);
-      reading = table.ReadFrom(start);
+      if (!groups_) groups_ = std::make_unique<scan::GroupTable>(rom_, size_, *background_);
+      reading = groups_->ReadFrom(start);
     } else {
       scan::FlagLZReader reader(rom_, size_, *background_);
       reader.Read(mode, start, reading, nullptr);
