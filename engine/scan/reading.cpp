@@ -43,6 +43,15 @@ void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::in
   if (ends.empty() || score > ends.back().score + kNewEndBits) ends.push_back({tiles, end, evidence, score});
 }
 
+// A token boundary's state for Meetings: the flag state and where the
+// output stands in its tile.
+std::uint16_t MeetingState(const FlagLZToken& token, std::int32_t produced) {
+  constexpr int kFlagStates = FlagState(kTokensPerFlagByte - 1, 0xFF) + 1;
+  static_assert(kFlagStates * kTileBytes <= 0xFFFF);
+  return static_cast<std::uint16_t>(FlagState(token.flagsLeftAfter, token.flagsAfter) +
+                                    kFlagStates * (produced % kTileBytes));
+}
+
 }  // namespace
 
 // The bits of a token or group said by the stream's own model (`own`) or
@@ -214,7 +223,12 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       nextTile = (produced / kTileBytes + 1) * kTileBytes;
     }
     if (produced >= kFlagLZPassBytes) return false;
-    if (meetings && meetings->Dominated(token.last + 1, FlagState(token.flagsLeftAfter, token.flagsAfter),
+    // Two readings in the same flag state read the same tokens, but draw the
+    // same tiles only where their outputs stand at the same place in a
+    // tile: a stream's tail read on into the next stream out of step meets
+    // that stream's own reading in step with its tokens, a few bytes in,
+    // and draws its tiles sheared.
+    if (meetings && meetings->Dominated(token.last + 1, MeetingState(token, produced),
                                         evidenceTo(token.last) - startBits)) {
       dominated = true;
       return false;
