@@ -126,8 +126,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   bool afterReference = false;
   // Readings meet as the segmentation weighs them: their evidence less
   // what their start costs to say.
-  const float startBits = StartBits(rom_, start);
-  if (meetings && meetings->Dominated(start, FlagState(0, 0), -startBits)) return false;
+  Passage passage(meetings, start, StartBits(rom_, start));
+  if (passage.Dominated(start, FlagState(0, 0), 0)) return false;
   lastByteRead_ = start;
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
     lastByteRead_ = std::max<std::int64_t>(lastByteRead_, token.last);
@@ -228,8 +228,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     // tile: a stream's tail read on into the next stream out of step meets
     // that stream's own reading in step with its tokens, a few bytes in,
     // and draws its tiles sheared.
-    if (meetings && meetings->Dominated(token.last + 1, MeetingState(token, produced),
-                                        evidenceTo(token.last) - startBits)) {
+    if (passage.Dominated(token.last + 1, MeetingState(token, produced), evidenceTo(token.last))) {
       dominated = true;
       return false;
     }
@@ -399,8 +398,8 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   reading.mode = Mode::kMaskGroups;
   reading.start = start;
   reading.ends.clear();
-  const float startBits = StartBits(rom_, start);
-  if (meetings && meetings->Dominated(start, kGroupBoundary, -startBits)) {
+  Passage passage(meetings, start, StartBits(rom_, start));
+  if (passage.Dominated(start, kGroupBoundary, 0)) {
     *dominated = true;
     return;
   }
@@ -516,7 +515,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum, background_.Bits(start, last));
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
-    if (meetings && meetings->Dominated(p, kGroupBoundary, sum - startBits)) {
+    if (passage.Dominated(p, kGroupBoundary, sum)) {
       *dominated = true;
       break;
     }

@@ -59,15 +59,24 @@ class Meetings {
   // True when the reading that is at `pos` in `state` with `evidence` so
   // far is no better than one that passed here before; else records it.
   bool Dominated(std::int64_t pos, std::uint16_t state, float evidence) {
-    if (pos < from_ || pos >= from_ + static_cast<std::int64_t>(slots_.size())) return false;
-    Slot& slot = slots_[static_cast<std::size_t>(pos - from_)];
-    if (slot.state == state) {
-      if (evidence + kMeetMarginBits <= slot.evidence) return true;
-      slot.evidence = std::max(slot.evidence, evidence);
-    } else if (slot.state == 0) {
-      slot = {state, evidence};
+    Slot* slot = At(pos);
+    if (!slot) return false;
+    if (slot->state == state) {
+      if (evidence + kMeetMarginBits <= slot->evidence) return true;
+      slot->evidence = std::max(slot->evidence, evidence);
+    } else if (slot->state == 0) {
+      *slot = {state, evidence};
     }
     return false;
+  }
+  // The most evidence an earlier reading had within kMeetingLookBackBytes
+  // before `pos` (0 when none had any): what the bytes before a start may
+  // already have earned, had that reading been cut there.
+  float MostBefore(std::int64_t pos) const {
+    float most = 0;
+    for (std::int64_t p = std::max<std::int64_t>(from_, pos - kMeetingLookBackBytes); p <= pos; ++p)
+      if (const Slot* slot = At(p); slot && slot->state != 0) most = std::max(most, slot->evidence);
+    return most;
   }
 
  private:
@@ -75,8 +84,41 @@ class Meetings {
     std::uint16_t state = 0;  // 0: no reading passed
     float evidence = 0;
   };
+  Slot* At(std::int64_t pos) {
+    if (pos < from_ || pos >= from_ + static_cast<std::int64_t>(slots_.size())) return nullptr;
+    return &slots_[static_cast<std::size_t>(pos - from_)];
+  }
+  const Slot* At(std::int64_t pos) const { return const_cast<Meetings*>(this)->At(pos); }
   std::int32_t from_;
   std::vector<Slot> slots_;
+};
+
+// One reading's way through Meetings. Readings meet as the segmentation
+// weighs them: a reading's value is its evidence less what its start costs
+// to say, and, once it is about to be given up, what the bytes before its
+// start may have earned as the tail of an earlier reading cut there. A
+// stream's reading read on past its end into the next stream, out of step
+// and back in step a few groups or tokens later, carries the first
+// stream's evidence; the next stream's own reading must not lose to it
+// for that.
+class Passage {
+ public:
+  Passage(Meetings* meetings, std::int32_t start, float startBits)
+      : meetings_(meetings), start_(start), startBits_(startBits) {}
+  bool Dominated(std::int64_t pos, std::uint16_t state, float evidence) {
+    if (!meetings_ || !meetings_->Dominated(pos, state, evidence - startBits_ + lift_)) return false;
+    if (lifted_) return true;
+    lifted_ = true;
+    lift_ = meetings_->MostBefore(start_);
+    return lift_ <= 0 || meetings_->Dominated(pos, state, evidence - startBits_ + lift_);
+  }
+
+ private:
+  Meetings* meetings_;
+  std::int32_t start_;
+  float startBits_;
+  float lift_ = 0;
+  bool lifted_ = false;
 };
 
 // Follows readings of modes 1 and 2. Holds the output of one pass, so one

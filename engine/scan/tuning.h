@@ -158,6 +158,11 @@ inline constexpr float kSecondLookBits = 32.0f;
 // with a few bytes of padding or garbage before it must not silence the
 // true start; the segmentation then picks between them. Chosen.
 inline constexpr float kMeetMarginBits = 16.0f;
+// How far before its start a reading about to be given up at a meeting
+// looks for what an earlier reading earned there (Passage in reading.h):
+// past the padding between two streams and the tail of a stream's last
+// tiles. Chosen.
+inline constexpr int kMeetingLookBackBytes = 256;
 // A reading must have this much evidence to be a candidate at all. Fitted:
 // the lowest evidence among real streams of 16 tiles on the tuning ROMs
 // lies above it; garbage rarely reaches it.
