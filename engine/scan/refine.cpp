@@ -128,6 +128,98 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
   }
 }
 
+void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const GroupTable& table,
+                             std::vector<ScanCandidate>& candidates) {
+  auto history = std::make_unique<TileHistory>();
+  Reading reading;
+  std::vector<ScanCandidate> out;
+  out.reserve(candidates.size());
+  std::vector<std::int32_t> at;         // each group's address
+  std::vector<std::array<float, kGroupRules>> ruleBits;
+  std::vector<int> fill;                // each group's fill byte, -1 when raw
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    ScanCandidate c = candidates[i];
+    const std::int32_t limit = i + 1 < candidates.size() ? candidates[i + 1].start : size;
+    for (int split = 0; split < kMostRuleSplits && c.mode == Mode::kMaskGroups && c.tiles >= 2 * kRuleSplitGroups;
+         ++split) {
+      const auto tiles = static_cast<std::size_t>(c.tiles);
+      groups.resize(tiles);
+      at.assign(tiles + 1, 0);
+      std::int32_t p = c.start;
+      std::size_t n = 0;
+      for (; n < tiles && ReadGroup(rom, size, p, groups[n]); p += groups[n].length, ++n) at[n] = p;
+      if (n < tiles) break;
+      at[n] = p;
+      // Each rule's bits over the first k groups; the constant rule's by its
+      // byte, the first fill of the groups it covers.
+      std::array<std::vector<double>, kGroupRules> before;
+      for (auto& v : before) v.assign(tiles + 1, 0.0);
+      for (std::size_t g = 0; g < tiles; ++g)
+        for (int r = 0; r < kGroupRules; ++r)
+          before[static_cast<std::size_t>(r)][g + 1] = before[static_cast<std::size_t>(r)][g] + groups[g].ruleBits[static_cast<std::size_t>(r)];
+      // Breaches of the constant rule of byte v from group k on, made when
+      // first asked for.
+      std::array<std::vector<int>, 256> breachesFrom;
+      const auto breaches = [&](int v) -> const std::vector<int>& {
+        std::vector<int>& b = breachesFrom[static_cast<std::size_t>(v)];
+        if (b.empty()) {
+          b.assign(tiles + 1, 0);
+          for (std::size_t g = tiles; g-- > 0;)
+            b[g] = b[g + 1] + (KeepsConstant(rom, at[g], groups[g], v) ? 0 : 1);
+        }
+        return b;
+      };
+      // The first fill at or after each group.
+      std::vector<int> nextFill(tiles + 1, -1);
+      for (std::size_t g = tiles; g-- > 0;) nextFill[g] = groups[g].raw ? nextFill[g + 1] : rom[at[g] + 2];
+      const auto constantBits = [&](std::size_t from, std::size_t to) {
+        const int v = nextFill[from];
+        if (v < 0) return 0.0;
+        const std::vector<int>& b = breaches(v);
+        return static_cast<double>(b[from] - b[to]) * kGroupBreachBits;
+      };
+      const auto bestRule = [&](std::size_t from, std::size_t to) {
+        double least = constantBits(from, to);
+        for (int r = 0; r < kGroupRules; ++r)
+          least = std::min(least, before[static_cast<std::size_t>(r)][to] - before[static_cast<std::size_t>(r)][from]);
+        return least;
+      };
+      const double whole = bestRule(0, tiles);
+      double bestGain = kRuleSplitBits;
+      std::size_t cut = 0;
+      for (std::size_t k = kRuleSplitGroups; k + kRuleSplitGroups <= tiles; ++k) {
+        // Of cuts that save alike, the last: blank tiles keep every rule,
+        // and a picture's blank last tiles are its own.
+        const double gain = whole - bestRule(0, k) - bestRule(k, tiles);
+        if (gain >= bestGain - kRuleSplitTieBits && gain > kRuleSplitBits) {
+          bestGain = std::max(bestGain, gain);
+          cut = k;
+        }
+      }
+      if (cut == 0 || !table.Read(at[cut], reading, nullptr, *history)) break;
+      // The second part ends where the candidate did, or at its reading's
+      // last end before that.
+      const EndOption* end = nullptr;
+      for (const EndOption& e : reading.ends)
+        if (e.end <= c.end && (!end || e.end > end->end)) end = &e;
+      if (!end) break;
+      ScanCandidate first = c;
+      first.tiles = static_cast<std::int32_t>(cut);
+      first.end = at[cut] - 1;
+      first.evidence = c.evidence - end->evidence;
+      out.push_back(first);
+      c.start = at[cut];
+      c.tiles = end->tiles;
+      c.end = end->end;
+      c.evidence = end->evidence;
+      if (c.end >= limit) break;
+    }
+    out.push_back(c);
+  }
+  candidates.swap(out);
+}
+
 }  // namespace unpacking::scan
 
 namespace unpacking::scan {

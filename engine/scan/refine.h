@@ -23,6 +23,15 @@ namespace unpacking::scan {
 void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
                          std::vector<ScanCandidate>& candidates);
 
+// Mode 3: splits a candidate in two where its groups change their fill
+// rule, when the two parts' rules explain their groups better than one rule
+// explains the whole by more than kRuleSplitBits: a stream stored right
+// after another of its mode reads on into it group for group, and only the
+// next one's compressor's rule tells them apart. `candidates` in address
+// order; `table` the judged groups.
+void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const GroupTable& table,
+                             std::vector<ScanCandidate>& candidates);
+
 // Each candidate read again from its start with its picture's own model
 // (FlagLZReader::Read and GroupTable::ReadOwn with their second look):
 // where the fitted model gave up on hard art, its own reads on, and the

@@ -231,7 +231,10 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
     chosen.push_back(ToCandidate(*segment.reading, segment.end));
   std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
-  if (groups && !(options.cancel && options.cancel->load())) scan::MoveGroupStartsBack(rom, size, background, chosen);
+  if (groups && !(options.cancel && options.cancel->load())) {
+    scan::MoveGroupStartsBack(rom, size, background, chosen);
+    scan::SplitGroupsAtRuleChange(rom, size, *groupTable, chosen);
+  }
   if (!(options.cancel && options.cancel->load())) scan::ReadEndsAgain(rom, size, background, groupTable.get(), chosen);
   scan::SetConfidence(rom, size, chosen);
   std::vector<ScanCandidate> candidates;

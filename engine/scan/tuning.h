@@ -225,6 +225,14 @@ inline constexpr float kMoveBackMarginBits = 0.0f;
 // out again what the candidate drew before (sprite frames in mode 3) are
 // the background's matches, and cost a bit each rather than three.
 inline constexpr double kRefineOwnShare = 0.5;
+// A mode 3 candidate is split where its fill rule changes when the two
+// rules save this much over one (SplitGroupsAtRuleChange), each part at
+// least kRuleSplitGroups groups, at most kMostRuleSplits times. Chosen on
+// the tuning ROMs.
+inline constexpr double kRuleSplitBits = 48.0;
+inline constexpr double kRuleSplitTieBits = 2.0;
+inline constexpr std::size_t kRuleSplitGroups = 4;
+inline constexpr int kMostRuleSplits = 3;
 // The share of the fitted pixel tables' probabilities a candidate's own
 // picture starts from, in pixels (own_picture.h). Chosen: a tile's worth
 // of pixels lets the candidate's own tiles outweigh the fitted art.
