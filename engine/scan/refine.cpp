@@ -52,6 +52,9 @@ std::vector<StreamRule> RulesOf(const std::uint8_t* rom, std::int32_t size, cons
   p = c.start;
   for (int g = 0; g < c.tiles && !rules.empty() && ReadGroup(rom, size, p, group); ++g, p += group.length)
     std::erase_if(rules, [&](const StreamRule& r) { return RuleCost(rom, p, group, r) >= kGroupBreachBits; });
+  // Any fill at all is the rule of a compressor whose rule is not known;
+  // one whose groups all keep a known rule keeps that one.
+  if (rules.size() > 1) std::erase_if(rules, [](const StreamRule& r) { return r.rule == kAnyFill; });
   return rules;
 }
 
