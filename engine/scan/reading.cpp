@@ -173,7 +173,12 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     // The first look, once the reading has read kEarlyBytes.
     if (!judgedEarly && token.last + 1 - start >= kEarlyBytes) {
       judgedEarly = true;
-      if (!own && judge.BelowEarlyFloor(evidenceTo(token.last))) {
+      // The tile under way counts as a finished one would: its tokens said
+      // by the stream's model or as the background says their bytes.
+      const double partial = tileMark + Either(streamBits - tileMark, background_.Bits(tileFrom, static_cast<std::int32_t>(token.last)));
+      const float early = static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(token.last)) - partial -
+                                             kMarginBitsPerByte * static_cast<double>(token.last - start + 1 - repeatedBytes));
+      if (!own && judge.BelowEarlyFloor(early)) {
         reading.ends.clear();
         return false;
       }
