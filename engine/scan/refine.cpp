@@ -131,76 +131,114 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
   }
 }
 
+namespace {
+
+// The fill rules' bits over a run of groups, for any stretch of them: each
+// group rule's by prefix sums, the constant rule's by its byte, the first
+// fill of the stretch.
+class GroupRuns {
+ public:
+  // The `tiles` groups from `start`; false when they do not all fit the ROM.
+  bool Load(const std::uint8_t* rom, std::int32_t size, std::int32_t start, std::int32_t tiles) {
+    rom_ = rom;
+    const auto n = static_cast<std::size_t>(tiles);
+    groups_.resize(n);
+    at_.assign(n + 1, start);
+    for (std::size_t g = 0; g < n; ++g) {
+      if (!ReadGroup(rom, size, at_[g], groups_[g])) return false;
+      at_[g + 1] = at_[g] + groups_[g].length;
+    }
+    for (auto& v : before_) v.assign(n + 1, 0.0);
+    for (std::size_t g = 0; g < n; ++g)
+      for (std::size_t r = 0; r < kGroupRules; ++r) before_[r][g + 1] = before_[r][g] + groups_[g].ruleBits[r];
+    nextFill_.assign(n + 1, -1);
+    for (std::size_t g = n; g-- > 0;) nextFill_[g] = groups_[g].raw ? nextFill_[g + 1] : rom[at_[g] + 2];
+    for (auto& b : breachesFrom_) b.clear();
+    return true;
+  }
+  std::size_t Groups() const { return groups_.size(); }
+  // Where group g begins (g = Groups(): just past the last).
+  std::int32_t At(std::size_t g) const { return at_[g]; }
+  // The bits of groups from..to-1 under the rule that explains them best.
+  double Best(std::size_t from, std::size_t to) {
+    double least = ConstantBits(from, to);
+    for (std::size_t r = 0; r < kGroupRules; ++r) least = std::min(least, before_[r][to] - before_[r][from]);
+    return least;
+  }
+  // What two rules, one for groups 0..k-1 and one for the rest, save over one.
+  double SplitGain(std::size_t k) { return Best(0, Groups()) - Best(0, k) - Best(k, Groups()); }
+
+ private:
+  double ConstantBits(std::size_t from, std::size_t to) {
+    const int v = nextFill_[from];
+    if (v < 0) return 0.0;
+    // Breaches of the constant rule of byte v from each group on, counted
+    // when first asked for.
+    std::vector<int>& b = breachesFrom_[static_cast<std::size_t>(v)];
+    if (b.empty()) {
+      b.assign(groups_.size() + 1, 0);
+      for (std::size_t g = groups_.size(); g-- > 0;) b[g] = b[g + 1] + (KeepsConstant(rom_, at_[g], groups_[g], v) ? 0 : 1);
+    }
+    return static_cast<double>(b[from] - b[to]) * kGroupBreachBits;
+  }
+
+  const std::uint8_t* rom_ = nullptr;
+  std::vector<Group> groups_;
+  std::vector<std::int32_t> at_;
+  std::array<std::vector<double>, kGroupRules> before_;
+  std::vector<int> nextFill_;  // the first fill at or after each group; -1 when none
+  std::array<std::vector<int>, 256> breachesFrom_;
+};
+
+}  // namespace
+
+void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates) {
+  GroupRuns runs;
+  std::vector<ScanCandidate> out;
+  out.reserve(candidates.size());
+  for (const ScanCandidate& c : candidates) {
+    if (!out.empty()) {
+      ScanCandidate& last = out.back();
+      if (last.mode == Mode::kMaskGroups && c.mode == Mode::kMaskGroups && last.end + 1 == c.start &&
+          last.tiles + c.tiles <= kMaskGroupCount && runs.Load(rom, size, last.start, last.tiles + c.tiles) &&
+          runs.SplitGain(static_cast<std::size_t>(last.tiles)) < kRuleSplitBits) {
+        last.tiles += c.tiles;
+        last.end = c.end;
+        last.evidence += c.evidence;
+        continue;
+      }
+    }
+    out.push_back(c);
+  }
+  candidates.swap(out);
+}
+
 void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const GroupTable& table,
                              std::vector<ScanCandidate>& candidates) {
   auto history = std::make_unique<TileHistory>();
   Reading reading;
+  GroupRuns runs;
   std::vector<ScanCandidate> out;
   out.reserve(candidates.size());
-  std::vector<std::int32_t> at;         // each group's address
-  std::vector<std::array<float, kGroupRules>> ruleBits;
-  std::vector<int> fill;                // each group's fill byte, -1 when raw
-  std::vector<Group> groups;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     ScanCandidate c = candidates[i];
     const std::int32_t limit = i + 1 < candidates.size() ? candidates[i + 1].start : size;
-    for (int split = 0; split < kMostRuleSplits && c.mode == Mode::kMaskGroups && c.tiles >= 2 * kRuleSplitGroups;
+    for (int split = 0; split < kMostRuleSplits && c.mode == Mode::kMaskGroups &&
+                        static_cast<std::size_t>(c.tiles) >= 2 * kRuleSplitGroups && runs.Load(rom, size, c.start, c.tiles);
          ++split) {
-      const auto tiles = static_cast<std::size_t>(c.tiles);
-      groups.resize(tiles);
-      at.assign(tiles + 1, 0);
-      std::int32_t p = c.start;
-      std::size_t n = 0;
-      for (; n < tiles && ReadGroup(rom, size, p, groups[n]); p += groups[n].length, ++n) at[n] = p;
-      if (n < tiles) break;
-      at[n] = p;
-      // Each rule's bits over the first k groups; the constant rule's by its
-      // byte, the first fill of the groups it covers.
-      std::array<std::vector<double>, kGroupRules> before;
-      for (auto& v : before) v.assign(tiles + 1, 0.0);
-      for (std::size_t g = 0; g < tiles; ++g)
-        for (int r = 0; r < kGroupRules; ++r)
-          before[static_cast<std::size_t>(r)][g + 1] = before[static_cast<std::size_t>(r)][g] + groups[g].ruleBits[static_cast<std::size_t>(r)];
-      // Breaches of the constant rule of byte v from group k on, made when
-      // first asked for.
-      std::array<std::vector<int>, 256> breachesFrom;
-      const auto breaches = [&](int v) -> const std::vector<int>& {
-        std::vector<int>& b = breachesFrom[static_cast<std::size_t>(v)];
-        if (b.empty()) {
-          b.assign(tiles + 1, 0);
-          for (std::size_t g = tiles; g-- > 0;)
-            b[g] = b[g + 1] + (KeepsConstant(rom, at[g], groups[g], v) ? 0 : 1);
-        }
-        return b;
-      };
-      // The first fill at or after each group.
-      std::vector<int> nextFill(tiles + 1, -1);
-      for (std::size_t g = tiles; g-- > 0;) nextFill[g] = groups[g].raw ? nextFill[g + 1] : rom[at[g] + 2];
-      const auto constantBits = [&](std::size_t from, std::size_t to) {
-        const int v = nextFill[from];
-        if (v < 0) return 0.0;
-        const std::vector<int>& b = breaches(v);
-        return static_cast<double>(b[from] - b[to]) * kGroupBreachBits;
-      };
-      const auto bestRule = [&](std::size_t from, std::size_t to) {
-        double least = constantBits(from, to);
-        for (int r = 0; r < kGroupRules; ++r)
-          least = std::min(least, before[static_cast<std::size_t>(r)][to] - before[static_cast<std::size_t>(r)][from]);
-        return least;
-      };
-      const double whole = bestRule(0, tiles);
+      const std::size_t tiles = runs.Groups();
       double bestGain = kRuleSplitBits;
       std::size_t cut = 0;
       for (std::size_t k = kRuleSplitGroups; k + kRuleSplitGroups <= tiles; ++k) {
         // Of cuts that save alike, the last: blank tiles keep every rule,
         // and a picture's blank last tiles are its own.
-        const double gain = whole - bestRule(0, k) - bestRule(k, tiles);
+        const double gain = runs.SplitGain(k);
         if (gain >= bestGain - kRuleSplitTieBits && gain > kRuleSplitBits) {
           bestGain = std::max(bestGain, gain);
           cut = k;
         }
       }
-      if (cut == 0 || !table.Read(at[cut], reading, nullptr, *history)) break;
+      if (cut == 0 || !table.Read(runs.At(cut), reading, nullptr, *history)) break;
       // The second part ends where the candidate did, or at its reading's
       // last end before that.
       const EndOption* end = nullptr;
@@ -209,10 +247,10 @@ void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const G
       if (!end) break;
       ScanCandidate first = c;
       first.tiles = static_cast<std::int32_t>(cut);
-      first.end = at[cut] - 1;
+      first.end = runs.At(cut) - 1;
       first.evidence = c.evidence - end->evidence;
       out.push_back(first);
-      c.start = at[cut];
+      c.start = runs.At(cut);
       c.tiles = end->tiles;
       c.end = end->end;
       c.evidence = end->evidence;

@@ -23,6 +23,13 @@ namespace unpacking::scan {
 void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
                          std::vector<ScanCandidate>& candidates);
 
+// Mode 3: joins two candidates stored back to back into one where one fill
+// rule explains both about as well as two do (SplitGroupsAtRuleChange would
+// not split them): a stream whose reading gave up over a stretch of tiles
+// its model prices badly comes out of the segmentation in pieces, each
+// begun anew where the last one stopped. `candidates` in address order.
+void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates);
+
 // Mode 3: splits a candidate in two where its groups change their fill
 // rule, when the two parts' rules explain their groups better than one rule
 // explains the whole by more than kRuleSplitBits: a stream stored right
