@@ -197,12 +197,25 @@ void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<Sca
   std::vector<ScanCandidate> out;
   out.reserve(candidates.size());
   for (const ScanCandidate& c : candidates) {
-    if (!out.empty()) {
+    // Not where games put graphics (a bank's first byte, after padding):
+    // a stream begins there, and one read on into the padding before it
+    // chains into it.
+    if (!out.empty() && out.back().mode == Mode::kMaskGroups && c.mode == Mode::kMaskGroups &&
+        StartBits(rom, c.start) >= kAlignedSegmentBits) {
       ScanCandidate& last = out.back();
-      if (last.mode == Mode::kMaskGroups && c.mode == Mode::kMaskGroups && last.end + 1 == c.start &&
-          last.tiles + c.tiles <= kMaskGroupCount && runs.Load(rom, size, last.start, last.tiles + c.tiles) &&
-          runs.SplitGain(static_cast<std::size_t>(last.tiles)) < kRuleSplitBits) {
-        last.tiles += c.tiles;
+      // The groups that chain from the end of the one into the start of the
+      // other, if any do.
+      std::int32_t p = last.end + 1, gap = 0;
+      while (p < c.start && gap < kJoinGapGroups) {
+        const std::int32_t length = GroupLengthAt(rom, size, p);
+        if (length == 0) break;
+        p += length;
+        ++gap;
+      }
+      const std::int32_t tiles = last.tiles + gap + c.tiles;
+      if (p == c.start && tiles <= kMaskGroupCount && runs.Load(rom, size, last.start, tiles) &&
+          runs.SplitGain(static_cast<std::size_t>(last.tiles + gap)) < kRuleSplitBits) {
+        last.tiles = tiles;
         last.end = c.end;
         last.evidence += c.evidence;
         continue;

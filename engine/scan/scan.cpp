@@ -233,10 +233,10 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
   if (groups && !(options.cancel && options.cancel->load())) {
     scan::MoveGroupStartsBack(rom, size, background, chosen);
-    scan::JoinGroupPieces(rom, size, chosen);
     scan::SplitGroupsAtRuleChange(rom, size, *groupTable, chosen);
   }
   if (!(options.cancel && options.cancel->load())) scan::ReadEndsAgain(rom, size, background, groupTable.get(), chosen);
+  if (groups) scan::JoinGroupPieces(rom, size, chosen);
   scan::SetConfidence(rom, size, chosen);
   std::vector<ScanCandidate> candidates;
   for (const ScanCandidate& c : chosen)

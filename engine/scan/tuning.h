@@ -233,6 +233,9 @@ inline constexpr double kRuleSplitBits = 48.0;
 inline constexpr double kRuleSplitTieBits = 2.0;
 inline constexpr std::size_t kRuleSplitGroups = 4;
 inline constexpr int kMostRuleSplits = 3;
+// Two mode 3 candidates join when the groups from the end of the one chain
+// into the start of the other within this many (JoinGroupPieces). Chosen.
+inline constexpr std::int32_t kJoinGapGroups = 128;
 // The share of the fitted pixel tables' probabilities a candidate's own
 // picture starts from, in pixels (own_picture.h). Chosen: a tile's worth
 // of pixels lets the candidate's own tiles outweigh the fitted art.
