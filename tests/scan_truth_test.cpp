@@ -122,6 +122,56 @@ TEST(ScanTruthTest, BackToBackStreamsAreNotSwallowed) {
   EXPECT_GE(b->tiles, 128);
 }
 
+// A stream stored right after another of its mode, or after the padding
+// that follows one: the first one's reading runs on into it (out of step
+// with its tokens in modes 1 and 2, group for group in mode 3) and must not
+// take its start. In mode 3 the two differ only by their fill rules.
+TEST(ScanTruthTest, AStreamAfterOneOfItsModeKeepsItsFirstByte) {
+  struct Part {
+    truth::Art art;
+    Mode mode;
+    truth::Style style;
+    int tiles;
+  };
+  struct Case {
+    const char* name;
+    Part first;
+    int padding;  // FF bytes between the two
+    Part second;
+  };
+  const Case cases[] = {
+      {"mode 1 after mode 1", {truth::Art::kSprites, Mode::kShortLZ, truth::Style::kGreedyFarthest, 120}, 0,
+       {truth::Art::kFont, Mode::kShortLZ, truth::Style::kOptimal, 140}},
+      {"mode 2 after mode 2", {truth::Art::kPicture, Mode::kLongLZ, truth::Style::kShortCopies, 149}, 0,
+       {truth::Art::kFrames, Mode::kLongLZ, truth::Style::kGreedyNearest, 110}},
+      {"mode 3 of 00 after mode 3 of FF", {truth::Art::kFont, Mode::kMaskGroups, truth::Style::kFillOnes, 130}, 0,
+       {truth::Art::kSprites, Mode::kMaskGroups, truth::Style::kFillZero, 120}},
+      {"mode 1 after mode 1 and padding", {truth::Art::kFont, Mode::kShortLZ, truth::Style::kLazy, 100}, 37,
+       {truth::Art::kSprites, Mode::kShortLZ, truth::Style::kGreedyNearest, 90}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ByteVector first = truth::Compress(truth::MakeArt(c.first.art, c.first.tiles, 11), c.first.mode, c.first.style);
+    const ByteVector second =
+        truth::Compress(truth::MakeArt(c.second.art, c.second.tiles, 12), c.second.mode, c.second.style);
+    ByteVector rom = Noise(0x1000, 5);
+    rom.insert(rom.end(), first.begin(), first.end());
+    rom.insert(rom.end(), static_cast<std::size_t>(c.padding), 0xFF);
+    const auto secondAt = static_cast<std::int32_t>(rom.size());
+    rom.insert(rom.end(), second.begin(), second.end());
+    const ByteVector after = Noise(0x1000, 6);
+    rom.insert(rom.end(), after.begin(), after.end());
+    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const ScanCandidate* a = At(found, c.first.mode, 0x1000);
+    const ScanCandidate* b = At(found, c.second.mode, secondAt);
+    EXPECT_NE(a, nullptr);
+    EXPECT_NE(b, nullptr);
+    if (!a || !b) continue;
+    EXPECT_LT(a->end, secondAt);
+    EXPECT_GE(b->tiles, c.second.tiles - 8);
+  }
+}
+
 // A mode 3 picture on white paper that begins with blank tiles, stored at
 // an aligned address after FF padding: its blank tiles read like more
 // padding, yet it is found from its first byte with all its tiles.

@@ -151,8 +151,8 @@ class GroupRuns {
     for (auto& v : before_) v.assign(n + 1, 0.0);
     for (std::size_t g = 0; g < n; ++g)
       for (std::size_t r = 0; r < kGroupRules; ++r) before_[r][g + 1] = before_[r][g] + groups_[g].ruleBits[r];
-    nextFill_.assign(n + 1, -1);
-    for (std::size_t g = n; g-- > 0;) nextFill_[g] = groups_[g].raw ? nextFill_[g + 1] : rom[at_[g] + 2];
+    nextFill_.assign(n + 1, n);
+    for (std::size_t g = n; g-- > 0;) nextFill_[g] = groups_[g].raw ? nextFill_[g + 1] : g;
     for (auto& b : breachesFrom_) b.clear();
     return true;
   }
@@ -170,8 +170,10 @@ class GroupRuns {
 
  private:
   double ConstantBits(std::size_t from, std::size_t to) {
-    const int v = nextFill_[from];
-    if (v < 0) return 0.0;
+    // Raw groups alone keep the constant rule of a byte none of their tiles
+    // holds; there is one unless they hold all 256.
+    if (nextFill_[from] >= to) return 0.0;
+    const int v = rom_[at_[nextFill_[from]] + 2];
     // Breaches of the constant rule of byte v from each group on, counted
     // when first asked for.
     std::vector<int>& b = breachesFrom_[static_cast<std::size_t>(v)];
@@ -186,7 +188,7 @@ class GroupRuns {
   std::vector<Group> groups_;
   std::vector<std::int32_t> at_;
   std::array<std::vector<double>, kGroupRules> before_;
-  std::vector<int> nextFill_;  // the first fill at or after each group; -1 when none
+  std::vector<std::size_t> nextFill_;  // the first fill group at or after each group; Groups() when none
   std::array<std::vector<int>, 256> breachesFrom_;
 };
 
