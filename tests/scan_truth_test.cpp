@@ -172,6 +172,33 @@ TEST(ScanTruthTest, AStreamAfterOneOfItsModeKeepsItsFirstByte) {
   }
 }
 
+// A mode 3 picture with a stretch of tiles its model prices badly in the
+// middle (noise, as a dithered patch looks to it) is one candidate with all
+// its tiles, not pieces begun anew where each reading gave up.
+TEST(ScanTruthTest, HardTilesInsideAPictureDoNotCutIt) {
+  for (truth::Style style : {truth::Style::kFillZero, truth::Style::kFillOnes}) {
+    SCOPED_TRACE(truth::StyleName(style));
+    ByteVector tiles = truth::MakeArt(truth::Art::kFont, 120, 21);
+    const ByteVector hard = Noise(40 * kTileBytes, 22);
+    tiles.insert(tiles.begin() + 60 * kTileBytes, hard.begin(), hard.end());
+    const ByteVector stream = truth::Compress(tiles, Mode::kMaskGroups, style);
+    ByteVector rom = Noise(0x1000, 23);
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    const ByteVector after = Noise(0x1000, 24);
+    rom.insert(rom.end(), after.begin(), after.end());
+    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
+    ASSERT_NE(c, nullptr);
+    // (The sheet's last glyph cells may be blank, which the bytes after
+    // could continue as well.)
+    EXPECT_GE(c->tiles, 158);
+    EXPECT_LE(c->tiles, 160);
+    for (const ScanCandidate& other : found)
+      EXPECT_FALSE(other.mode == Mode::kMaskGroups && other.start > c->start && other.start <= c->end)
+          << std::hex << other.start;
+  }
+}
+
 // A mode 3 picture on white paper that begins with blank tiles, stored at
 // an aligned address after FF padding: its blank tiles read like more
 // padding, yet it is found from its first byte with all its tiles.
