@@ -134,8 +134,11 @@ inline constexpr float kBankStartSegmentBits = 32.0f;
 // padding), or else right after the padding; at an aligned address
 // elsewhere; and right after another stream (streams stored back to back).
 // Chosen: an aligned start after padding is as good as a bank start, an
-// unaligned one after padding half as telling.
-inline constexpr int kPaddingBeforeStart = 16;
+// unaligned one after padding half as telling. The run must be longer than
+// one raw mode 3 group of zeros (18 bytes), which is the blank first tile
+// of a stream whose fill is not 00 (16 tried before; 20 and 40 found the
+// same streams on the tuning ROMs, two more than 16).
+inline constexpr int kPaddingBeforeStart = 20;
 // Before an aligned start, padding to the alignment is as long as the
 // alignment leaves: 0 to 15 bytes before a multiple of 16. This many tell.
 // Chosen, then checked on the tuning ROMs and the outside benchmark's
