@@ -58,6 +58,17 @@ std::vector<StreamRule> RulesOf(const std::uint8_t* rom, std::int32_t size, cons
   return rules;
 }
 
+// What a start costs to say when a candidate's start moves: as in the
+// segmentation, but an aligned address without padding before it earns
+// nothing. The groups a move takes in cost a bit or so each when the
+// background explains them as well (Either), less than alignment alone
+// saves, so data right before an aligned address would join a stream
+// that begins a few bytes after it.
+float MoveStartBits(const std::uint8_t* rom, std::int32_t start) {
+  const float bits = StartBits(rom, start);
+  return bits == kAlignedSegmentBits ? kSegmentBits : bits;
+}
+
 }  // namespace
 
 void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
@@ -84,7 +95,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     // the whole chain from there.
     const std::int32_t span = c.start - floor;
     const auto at = [&](std::int32_t p) { return static_cast<std::size_t>(p - floor); };
-    double best = -StartBits(rom, c.start) + kMoveBackMarginBits;
+    double best = -MoveStartBits(rom, c.start) + kMoveBackMarginBits;
     std::int32_t bestStart = c.start, bestGroups = 0;
     double bestGain = 0;
     for (const StreamRule& rule : RulesOf(rom, size, c)) {
@@ -114,7 +125,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
         const double evidence = bytes - Either(tileBits, bytes, kRefineOwnShare) - ruleBits;
         groups[at(p)] = chained;
         gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
-        const double total = gain[at(p)] - StartBits(rom, p);
+        const double total = gain[at(p)] - MoveStartBits(rom, p);
         if (total > best) {
           best = total;
           bestStart = p;
