@@ -55,27 +55,44 @@ double Either(double own, double background, double ownShare = kOwnModelShare);
 // meeting on, the two read the same tokens.
 class Meetings {
  public:
-  Meetings(std::int32_t from, std::int32_t to) : from_(from), slots_(static_cast<std::size_t>(to - from)) {}
+  Meetings(std::int32_t from, std::int32_t to)
+      : from_(from),
+        slots_(static_cast<std::size_t>(to - from)),
+        blockMost_(static_cast<std::size_t>(to - from) / kBlock + 1, 0.0f) {}
   // True when the reading that is at `pos` in `state` with `evidence` so
   // far is no better than one that passed here before; else records it.
   bool Dominated(std::int64_t pos, std::uint16_t state, float evidence) {
-    Slot* slot = At(pos);
-    if (!slot) return false;
-    if (slot->state == state) {
-      if (evidence + kMeetMarginBits <= slot->evidence) return true;
-      slot->evidence = std::max(slot->evidence, evidence);
-    } else if (slot->state == 0) {
-      *slot = {state, evidence};
+    if (pos < from_ || pos >= from_ + static_cast<std::int64_t>(slots_.size())) return false;
+    const auto at = static_cast<std::size_t>(pos - from_);
+    Slot& slot = slots_[at];
+    if (slot.state == state) {
+      if (evidence + kMeetMarginBits <= slot.evidence) return true;
+      slot.evidence = std::max(slot.evidence, evidence);
+    } else if (slot.state == 0) {
+      slot = {state, evidence};
+    } else {
+      return false;
     }
+    blockMost_[at / kBlock] = std::max(blockMost_[at / kBlock], slot.evidence);
     return false;
   }
   // The most evidence an earlier reading had within kMeetingLookBackBytes
   // before `pos` (0 when none had any): what the bytes before a start may
   // already have earned, had that reading been cut there.
   float MostBefore(std::int64_t pos) const {
+    const std::int64_t first = std::max<std::int64_t>(from_, pos - kMeetingLookBackBytes) - from_;
+    const std::int64_t last = std::min<std::int64_t>(pos - from_, static_cast<std::int64_t>(slots_.size()) - 1);
     float most = 0;
-    for (std::int64_t p = std::max<std::int64_t>(from_, pos - kMeetingLookBackBytes); p <= pos; ++p)
-      if (const Slot* slot = At(p); slot && slot->state != 0) most = std::max(most, slot->evidence);
+    for (std::int64_t p = first; p <= last;) {
+      const auto at = static_cast<std::size_t>(p);
+      if (at % kBlock == 0 && p + static_cast<std::int64_t>(kBlock) - 1 <= last) {
+        most = std::max(most, blockMost_[at / kBlock]);
+        p += static_cast<std::int64_t>(kBlock);
+      } else {
+        if (slots_[at].state != 0) most = std::max(most, slots_[at].evidence);
+        ++p;
+      }
+    }
     return most;
   }
 
@@ -84,13 +101,10 @@ class Meetings {
     std::uint16_t state = 0;  // 0: no reading passed
     float evidence = 0;
   };
-  Slot* At(std::int64_t pos) {
-    if (pos < from_ || pos >= from_ + static_cast<std::int64_t>(slots_.size())) return nullptr;
-    return &slots_[static_cast<std::size_t>(pos - from_)];
-  }
-  const Slot* At(std::int64_t pos) const { return const_cast<Meetings*>(this)->At(pos); }
+  static constexpr std::size_t kBlock = 16;  // the slots one of blockMost_ covers
   std::int32_t from_;
   std::vector<Slot> slots_;
+  std::vector<float> blockMost_;  // the most evidence recorded in each block of slots, at least 0
 };
 
 // One reading's way through Meetings. Readings meet as the segmentation
