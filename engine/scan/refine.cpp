@@ -77,6 +77,8 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
   auto seen = std::make_unique<TileHistory>();
   std::vector<double> gain;
   std::vector<std::int32_t> groups;
+  std::vector<Group> window;
+  std::vector<double> shownBits;  // NaN: not judged yet
   std::int32_t previousEnd = -1;
   for (ScanCandidate& c : candidates) {
     const std::int32_t floor = std::max({previousEnd + 1, c.start - kMoveBackBytes, 0});
@@ -95,6 +97,8 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     // the whole chain from there.
     const std::int32_t span = c.start - floor;
     const auto at = [&](std::int32_t p) { return static_cast<std::size_t>(p - floor); };
+    window.resize(static_cast<std::size_t>(span));
+    shownBits.assign(static_cast<std::size_t>(span), std::numeric_limits<double>::quiet_NaN());
     double best = -MoveStartBits(rom, c.start) + kMoveBackMarginBits;
     std::int32_t bestStart = c.start, bestGroups = 0;
     double bestGain = 0;
@@ -109,20 +113,27 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
         if (next < c.start && groups[at(next)] == 0) continue;
         const std::int32_t chained = next == c.start ? 1 : groups[at(next)] + 1;
         if (c.tiles + chained > kMaskGroupCount) continue;
-        ReadGroup(rom, size, p, group);
+        // The group and what it shows under any rule, judged once for all
+        // the rules.
+        Group& group = window[at(p)];
+        double& shown = shownBits[at(p)];
+        if (std::isnan(shown)) {
+          ReadGroup(rom, size, p, group);
+          // The tile under the better of the fitted model and the
+          // candidate's own picture, or as a repeat of one of its tiles.
+          const std::uint8_t* tile = group.tile.data();
+          float tileBits = std::min(fitted.TileBits(tile), own.TileBits(tile)) + 1.0f;
+          if (const float repeat = seen->RepeatBits(tile); repeat >= 0) tileBits = std::min(tileBits, repeat);
+          // No margin a byte: the chain into the candidate and its rule
+          // already rule out what the margin guards a first reading against.
+          const double bytes = background.Bits(p, next - 1);
+          shown = bytes - Either(tileBits, bytes, kRefineOwnShare);
+        }
         // A group that breaks the rule is not the candidate's: a compressor
         // keeps to its rule.
         const float ruleBits = RuleCost(rom, p, group, rule);
         if (ruleBits >= kGroupBreachBits) continue;
-        // The tile under the better of the fitted model and the candidate's
-        // own picture, or as a repeat of one of its tiles.
-        const std::uint8_t* tile = group.tile.data();
-        float tileBits = std::min(fitted.TileBits(tile), own.TileBits(tile)) + 1.0f;
-        if (const float repeat = seen->RepeatBits(tile); repeat >= 0) tileBits = std::min(tileBits, repeat);
-        // No margin a byte: the chain into the candidate and its rule already
-        // rule out what the margin guards a first reading against.
-        const double bytes = background.Bits(p, next - 1);
-        const double evidence = bytes - Either(tileBits, bytes, kRefineOwnShare) - ruleBits;
+        const double evidence = shown - ruleBits;
         groups[at(p)] = chained;
         gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
         const double total = gain[at(p)] - MoveStartBits(rom, p);
