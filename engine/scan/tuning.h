@@ -164,7 +164,7 @@ inline constexpr float kMeetMarginBits = 16.0f;
 // How far before its start a reading about to be given up at a meeting
 // looks for what an earlier reading earned there (Passage in reading.h):
 // past the padding between two streams and the tail of a stream's last
-// tiles. Chosen.
+// tiles. Chosen (128 and 1,024 found the same streams on the tuning ROMs).
 inline constexpr int kMeetingLookBackBytes = 256;
 // A reading must have this much evidence to be a candidate at all. Fitted:
 // the lowest evidence among real streams of 16 tiles on the tuning ROMs
@@ -231,13 +231,20 @@ inline constexpr double kRefineOwnShare = 0.5;
 // A mode 3 candidate is split where its fill rule changes when the two
 // rules save this much over one (SplitGroupsAtRuleChange), each part at
 // least kRuleSplitGroups groups, at most kMostRuleSplits times. Chosen on
-// the tuning ROMs.
+// the tuning ROMs (64 bits and 8 groups found fewer; 32 and 96 bits the
+// same streams as 48). Of cuts within kRuleSplitTieBits of the best, the
+// last is taken.
 inline constexpr double kRuleSplitBits = 48.0;
 inline constexpr double kRuleSplitTieBits = 2.0;
 inline constexpr std::size_t kRuleSplitGroups = 4;
 inline constexpr int kMostRuleSplits = 3;
 // Two mode 3 candidates join when the groups from the end of the one chain
-// into the start of the other within this many (JoinGroupPieces). Chosen.
+// into the start of the other within this many (JoinGroupPieces). Chosen
+// on the tuning ROMs: 0, 32 and 128 tried, each fewer false candidates than
+// the last with the same streams found. A chain that meets the other's
+// groups only a few groups after its start was tried too: a stream's tail
+// read on into the next one falls in step with it that way, and joined
+// true neighbours.
 inline constexpr std::int32_t kJoinGapGroups = 128;
 // The share of the fitted pixel tables' probabilities a candidate's own
 // picture starts from, in pixels (own_picture.h). Chosen: a tile's worth
