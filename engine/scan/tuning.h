@@ -264,9 +264,9 @@ namespace unpacking::scan {
 // candidate was a real stream at its exact start. (Mode 2's candidates
 // there are nearly all real, so its curve is steep.)
 inline constexpr std::array<double, 7> kConfidenceFit[3] = {
-    {-3.353, 0.812, 0.342, -0.620, 5.320, 2.507, 0},
-    {6.437, -3.118, 4.400, 3.402, 8.190, 3.928, 0},
-    {-4.459, 0.558, -0.795, 0.054, 2.228, 0.436, -1.322}};
+    {-6.002, 0.879, 0.706, -0.337, 5.449, 1.711, 0},
+    {9.959, -4.365, 7.729, 4.387, 6.463, 3.760, 0},
+    {-4.734, 0.745, -1.337, 0.014, 0.714, 0.480, -1.260}};
 // Candidates below this confidence are not listed at all: on the tuning
 // ROMs nearly all of them were false, and they crowd out the rest. Fitted.
 inline constexpr double kListedConfidence = 0.03;
