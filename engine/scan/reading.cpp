@@ -127,6 +127,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   // Readings meet as the segmentation weighs them: their evidence less
   // what their start costs to say.
   Passage passage(meetings, start, StartBits(rom_, start));
+  lastByteRead_ = start - 1;  // none: given up before its first byte
   if (passage.Dominated(start, FlagState(0, 0), 0)) return false;
   lastByteRead_ = start;
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {

@@ -145,7 +145,8 @@ class FlagLZReader {
   // its tiles are priced by the fitted model or by a model learned from its
   // own tiles so far, whichever says less, and it is not given up early.
   bool Read(Mode mode, std::int32_t start, Reading& reading, Meetings* meetings, bool ownPicture = false);
-  // The last stream byte the last Read looked at.
+  // The last stream byte the last Read looked at (one before its start when
+  // it was given up there, at a meeting).
   std::int64_t LastByteRead() const { return lastByteRead_; }
 
  private:

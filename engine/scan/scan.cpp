@@ -27,9 +27,9 @@ using scan::Reading;
 constexpr std::int32_t kChunk = 1 << 16;  // starts per unit of work
 constexpr std::size_t kStrongChunk = 256;  // strong starts per unit of the second look
 // A start is judged by one up to this many bytes before it whose reading
-// read at most kRepeatedStartBytes that are the same as its own.
-constexpr int kRepeatedStartBack = 8;
-constexpr std::int32_t kRepeatedStartBytes = 256;
+// read bytes that are the same as its own: patterns repeated every 32
+// bytes or fewer (a mode 3 group of 18 bytes read as flag-bit tokens).
+constexpr int kRepeatedStartBack = 32;
 // A reading may run on past its chunk by at most one pass of literals and
 // their flag bytes; meetings are remembered that far.
 constexpr std::int32_t kLongestReading = kFlagLZPassBytes + kFlagLZPassBytes / kTokensPerFlagByte + 8;
@@ -85,34 +85,42 @@ std::vector<std::int32_t> StrongStarts(const std::uint8_t* rom, std::int32_t siz
 
 // The readings of the starts from..to-1 in a flag-bit mode that show
 // graphics. A start whose bytes repeat those of one a few bytes before, as
-// far as that one's reading read and came to nothing, comes to nothing
-// too: on a pattern repeated over megabytes, readings from its starts never
-// meet, and each would read on alike.
+// far as that one's reading read, reads alike: it comes to nothing when
+// that one did, and when that one came to something it adds nothing but a
+// copy shifted by a few bytes. On a pattern repeated over megabytes,
+// readings from its starts never meet (their outputs stand at different
+// places in a tile), and each would read on alike.
 std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, const Background& background, Mode mode,
                                    std::int32_t from, std::int32_t to) {
   FlagLZReader reader(rom, size, background);
   Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestReading));
   std::vector<Reading> found;
   Reading reading;
-  // Per start of the last few: how far a reading that came to nothing read
-  // (-1: it came to something).
-  std::array<std::int32_t, kRepeatedStartBack + 1> nothing;
-  nothing.fill(-1);
+  // Per start of the last few: the last byte its reading read, as an
+  // offset from the start.
+  std::array<std::int32_t, kRepeatedStartBack + 1> read{};
+  // Per distance d: the first address, at or after the last one asked
+  // about, where the ROM differs from itself d bytes before.
+  std::array<std::int32_t, kRepeatedStartBack + 1> differs;
+  differs.fill(-1);
   for (std::int32_t start = from; start < to; ++start) {
     std::int32_t same = -1;  // how far the reading it repeats read
     for (int d = 1; d <= kRepeatedStartBack && same < 0 && start - d >= from; ++d) {
-      const std::int32_t read = nothing[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
-      if (read >= 0 && start + read < size && std::equal(rom + start, rom + start + read + 1, rom + start - d)) same = read;
+      std::int32_t& until = differs[static_cast<std::size_t>(d)];
+      if (until < start) {
+        until = start;
+        while (until < size && rom[until] == rom[until - d]) ++until;
+      }
+      const std::int32_t earlier = read[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
+      if (until - start > earlier) same = earlier;
     }
-    std::int32_t& mine = nothing[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
+    std::int32_t& mine = read[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
     if (same >= 0) {
       mine = same;  // its reading would read as far
       continue;
     }
-    const bool kept = reader.Read(mode, start, reading, &meetings);
-    if (kept) found.push_back(reading);
-    mine = kept ? -1 : static_cast<std::int32_t>(std::min<std::int64_t>(reader.LastByteRead() - start, kRepeatedStartBytes));
-    if (mine >= kRepeatedStartBytes) mine = -1;
+    if (reader.Read(mode, start, reading, &meetings)) found.push_back(reading);
+    mine = static_cast<std::int32_t>(reader.LastByteRead() - start);
   }
   return found;
 }
