@@ -30,6 +30,12 @@ constexpr std::size_t kStrongChunk = 256;  // strong starts per unit of the seco
 // read bytes that are the same as its own: patterns repeated every 32
 // bytes or fewer (a mode 3 group of 18 bytes read as flag-bit tokens).
 constexpr int kRepeatedStartBack = 32;
+// Only up to this many bytes back, unless one of the last starts read
+// kFarReadBytes or more: ordinary bytes end a reading at its first look
+// (kEarlyBytes), and looking 32 back at every start costs a tenth of a
+// scan of random bytes.
+constexpr int kNearRepeatBack = 8;
+constexpr std::int32_t kFarReadBytes = scan::kEarlyBytes + 8;
 // A reading may run on past its chunk by at most one pass of literals and
 // their flag bytes; meetings are remembered that far.
 constexpr std::int32_t kLongestReading = kFlagLZPassBytes + kFlagLZPassBytes / kTokensPerFlagByte + 8;
@@ -98,29 +104,35 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
   Reading reading;
   // Per start of the last few: the last byte its reading read, as an
   // offset from the start.
-  std::array<std::int32_t, kRepeatedStartBack + 1> read{};
+  std::array<std::int32_t, kRepeatedStartBack + 1> read;
+  read.fill(-1);
   // Per distance d: the first address, at or after the last one asked
   // about, where the ROM differs from itself d bytes before.
   std::array<std::int32_t, kRepeatedStartBack + 1> differs;
   differs.fill(-1);
+  int farReadings = 0;  // starts in `read` that read kFarReadBytes or more
   for (std::int32_t start = from; start < to; ++start) {
     std::int32_t same = -1;  // how far the reading it repeats read
-    for (int d = 1; d <= kRepeatedStartBack && same < 0 && start - d >= from; ++d) {
+    const int back = farReadings > 0 ? kRepeatedStartBack : kNearRepeatBack;
+    for (int d = 1; d <= back && same < 0 && start - d >= from; ++d) {
+      const std::int32_t earlier = read[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
+      if (earlier < 0) continue;
       std::int32_t& until = differs[static_cast<std::size_t>(d)];
       if (until < start) {
         until = start;
         while (until < size && rom[until] == rom[until - d]) ++until;
       }
-      const std::int32_t earlier = read[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
       if (until - start > earlier) same = earlier;
     }
     std::int32_t& mine = read[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
+    farReadings -= mine >= kFarReadBytes;
     if (same >= 0) {
       mine = same;  // its reading would read as far
-      continue;
+    } else {
+      if (reader.Read(mode, start, reading, &meetings)) found.push_back(reading);
+      mine = static_cast<std::int32_t>(reader.LastByteRead() - start);
     }
-    if (reader.Read(mode, start, reading, &meetings)) found.push_back(reading);
-    mine = static_cast<std::int32_t>(reader.LastByteRead() - start);
+    farReadings += mine >= kFarReadBytes;
   }
   return found;
 }
