@@ -133,7 +133,12 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
         // keeps to its rule.
         const float ruleBits = RuleCost(rom, p, group, rule);
         if (ruleBits >= kGroupBreachBits) continue;
-        const double evidence = shown - ruleBits;
+        double evidence = shown - ruleBits;
+        // A group the same as the one after it is a run, as pictures have
+        // rows of blank tiles: nearly free, however its bytes price it.
+        const std::int32_t after = GroupLengthAt(rom, size, next);
+        if (after == length && next + after <= size && std::equal(rom + p, rom + next, rom + next))
+          evidence = std::max(evidence, -kRunGroupBits);
         groups[at(p)] = chained;
         gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
         const double total = gain[at(p)] - MoveStartBits(rom, p);

@@ -228,6 +228,9 @@ inline constexpr float kMoveBackMarginBits = 0.0f;
 // out again what the candidate drew before (sprite frames in mode 3) are
 // the background's matches, and cost a bit each rather than three.
 inline constexpr double kRefineOwnShare = 0.5;
+// ... and a group the same as the one after it (a run of blank tiles) costs
+// at most this: a run grows surer the longer it is. Chosen.
+inline constexpr double kRunGroupBits = 0.1;
 // A mode 3 candidate is split where its fill rule changes when the two
 // rules save this much over one (SplitGroupsAtRuleChange), each part at
 // least kRuleSplitGroups groups, at most kMostRuleSplits times. Chosen on
