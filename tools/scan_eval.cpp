@@ -61,12 +61,21 @@ int Profile(const char* path, int modeNumber, const char* address) {
   auto rom = std::make_unique<Rom>();
   if (!LoadRom(path, *rom).ok()) return 1;
   const Mode mode = *ModeFromNumber(modeNumber);
-  const std::int32_t start = *ParseAddress(address);
+  const std::optional<std::int32_t> parsed = ParseAddress(address);
+  if (!parsed) {
+    std::fprintf(stderr, "not an address: %s\n", address);
+    return 1;
+  }
+  const std::int32_t start = *parsed;
   const scan::Background background(rom->bytes(), rom->size);
   scan::Reading reading;
   if (mode == Mode::kMaskGroups) {
     scan::GroupTable table(rom->bytes(), rom->size, background);
     reading = table.ReadFrom(start);
+    if (std::getenv("SCAN_EVAL_OWN")) {
+      auto history = std::make_unique<scan::TileHistory>();
+      table.ReadOwn(start, reading, *history);
+    }
   } else {
     scan::FlagLZReader reader(rom->bytes(), rom->size, background);
     // SCAN_EVAL_OWN: the second look, with the picture's own model.
@@ -288,20 +297,24 @@ int FitPixels(const std::vector<std::uint32_t>& seeds) {
     for (int a = 0; a < static_cast<int>(truth::Art::kArtCount); ++a)
       for (int tiles : {16, 100, 400}) {
         const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), tiles, seed * 7 + static_cast<std::uint32_t>(tiles));
-        for (std::size_t t = 0; t + kTileBytes <= art.size(); t += kTileBytes) {
-          const std::uint8_t* tile = art.data() + t;
-          for (int r = 0; r < kTileSide; ++r) {
-            const std::uint8_t H = tile[kRowBytes * r], L = tile[kRowBytes * r + 1];
-            for (int x = 0; x < kTileSide; ++x) {
-              const int above = r == 0 ? 4 : RowPixel(tile[kRowBytes * r - 2], tile[kRowBytes * r - 1], x);
-              const int value = RowPixel(H, L, x), h = value >> 1, l = value & 1;
-              const int leftHi = x == 0 ? 2 : RowPixel(H, L, x - 1) >> 1;
-              const int leftVal = x == 0 ? 4 : RowPixel(H, L, x - 1);
-              ++hi[above * 3 + leftHi][h];
-              ++lo[(h * 5 + above) * 5 + leftVal][l];
+        for (std::size_t t = 0; t + kTileBytes <= art.size(); t += kTileBytes)
+          for (const bool swapped : {false, true}) {
+            // Each tile with either plane first: ROMs store tiles both ways.
+            std::array<std::uint8_t, kTileBytes> tile;
+            for (int k = 0; k < kTileBytes; ++k)
+              tile[static_cast<std::size_t>(k)] = art[t + static_cast<std::size_t>(swapped ? k ^ 1 : k)];
+            for (int r = 0; r < kTileSide; ++r) {
+              const std::uint8_t H = tile[kRowBytes * r], L = tile[kRowBytes * r + 1];
+              for (int x = 0; x < kTileSide; ++x) {
+                const int above = r == 0 ? 4 : RowPixel(tile[kRowBytes * r - 2], tile[kRowBytes * r - 1], x);
+                const int value = RowPixel(H, L, x), h = value >> 1, l = value & 1;
+                const int leftHi = x == 0 ? 2 : RowPixel(H, L, x - 1) >> 1;
+                const int leftVal = x == 0 ? 4 : RowPixel(H, L, x - 1);
+                ++hi[above * 3 + leftHi][h];
+                ++lo[(h * 5 + above) * 5 + leftVal][l];
+              }
             }
           }
-        }
       }
   const auto bits = [](const long (&c)[2], int v) { return -std::log2((c[v] + 0.5) / (c[0] + c[1] + 1.0)); };
   std::printf("// high plane: context above * 3 + leftHigh; {bits of 0, bits of 1}\ninline constexpr float kHighBits[15][2] = {\n");

@@ -82,6 +82,12 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
   std::int32_t previousEnd = -1;
   for (ScanCandidate& c : candidates) {
     const std::int32_t floor = std::max({previousEnd + 1, c.start - kMoveBackBytes, 0});
+    // Right after the candidate before, a start costs what one after a
+    // stream does, unless padding parts the two where the candidate begins.
+    const std::int32_t adjacent = StartBits(rom, c.start) >= kAlignedSegmentBits ? previousEnd + 1 : -1;
+    const auto startBits = [&](std::int32_t p) {
+      return p == adjacent ? std::min(MoveStartBits(rom, p), kAdjacentSegmentBits) : MoveStartBits(rom, p);
+    };
     previousEnd = std::max(previousEnd, c.end);
     if (c.mode != Mode::kMaskGroups || c.start <= floor || c.tiles >= kMaskGroupCount) continue;
     // The candidate's own picture.
@@ -99,7 +105,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     const auto at = [&](std::int32_t p) { return static_cast<std::size_t>(p - floor); };
     window.resize(static_cast<std::size_t>(span));
     shownBits.assign(static_cast<std::size_t>(span), std::numeric_limits<double>::quiet_NaN());
-    double best = -MoveStartBits(rom, c.start) + kMoveBackMarginBits;
+    double best = -startBits(c.start) + kMoveBackMarginBits;
     std::int32_t bestStart = c.start, bestGroups = 0;
     double bestGain = 0;
     for (const StreamRule& rule : RulesOf(rom, size, c)) {
@@ -141,7 +147,15 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           evidence = std::max(evidence, -kRunGroupBits);
         groups[at(p)] = chained;
         gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
-        const double total = gain[at(p)] - MoveStartBits(rom, p);
+        double total = gain[at(p)] - startBits(p);
+        // A sheet's first tile is blank far more often than any other: a
+        // solid group at the head costs what that prior says. Not a group
+        // of one byte over and over, which padding is as well.
+        if (std::all_of(group.tile.begin() + 1, group.tile.end(), [&](std::uint8_t b) { return b == group.tile[0]; }) &&
+            std::any_of(rom + p, rom + next, [&](std::uint8_t b) { return b != rom[p]; })) {
+          const double bytes = background.Bits(p, next - 1);
+          total += std::max(0.0, bytes - Either(kBlankHeadTileBits, bytes, kRefineOwnShare) - shown);
+        }
         if (total > best) {
           best = total;
           bestStart = p;

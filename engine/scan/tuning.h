@@ -231,6 +231,10 @@ inline constexpr double kRefineOwnShare = 0.5;
 // ... and a group the same as the one after it (a run of blank tiles) costs
 // at most this: a run grows surer the longer it is. Chosen.
 inline constexpr double kRunGroupBits = 0.1;
+// A start moved back onto a solid tile (blank paper, mostly) prices it at
+// this, whatever the tile model says of such a tile anywhere: tile 0 of a
+// sheet is blank in about a quarter of sheets (2 bits).
+inline constexpr float kBlankHeadTileBits = 2.0f;
 // A mode 3 candidate is split where its fill rule changes when the two
 // rules save this much over one (SplitGroupsAtRuleChange), each part at
 // least kRuleSplitGroups groups, at most kMostRuleSplits times. Chosen on
