@@ -71,6 +71,30 @@ struct ScanOptions {
 // The candidates, most confident first (then by address).
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
 
+// The scan in two parts that share nothing but bytes, for two workers
+// without shared memory (the page's): one reads every start in the
+// flag-bit modes and gives its readings as bytes (ScanFlagBitPart); the
+// other reads the mask groups and, given those bytes, finishes the scan
+// (MaskGroupPart). With the same options the two find what Scan does.
+// Each part reports its own share of work done through `progress`.
+std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
+
+class MaskGroupPart {
+ public:
+  // Reads the mask groups of `rom`, which must outlive the part.
+  MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
+  ~MaskGroupPart();
+  MaskGroupPart(const MaskGroupPart&) = delete;
+  MaskGroupPart& operator=(const MaskGroupPart&) = delete;
+  // The candidates, as Scan gives them; none when `flagBitPart` is not
+  // what ScanFlagBitPart gave for a ROM of this size.
+  std::optional<std::vector<ScanCandidate>> Finish(const std::vector<std::uint8_t>& flagBitPart);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // The reading of one start alone, with no other reading competing for its
 // bytes: its tiles are those that look like graphics from `start` in `mode`
 // (0 when the reading shows no evidence of graphics).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "engine/encode.h"
@@ -125,6 +126,50 @@ TEST(ScanTest, ProgressCancelAndEdges) {
   ScanOptions none;
   none.modes = {};
   EXPECT_TRUE(Scan(rom.bytes.data(), size, none).empty());
+}
+
+// The scan in two parts that share only bytes (the page's two workers)
+// finds what the whole scan does; bytes that are not a flag-bit part's of
+// this ROM are refused, not read.
+TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
+  const PlainRom rom = PlainArtRom(1 << 17, 5);
+  const auto size = static_cast<std::int32_t>(rom.bytes.size());
+  ScanOptions options;
+  options.top = 0;
+  options.threads = 2;
+  const std::vector<ScanCandidate> whole = Scan(rom.bytes.data(), size, options);
+  ASSERT_FALSE(whole.empty());
+  const ByteVector flagBit = ScanFlagBitPart(rom.bytes.data(), size, options);
+  double reported = 0;
+  options.progress = [&](double done) { reported = done; };
+  MaskGroupPart groups(rom.bytes.data(), size, options);
+  const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(flagBit);
+  ASSERT_TRUE(parts.has_value());
+  EXPECT_DOUBLE_EQ(reported, 1.0);
+  ASSERT_EQ(parts->size(), whole.size());
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ((*parts)[i].mode, whole[i].mode) << i;
+    EXPECT_EQ((*parts)[i].start, whole[i].start) << i;
+    EXPECT_EQ((*parts)[i].tiles, whole[i].tiles) << i;
+    EXPECT_DOUBLE_EQ((*parts)[i].confidence, whole[i].confidence) << i;
+  }
+
+  struct Bad {
+    const char* name;
+    ByteVector bytes;
+  };
+  std::vector<Bad> bad = {{"cut short", ByteVector(flagBit.begin(), flagBit.end() - 1)},
+                          {"a byte too many", flagBit},
+                          {"a count beyond the bytes", flagBit},
+                          {"a mask-group reading", flagBit},
+                          {"of a ROM a byte shorter", ScanFlagBitPart(rom.bytes.data(), size - 1, {})}};
+  bad[1].bytes.push_back(0);
+  bad[2].bytes[11] = 0x7F;  // the reading count's top byte
+  bad[3].bytes[12] = 3;     // the first reading's mode
+  for (const Bad& b : bad) {
+    MaskGroupPart again(rom.bytes.data(), size, {});
+    EXPECT_FALSE(again.Finish(b.bytes).has_value()) << b.name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -49,29 +51,6 @@ ScanCandidate ToCandidate(const Reading& reading, const scan::EndOption& end) {
   c.end = end.end;
   c.evidence = end.evidence;
   return c;
-}
-
-// Runs `work(unit)` for units 0..count-1 on `threads` threads, reporting
-// each finished unit; stops early when cancelled.
-template <class Work>
-void Parallel(int count, int threads, const ScanOptions& options, std::mutex& lock, int& done, int total,
-              Work&& work) {
-  std::atomic<int> next{0};
-  const auto worker = [&] {
-    for (;;) {
-      if (options.cancel && options.cancel->load(std::memory_order_relaxed)) return;
-      const int unit = next.fetch_add(1);
-      if (unit >= count) return;
-      work(unit);
-      std::lock_guard<std::mutex> guard(lock);
-      ++done;
-      if (options.progress) options.progress(static_cast<double>(done) / total);
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
 }
 
 // Starts where games put graphics, for a second look: a bank's first byte,
@@ -137,126 +116,197 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
   return found;
 }
 
-}  // namespace
+// The scan's share of work done, over all its parts in this process.
+class Progress {
+ public:
+  explicit Progress(const ScanOptions& options) : options_(options) {}
+  // More units of work to come (or fewer, when negative).
+  void Expect(int units) {
+    std::lock_guard<std::mutex> guard(lock_);
+    total_ += units;
+  }
+  void Done() {
+    std::lock_guard<std::mutex> guard(lock_);
+    ++done_;
+    if (!options_.progress || total_ <= 0) return;
+    shown_ = std::max(shown_, std::min(1.0, static_cast<double>(done_) / total_));
+    options_.progress(shown_);
+  }
+  bool Cancelled() const { return options_.cancel && options_.cancel->load(std::memory_order_relaxed); }
 
-std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+ private:
+  const ScanOptions& options_;
+  std::mutex lock_;
+  int done_ = 0, total_ = 0;
+  double shown_ = 0;  // the share last reported: it never goes back
+};
+
+// Runs `work(unit)` for units 0..count-1 on `threads` threads, reporting
+// each finished unit; stops early when cancelled.
+template <class Work>
+void Parallel(int count, int threads, Progress& progress, Work&& work) {
+  std::atomic<int> next{0};
+  const auto worker = [&] {
+    for (;;) {
+      if (progress.Cancelled()) return;
+      const int unit = next.fetch_add(1);
+      if (unit >= count) return;
+      work(unit);
+      progress.Done();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+std::vector<Mode> Modes(const ScanOptions& options) {
   std::vector<Mode> modes;
   for (Mode mode : options.modes)
     if (std::find(modes.begin(), modes.end(), mode) == modes.end()) modes.push_back(mode);
-  if (size <= 0 || modes.empty()) return {};
-  int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, 64);
+  return modes;
+}
 
-  const Background background(rom, size, threads);
-  const int chunks = (size + kChunk - 1) / kChunk;
-  const bool groups = std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
-  const int flagModes = static_cast<int>(modes.size()) - (groups ? 1 : 0);
-  std::mutex lock;  // guards `readings`, `done` and the progress calls
-  int done = 0;
-  std::vector<Reading> readings;
+int Threads(const ScanOptions& options) {
+  const int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(threads, 1, 64);
+}
 
-  const std::vector<std::int32_t> strong = StrongStarts(rom, size);
-  // (The second look's units, at most, until the first segmentation says.)
-  const int mostStrongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
-  int total = chunks * (flagModes + (groups ? 2 : 0)) + mostStrongUnits * (flagModes + (groups ? 1 : 0));
+int Units(std::size_t items, std::size_t perUnit) { return static_cast<int>((items + perUnit - 1) / perUnit); }
+
+// The units of work of each part: the flag-bit modes' chunks and strong
+// starts; the groups' chunks, judged then read; the strong starts of the
+// mode 3 second looks, at most (a first segmentation says how many).
+int FlagBitUnits(const std::uint8_t* rom, std::int32_t size, const std::vector<Mode>& modes) {
+  const auto flagModes = static_cast<int>(std::count_if(modes.begin(), modes.end(), IsFlagLZ));
+  return flagModes * (Units(static_cast<std::size_t>(size), kChunk) + Units(StrongStarts(rom, size).size(), kStrongChunk));
+}
+int MostOutsideUnits(const std::uint8_t* rom, std::int32_t size) {
+  return Units(StrongStarts(rom, size).size(), kStrongChunk);
+}
+int GroupUnits(const std::uint8_t* rom, std::int32_t size, const std::vector<Mode>& modes) {
+  if (std::find(modes.begin(), modes.end(), Mode::kMaskGroups) == modes.end()) return 0;
+  return 2 * Units(static_cast<std::size_t>(size), kChunk) + MostOutsideUnits(rom, size);
+}
+
+// The readings of the flag-bit modes: every start's first reading, and the
+// second looks at starts where games put graphics (kept apart, as the
+// first segmentation weighs only the first readings).
+struct FlagBitReadings {
+  std::vector<Reading> first, second;
+};
+
+FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                                  const std::vector<Mode>& modes, int threads, Progress& progress) {
   std::vector<Mode> flag;
   for (Mode mode : modes)
     if (IsFlagLZ(mode)) flag.push_back(mode);
+  FlagBitReadings out;
+  if (flag.empty()) return out;
+  const int flagModes = static_cast<int>(flag.size());
+  const int chunks = Units(static_cast<std::size_t>(size), kChunk);
+  const std::vector<std::int32_t> strong = StrongStarts(rom, size);
+  const int strongUnits = Units(strong.size(), kStrongChunk);
+  std::mutex lock;  // guards `out`
+  Parallel(chunks * flagModes, threads, progress, [&](int unit) {
+    const Mode mode = flag[static_cast<std::size_t>(unit / chunks)];
+    const std::int32_t from = (unit % chunks) * kChunk, to = std::min(size, from + kChunk);
+    std::vector<Reading> local = ReadFlagChunk(rom, size, background, mode, from, to);
+    std::lock_guard<std::mutex> guard(lock);
+    for (Reading& r : local) out.first.push_back(std::move(r));
+  });
+  // Starts where games put graphics are looked at a second time with their
+  // pictures' own models (reading.h): art unlike the fitted model's must
+  // not lose its stream there.
+  Parallel(strongUnits * flagModes, threads, progress, [&](int unit) {
+    const Mode mode = flag[static_cast<std::size_t>(unit / strongUnits)];
+    const std::size_t from = static_cast<std::size_t>(unit % strongUnits) * kStrongChunk;
+    FlagLZReader reader(rom, size, background);
+    std::vector<Reading> local;
+    Reading reading;
+    for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
+      if (reader.Read(mode, strong[i], reading, nullptr, true)) local.push_back(reading);
+    std::lock_guard<std::mutex> guard(lock);
+    for (Reading& r : local) out.second.push_back(std::move(r));
+  });
+  return out;
+}
 
-  if (flagModes > 0) {
-    Parallel(chunks * flagModes, threads, options, lock, done, total, [&](int unit) {
-      const Mode mode = flag[static_cast<std::size_t>(unit / chunks)];
-      const std::int32_t from = (unit % chunks) * kChunk, to = std::min(size, from + kChunk);
-      std::vector<Reading> local = ReadFlagChunk(rom, size, background, mode, from, to);
-      std::lock_guard<std::mutex> guard(lock);
-      for (Reading& r : local) readings.push_back(std::move(r));
-    });
-  }
-  // The groups' table lives on for the candidates' second looks.
-  std::unique_ptr<GroupTable> groupTable;
-  if (groups) {
-    groupTable = std::make_unique<GroupTable>(rom, size, background);
+// The mask groups judged (the table lives on for the candidates' second
+// looks) and every start's reading.
+std::vector<Reading> ReadGroupStarts(const std::uint8_t* rom, std::int32_t size, GroupTable& table, int threads,
+                                     Progress& progress) {
+  const int chunks = Units(static_cast<std::size_t>(size), kChunk);
+  Parallel(chunks, threads, progress, [&](int unit) {
+    const std::int32_t from = unit * kChunk;
+    table.Judge(from, std::min(size, from + kChunk));
+  });
+  std::mutex lock;  // guards `readings`
+  std::vector<Reading> readings;
+  Parallel(chunks, threads, progress, [&](int unit) {
+    const std::int32_t from = unit * kChunk, to = std::min(size, from + kChunk);
+    Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestGroupReading));
+    std::vector<Reading> local;
+    Reading reading;
+    auto history = std::make_unique<scan::TileHistory>();
+    for (std::int32_t start = from; start < to; ++start)
+      if (table.Read(start, reading, &meetings, *history)) local.push_back(reading);
+    std::lock_guard<std::mutex> guard(lock);
+    for (Reading& r : local) readings.push_back(std::move(r));
+  });
+  return readings;
+}
+
+// The rest of the scan, from every first reading: the second looks in mode
+// 3, one segmentation, the candidates judged again, their confidence.
+std::vector<ScanCandidate> FinishScan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options,
+                                      const Background& background, GroupTable* groupTable,
+                                      std::vector<Reading> readings, std::vector<Reading> flagSecondLooks, int threads,
+                                      Progress& progress) {
+  // In mode 3 only starts that a first segmentation left outside every
+  // segment (or a bank's first byte) are looked at again: inside a stream,
+  // a run of FF or 00 literals before an aligned address looks like
+  // padding, and a second reading from there would outweigh the stream's
+  // own only by its model.
+  std::vector<std::pair<std::int32_t, std::int32_t>> spans;
+  if (groupTable)
+    for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
+      spans.push_back({segment.reading->start, segment.end.end});
+  for (Reading& r : flagSecondLooks) readings.push_back(std::move(r));
+  if (groupTable) {
+    std::vector<std::int32_t> outside;
+    std::size_t k = 0;
+    for (std::int32_t p : StrongStarts(rom, size)) {
+      while (k < spans.size() && spans[k].second < p) ++k;
+      if (k == spans.size() || p < spans[k].first || p % scan::kBankBytes == 0) outside.push_back(p);
+    }
+    const int outsideUnits = Units(outside.size(), kStrongChunk);
+    progress.Expect(outsideUnits - MostOutsideUnits(rom, size));
     GroupTable& table = *groupTable;
-    Parallel(chunks, threads, options, lock, done, total, [&](int unit) {
-      const std::int32_t from = unit * kChunk;
-      table.Judge(from, std::min(size, from + kChunk));
-    });
-    Parallel(chunks, threads, options, lock, done, total, [&](int unit) {
-      const std::int32_t from = unit * kChunk, to = std::min(size, from + kChunk);
-      Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestGroupReading));
+    std::mutex lock;  // guards `readings`
+    Parallel(outsideUnits, threads, progress, [&](int unit) {
+      const std::size_t from = static_cast<std::size_t>(unit) * kStrongChunk;
       std::vector<Reading> local;
       Reading reading;
       auto history = std::make_unique<scan::TileHistory>();
-      for (std::int32_t start = from; start < to; ++start)
-        if (table.Read(start, reading, &meetings, *history)) local.push_back(reading);
+      for (std::size_t i = from; i < std::min(outside.size(), from + kStrongChunk); ++i)
+        if (table.ReadOwn(outside[i], reading, *history)) local.push_back(reading);
       std::lock_guard<std::mutex> guard(lock);
       for (Reading& r : local) readings.push_back(std::move(r));
     });
-  }
-
-  // Starts where games put graphics are looked at a second time with their
-  // pictures' own models (reading.h), and the ROM is segmented again: art
-  // unlike the fitted model's must not lose its stream there. In mode 3
-  // only those a first segmentation left outside every segment (or a
-  // bank's first byte): inside a stream, a run of FF or 00 literals before
-  // an aligned address looks like padding, and a second reading from there
-  // would outweigh the stream's own only by its model.
-  {
-    std::vector<std::int32_t> outside;
-    if (groupTable) {
-      std::vector<std::pair<std::int32_t, std::int32_t>> spans;
-      for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
-        spans.push_back({segment.reading->start, segment.end.end});
-      std::size_t k = 0;
-      for (std::int32_t p : strong) {
-        while (k < spans.size() && spans[k].second < p) ++k;
-        if (k == spans.size() || p < spans[k].first || p % scan::kBankBytes == 0) outside.push_back(p);
-      }
-    }
-    const int strongUnits = static_cast<int>((strong.size() + kStrongChunk - 1) / kStrongChunk);
-    const int outsideUnits = static_cast<int>((outside.size() + kStrongChunk - 1) / kStrongChunk);
-    {
-      std::lock_guard<std::mutex> guard(lock);
-      total = done + strongUnits * flagModes + outsideUnits;
-    }
-    if (flagModes > 0) {
-      Parallel(strongUnits * flagModes, threads, options, lock, done, total, [&](int unit) {
-        const Mode mode = flag[static_cast<std::size_t>(unit / strongUnits)];
-        const std::size_t from = static_cast<std::size_t>(unit % strongUnits) * kStrongChunk;
-        FlagLZReader reader(rom, size, background);
-        std::vector<Reading> local;
-        Reading reading;
-        for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
-          if (reader.Read(mode, strong[i], reading, nullptr, true)) local.push_back(reading);
-        std::lock_guard<std::mutex> guard(lock);
-        for (Reading& r : local) readings.push_back(std::move(r));
-      });
-    }
-    if (groupTable) {
-      GroupTable& table = *groupTable;
-      Parallel(outsideUnits, threads, options, lock, done, total, [&](int unit) {
-        const std::size_t from = static_cast<std::size_t>(unit) * kStrongChunk;
-        std::vector<Reading> local;
-        Reading reading;
-        auto history = std::make_unique<scan::TileHistory>();
-        for (std::size_t i = from; i < std::min(outside.size(), from + kStrongChunk); ++i)
-          if (table.ReadOwn(outside[i], reading, *history)) local.push_back(reading);
-        std::lock_guard<std::mutex> guard(lock);
-        for (Reading& r : local) readings.push_back(std::move(r));
-      });
-    }
   }
 
   std::vector<ScanCandidate> chosen;
   for (const scan::Segment& segment : scan::Segmentation(rom, readings, size))
     chosen.push_back(ToCandidate(*segment.reading, segment.end));
   std::vector<Reading>().swap(readings);  // what the segments were cut from is no longer needed
-  if (groups && !(options.cancel && options.cancel->load())) {
+  if (groupTable && !progress.Cancelled()) {
     scan::MoveGroupStartsBack(rom, size, background, chosen);
     scan::SplitGroupsAtRuleChange(rom, size, *groupTable, chosen);
   }
-  if (!(options.cancel && options.cancel->load())) scan::ReadEndsAgain(rom, size, background, groupTable.get(), chosen);
-  if (groups) scan::JoinGroupPieces(rom, size, chosen);
+  if (!progress.Cancelled()) scan::ReadEndsAgain(rom, size, background, groupTable, chosen);
+  if (groupTable) scan::JoinGroupPieces(rom, size, chosen);
   scan::SetConfidence(rom, size, chosen);
   std::vector<ScanCandidate> candidates;
   for (const ScanCandidate& c : chosen)
@@ -266,6 +316,176 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   });
   if (options.top && candidates.size() > options.top) candidates.resize(options.top);
   return candidates;
+}
+
+bool HasGroups(const std::vector<Mode>& modes) {
+  return std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
+}
+
+// The flag-bit part's bytes: a tag, the ROM's size, then each reading as
+// its mode, whether it is a second look, its start, its ends and each end
+// as tiles, end, evidence and score, all little-endian; a 32-bit count
+// before each list.
+constexpr std::uint8_t kFlagBitPartTag[4] = {'U', 'P', 'F', '1'};
+
+class PartWriter {
+ public:
+  void U8(std::uint8_t v) { bytes.push_back(v); }
+  template <class T>
+  void Word(T v) {
+    static_assert(sizeof(T) == 4);
+    std::uint32_t u;
+    std::memcpy(&u, &v, 4);
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(u >> (8 * k)));
+  }
+  std::vector<std::uint8_t> bytes;
+};
+
+class PartReader {
+ public:
+  explicit PartReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+  bool U8(std::uint8_t& v) {
+    if (at_ + 1 > bytes_.size()) return false;
+    v = bytes_[at_++];
+    return true;
+  }
+  template <class T>
+  bool Word(T& v) {
+    static_assert(sizeof(T) == 4);
+    if (at_ + 4 > bytes_.size()) return false;
+    std::uint32_t u = 0;
+    for (int k = 0; k < 4; ++k) u |= static_cast<std::uint32_t>(bytes_[at_ + static_cast<std::size_t>(k)]) << (8 * k);
+    at_ += 4;
+    std::memcpy(&v, &u, 4);
+    return true;
+  }
+  std::size_t Left() const { return bytes_.size() - at_; }
+
+ private:
+  const std::vector<std::uint8_t>& bytes_;
+  std::size_t at_ = 0;
+};
+
+// Reads a flag-bit part's bytes back; false when they are not those of a
+// flag-bit part of a ROM of `size` bytes.
+bool ReadFlagBitPart(const std::vector<std::uint8_t>& bytes, std::int32_t size, FlagBitReadings& out) {
+  PartReader in(bytes);
+  std::uint8_t tag[4];
+  for (std::uint8_t& t : tag)
+    if (!in.U8(t)) return false;
+  std::int32_t romSize = 0;
+  std::uint32_t count = 0;
+  if (!std::equal(tag, tag + 4, kFlagBitPartTag) || !in.Word(romSize) || romSize != size || !in.Word(count)) return false;
+  // Each reading takes 14 bytes at least: no count may promise more than
+  // the bytes hold.
+  constexpr std::size_t kLeastReadingBytes = 1 + 1 + 4 + 4, kEndBytes = 16;
+  if (count > in.Left() / kLeastReadingBytes) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    Reading r;
+    std::uint8_t mode = 0, second = 0;
+    std::uint32_t ends = 0;
+    if (!in.U8(mode) || !in.U8(second) || !in.Word(r.start) || !in.Word(ends)) return false;
+    const std::optional<Mode> m = ModeFromNumber(mode);
+    if (!m || !IsFlagLZ(*m) || second > 1 || r.start < 0 || r.start >= size || ends == 0 || ends > in.Left() / kEndBytes)
+      return false;
+    r.mode = *m;
+    r.ends.resize(ends);
+    for (scan::EndOption& e : r.ends)
+      if (!in.Word(e.tiles) || !in.Word(e.end) || !in.Word(e.evidence) || !in.Word(e.score) || e.tiles < 0 ||
+          e.tiles > kFlagLZPassBytes / kTileBytes || e.end < r.start || e.end >= size || !std::isfinite(e.evidence) ||
+          !std::isfinite(e.score))
+        return false;
+    (second ? out.second : out.first).push_back(std::move(r));
+  }
+  return in.Left() == 0;
+}
+
+}  // namespace
+
+std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  const std::vector<Mode> modes = Modes(options);
+  if (size <= 0 || modes.empty()) return {};
+  const int threads = Threads(options);
+  Progress progress(options);
+  progress.Expect(FlagBitUnits(rom, size, modes) + GroupUnits(rom, size, modes));
+  const Background background(rom, size, threads);
+  FlagBitReadings flag = ReadFlagBitStarts(rom, size, background, modes, threads, progress);
+  std::unique_ptr<GroupTable> table;
+  if (HasGroups(modes)) {
+    table = std::make_unique<GroupTable>(rom, size, background);
+    std::vector<Reading> groups = ReadGroupStarts(rom, size, *table, threads, progress);
+    for (Reading& r : groups) flag.first.push_back(std::move(r));
+  }
+  return FinishScan(rom, size, options, background, table.get(), std::move(flag.first), std::move(flag.second), threads,
+                    progress);
+}
+
+std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  PartWriter out;
+  for (std::uint8_t t : kFlagBitPartTag) out.U8(t);
+  out.Word(std::max<std::int32_t>(size, 0));
+  FlagBitReadings flag;
+  if (size > 0) {
+    const int threads = Threads(options);
+    Progress progress(options);
+    progress.Expect(FlagBitUnits(rom, size, Modes(options)));
+    const Background background(rom, size, threads);
+    flag = ReadFlagBitStarts(rom, size, background, Modes(options), threads, progress);
+  }
+  out.Word(static_cast<std::uint32_t>(flag.first.size() + flag.second.size()));
+  for (const std::vector<Reading>* list : {&flag.first, &flag.second})
+    for (const Reading& r : *list) {
+      out.U8(static_cast<std::uint8_t>(ModeNumber(r.mode)));
+      out.U8(list == &flag.second);
+      out.Word(r.start);
+      out.Word(static_cast<std::uint32_t>(r.ends.size()));
+      for (const scan::EndOption& e : r.ends) {
+        out.Word(e.tiles);
+        out.Word(e.end);
+        out.Word(e.evidence);
+        out.Word(e.score);
+      }
+    }
+  return std::move(out.bytes);
+}
+
+struct MaskGroupPart::State {
+  const std::uint8_t* rom;
+  std::int32_t size;
+  ScanOptions options;
+  std::vector<Mode> modes;
+  int threads;
+  Progress progress;
+  std::optional<Background> background;
+  std::unique_ptr<GroupTable> table;
+  std::vector<Reading> readings;
+  State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
+      : rom(r), size(s), options(o), modes(Modes(o)), threads(Threads(o)), progress(options) {}
+};
+
+MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options)
+    : state_(std::make_unique<State>(rom, size, options)) {
+  State& s = *state_;
+  if (size <= 0 || s.modes.empty()) return;
+  s.progress.Expect(GroupUnits(rom, size, s.modes));
+  s.background.emplace(rom, size, s.threads);
+  if (HasGroups(s.modes)) {
+    s.table = std::make_unique<GroupTable>(rom, size, *s.background);
+    s.readings = ReadGroupStarts(rom, size, *s.table, s.threads, s.progress);
+  }
+}
+
+MaskGroupPart::~MaskGroupPart() = default;
+
+std::optional<std::vector<ScanCandidate>> MaskGroupPart::Finish(const std::vector<std::uint8_t>& flagBitPart) {
+  State& s = *state_;
+  FlagBitReadings flag;
+  if (!ReadFlagBitPart(flagBitPart, std::max<std::int32_t>(s.size, 0), flag)) return std::nullopt;
+  if (!s.background) return std::vector<ScanCandidate>{};
+  for (Reading& r : s.readings) flag.first.push_back(std::move(r));
+  std::vector<Reading>().swap(s.readings);
+  return FinishScan(s.rom, s.size, s.options, *s.background, s.table.get(), std::move(flag.first),
+                           std::move(flag.second), s.threads, s.progress);
 }
 
 ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start) {
