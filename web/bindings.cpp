@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -604,20 +605,45 @@ class Page {
   std::optional<ImportPalette> pictureIndexed_;  // an indexed picture's values by index
 };
 
-// Scans a ROM's bytes in every mode, on this thread (the worker's), with
-// progress through Module.onScanProgress; the candidates best first.
-val ScanRom(const val& bytes) {
-  const std::vector<std::uint8_t> rom = FromPage(bytes);
+// The scan in two workers, one a core each: the flag-bit modes' part,
+// whose bytes the other worker's GroupScan finishes the scan with. Each
+// reports its own progress through Module.onScanProgress.
+ScanOptions WorkerScanOptions() {
   ScanOptions options;
   options.top = 0;
   options.threads = 1;
   options.progress = [](double done) { ReportScanProgress(done); };
-  const std::vector<ScanCandidate> found =
-      Scan(rom.data(), std::clamp<std::int32_t>(static_cast<std::int32_t>(rom.size()), 0, kRomAreaSize), options);
-  val list = val::array();
-  for (const ScanCandidate& c : found) list.call<void>("push", val(ToPage(c)));
-  return list;
+  return options;
 }
+
+std::int32_t RomSizeOf(const std::vector<std::uint8_t>& rom) {
+  return static_cast<std::int32_t>(std::min<std::size_t>(rom.size(), kRomAreaSize));
+}
+
+val ScanFlagBitPartOf(const val& bytes) {
+  const std::vector<std::uint8_t> rom = FromPage(bytes);
+  const std::vector<std::uint8_t> part = ScanFlagBitPart(rom.data(), RomSizeOf(rom), WorkerScanOptions());
+  return Bytes(part.data(), part.size());
+}
+
+class GroupScan {
+ public:
+  explicit GroupScan(const val& bytes)
+      : rom_(FromPage(bytes)), part_(rom_.data(), RomSizeOf(rom_), WorkerScanOptions()) {}
+  // The candidates best first, or null when `flagBitPart` is not the
+  // other worker's part of this ROM.
+  val Finish(const val& flagBitPart) {
+    const std::optional<std::vector<ScanCandidate>> found = part_.Finish(FromPage(flagBitPart));
+    if (!found) return val::null();
+    val list = val::array();
+    for (const ScanCandidate& c : *found) list.call<void>("push", val(ToPage(c)));
+    return list;
+  }
+
+ private:
+  const std::vector<std::uint8_t> rom_;
+  MaskGroupPart part_;
+};
 
 // Messages the page needs before the core is asked: a file the browser
 // cannot read (gone, or a folder), a file that is no picture, the
@@ -753,7 +779,8 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("editShown", &Page::EditShown)
       .function("stepExtent", &Page::StepExtent)
       .function("thumbnail", &Page::Thumbnail);
-  function("scan", &ScanRom);
+  function("scanFlagBitPart", &ScanFlagBitPartOf);
+  class_<GroupScan>("GroupScan").constructor<const val&>().function("finish", &GroupScan::Finish);
   function("unreadableFile", &UnreadableFile);
   function("notAPicture", &NotAPicture);
   function("markFirst", &MarkFirst);

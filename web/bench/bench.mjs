@@ -2,8 +2,9 @@
 //   - how soon the page is ready after it starts loading from disk;
 //   - a decode pass and the drawing of the 16 x 16 view, as a step button
 //     runs them, in each mode;
-//   - the whole scan of a ROM in the worker, against the native scan of the
-//     same ROM on one thread (scan-eval time ROM 1).
+//   - the whole scan of a ROM in the page, against the native scan of the
+//     same ROM on two threads (scan-eval time ROM 2), as the page scans
+//     in two workers.
 // Each figure is the median of several runs; the machine's noise shows in
 // the spread, printed beside it.
 //
@@ -99,7 +100,7 @@ for (const [mode, address] of kPictures) {
 await page.$eval('#editor-close', (b) => b.click());
 if (await page.$eval('#question', (q) => !q.hidden)) await page.click('#question-yes');
 
-// The scan in the worker, from the ROM's opening to its candidates.
+// The scan in the workers, from the ROM's opening to its candidates.
 const scanSeconds = [];
 for (let run = 0; run < 3; ++run) {
   await page.evaluate(() => delete document.body.dataset.scanned);
@@ -110,6 +111,6 @@ for (let run = 0; run < 3; ++run) {
 }
 const native = Number(nativeText);
 const web = median(scanSeconds);
-console.log(`scan in the worker: ${web.toFixed(2)} s (runs ${spread(scanSeconds)}); native on one thread: ` +
+console.log(`scan in the two workers: ${web.toFixed(2)} s (runs ${spread(scanSeconds)}); native on two threads: ` +
             `${native.toFixed(2)} s; ratio ${(web / native).toFixed(2)}`);
 await browser.close();

@@ -1,16 +1,35 @@
 'use strict';
-// The gallery: the scan in a worker of its own (made from a blob, so that it
-// runs from a page opened from disk too), its progress, and the candidates
+// The gallery: the scan in two workers of its own (made from a blob, so that
+// they run from a page opened from disk too), its progress, and the candidates
 // as thumbnails with their captions. What is shown and in what order is the
 // core's (Page.shown); a click goes to the candidate.
 
-// The worker's script: it makes its own module, scans the ROM it is sent
-// and sends back the candidates, with progress on the way.
+// The workers' script: each makes its own module. The flag-bit worker
+// reads the ROM it is sent in modes 1 and 2 and sends back its part as
+// bytes; the group worker reads mode 3, then finishes the scan with those
+// bytes when they come, and sends back the candidates. Each reports its own
+// progress.
 function scanWorkerMain() {
+  let started = null;  // the group worker's part, once its module is made
   self.onmessage = async (event) => {
     try {
-      const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
-      self.postMessage({ found: module.scan(new Uint8Array(event.data.rom)) });
+      const message = event.data;
+      if (message.part === 'flag-bit') {
+        const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
+        const part = module.scanFlagBitPart(new Uint8Array(message.rom));
+        self.postMessage({ flagBitPart: part.buffer }, [part.buffer]);
+      } else if (message.part === 'groups') {
+        started = (async () => {
+          const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
+          return new module.GroupScan(new Uint8Array(message.rom));
+        })();
+        await started;
+      } else if (message.flagBitPart) {
+        const groups = await started;
+        const found = groups.finish(new Uint8Array(message.flagBitPart));
+        groups.delete();
+        self.postMessage(found ? { found } : { failed: 'the flag-bit part is not of this ROM' });
+      }
     } catch (error) {
       self.postMessage({ failed: String(error) });
     }
@@ -24,7 +43,8 @@ class Gallery {
     this.module = module;
     this.core = core;
     this.goTo = goTo;
-    this.worker = null;
+    this.workers = null;  // of the scan under way
+    this.worker = null;   // of those, the one whose answer ends it
     this.found = null;  // the candidates of the last finished scan
     this.$ = (id) => document.getElementById(id);
     this.observer = new IntersectionObserver((entries) => {
@@ -71,7 +91,8 @@ class Gallery {
     this.$('gallery').scrollIntoView({ block: 'nearest' });
   }
 
-  // Scans `rom` (a Uint8Array) anew; a scan under way is dropped.
+  // Scans `rom` (a Uint8Array) anew, in two workers (a core each); a scan
+  // under way is dropped.
   scan(rom) {
     this.stopWorker();
     this.rom = rom;
@@ -83,35 +104,48 @@ class Gallery {
                    `(${scanWorkerMain.toString()})();\n`;
     const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const started = performance.now();
-    const worker = new Worker(url);
+    const flagBit = new Worker(url), groups = new Worker(url);
     URL.revokeObjectURL(url);
-    this.worker = worker;
-    worker.onmessage = (event) => {
-      if (worker !== this.worker) return;
-      const message = event.data;
-      if (message.progress !== undefined) {
-        this.$('scan-progress').value = Math.round(message.progress * 1000);
-      } else if (message.found) {
-        this.stopWorker();
-        this.found = message.found;
-        this.core.setCandidates(this.found);
-        this.setScanning(false);
-        this.$('scan-stop-or-restart').hidden = true;
-        this.refill();
-        if (this.onFound) this.onFound();
-        document.body.dataset.scanned = String(this.found.length);
-        document.body.dataset.scanMs = String(Math.round(performance.now() - started));
-      } else if (message.failed) {
-        this.stop(this.module.ScanStop.failed);
-      }
-    };
-    // Out of memory, or any other end the worker did not report.
-    worker.onerror = () => this.stop(this.module.ScanStop.outOfMemory);
-    worker.postMessage({ rom: rom.slice().buffer });
+    const workers = [flagBit, groups];
+    this.workers = workers;
+    this.worker = groups;  // the one whose answer ends the scan
+    const progress = [0, 0];
+    workers.forEach((worker, i) => {
+      worker.onmessage = (event) => {
+        if (this.workers !== workers) return;
+        const message = event.data;
+        if (message.progress !== undefined) {
+          progress[i] = message.progress;
+          this.$('scan-progress').value = Math.round((progress[0] + progress[1]) * 500);
+        } else if (message.flagBitPart) {
+          flagBit.terminate();
+          groups.postMessage({ flagBitPart: message.flagBitPart }, [message.flagBitPart]);
+        } else if (message.found) {
+          this.stopWorker();
+          this.found = message.found;
+          this.core.setCandidates(this.found);
+          this.setScanning(false);
+          this.$('scan-stop-or-restart').hidden = true;
+          this.refill();
+          if (this.onFound) this.onFound();
+          document.body.dataset.scanned = String(this.found.length);
+          document.body.dataset.scanMs = String(Math.round(performance.now() - started));
+        } else if (message.failed) {
+          this.stop(this.module.ScanStop.failed);
+        }
+      };
+      // Out of memory, or any other end the worker did not report.
+      worker.onerror = () => {
+        if (this.workers === workers) this.stop(this.module.ScanStop.outOfMemory);
+      };
+    });
+    flagBit.postMessage({ part: 'flag-bit', rom: rom.slice().buffer });
+    groups.postMessage({ part: 'groups', rom: rom.slice().buffer });
   }
 
   stopWorker() {
-    if (this.worker) this.worker.terminate();
+    for (const worker of this.workers || []) worker.terminate();
+    this.workers = null;
     this.worker = null;
   }
 
