@@ -276,6 +276,22 @@ TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
   }
 }
 
+// Uncompressed tiles, read as mode 3 raw groups or as flag-bit literals,
+// draw tiles of their rows shifted and mixed, which the picture model still
+// prefers to the ROM's ordinary bytes: on a ROM full of them, next to none
+// is listed as a stream.
+TEST(ScanTruthTest, UncompressedTilesAreNoStream) {
+  truth::RomRecipe recipe;
+  recipe.size = 1 << 20;
+  recipe.streams = 32;
+  recipe.seed = 78;
+  const truth::Rom rom = truth::MakeRom(recipe);
+  const truth::ScanFigures f = truth::MeasureScan(rom);
+  const auto tiles = f.falseByKind.find("tiles");
+  EXPECT_LE(tiles == f.falseByKind.end() ? 0 : tiles->second, 1) << f.Summary();
+  EXPECT_GE(f.exactInTop * 10, f.streams * 9) << f.Summary();
+}
+
 // The same picture stored many times (further apart than the background's
 // matches reach) is found whole each time: its copies do not make its bytes
 // ordinary to the ROM, and the padding after each is not read as more of it.

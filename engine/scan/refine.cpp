@@ -317,6 +317,23 @@ void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const G
   candidates.swap(out);
 }
 
+void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                           std::vector<ScanCandidate>& candidates) {
+  const TileModel& model = TileModel::Get();
+  std::erase_if(candidates, [&](const ScanCandidate& c) {
+    // The bytes as tiles one after another from each of the sixteen
+    // places a tile could begin, and what that explains of them.
+    double stored = -std::numeric_limits<double>::infinity();
+    for (std::int32_t phase = 0; phase < kTileBytes; ++phase) {
+      double evidence = 0;
+      for (std::int32_t p = c.start + phase; p + kTileBytes - 1 <= c.end && p + kTileBytes <= size; p += kTileBytes)
+        evidence += background.Bits(p, p + kTileBytes - 1) - model.TileBits(rom + p);
+      stored = std::max(stored, evidence);
+    }
+    return stored > c.evidence;
+  });
+}
+
 }  // namespace unpacking::scan
 
 namespace unpacking::scan {

@@ -48,5 +48,13 @@ void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const G
 void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background& background, const GroupTable* groups,
                    std::vector<ScanCandidate>& candidates);
 
-}  // namespace unpacking::scan
+// Drops the candidates whose bytes explain more read as tiles stored
+// uncompressed, one after another, than as the stream they were read as:
+// uncompressed tiles read as mode 3 raw groups, or as flag-bit literals,
+// draw tiles of their rows shifted and mixed, which the picture model
+// still prefers to the ROM's ordinary bytes, but less than the tiles
+// themselves. `candidates` in any order.
+void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                           std::vector<ScanCandidate>& candidates);
 
+}  // namespace unpacking::scan
