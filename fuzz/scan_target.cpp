@@ -1,8 +1,10 @@
 // The scanner on any ROM: its candidates lie in the ROM, come best first,
 // name each start once per mode, and end exactly where insert measures the
-// end of their tiles; so do the user's steps over the first of them.
+// end of their tiles, and the scan in two parts finds the same; so do the
+// user's steps over the first of them.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -42,6 +44,15 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(i == 0 || found[i - 1].confidence >= c.confidence);
     FUZZ_CHECK(starts.insert({c.mode, c.start}).second);
     FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
+  }
+  // The scan in two parts that share only bytes finds the same.
+  if (options.threads == 1) {
+    MaskGroupPart groups(rom, len, options);
+    const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(ScanFlagBitPart(rom, len, options));
+    FUZZ_CHECK(parts && parts->size() == found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+      FUZZ_CHECK((*parts)[i].mode == found[i].mode && (*parts)[i].start == found[i].start &&
+                 (*parts)[i].tiles == found[i].tiles && (*parts)[i].end == found[i].end);
   }
   // Every step over the first few candidates, each on the list as found.
   const StartProbe probe(rom, len);
