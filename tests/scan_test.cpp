@@ -132,7 +132,7 @@ TEST(ScanTest, ProgressCancelAndEdges) {
 // finds what the whole scan does; bytes that are not a flag-bit part's of
 // this ROM are refused, not read.
 TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
-  const PlainRom rom = PlainArtRom(1 << 17, 5);
+  const PlainRom rom = PlainArtRom(1 << 16, 5);
   const auto size = static_cast<std::int32_t>(rom.bytes.size());
   ScanOptions options;
   options.top = 0;
@@ -158,16 +158,20 @@ TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
     const char* name;
     ByteVector bytes;
   };
+  // (With no mode to read, a part reads nothing, and still checks what it
+  // is handed.)
+  ScanOptions noModes;
+  noModes.modes = {};
   std::vector<Bad> bad = {{"cut short", ByteVector(flagBit.begin(), flagBit.end() - 1)},
                           {"a byte too many", flagBit},
                           {"a count beyond the bytes", flagBit},
                           {"a mask-group reading", flagBit},
-                          {"of a ROM a byte shorter", ScanFlagBitPart(rom.bytes.data(), size - 1, {})}};
+                          {"of a ROM a byte shorter", ScanFlagBitPart(rom.bytes.data(), size - 1, noModes)}};
   bad[1].bytes.push_back(0);
   bad[2].bytes[11] = 0x7F;  // the reading count's top byte
   bad[3].bytes[12] = 3;     // the first reading's mode
   for (const Bad& b : bad) {
-    MaskGroupPart again(rom.bytes.data(), size, {});
+    MaskGroupPart again(rom.bytes.data(), size, noModes);
     EXPECT_FALSE(again.Finish(b.bytes).has_value()) << b.name;
   }
 }

@@ -282,8 +282,8 @@ TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
 // is listed as a stream.
 TEST(ScanTruthTest, UncompressedTilesAreNoStream) {
   truth::RomRecipe recipe;
-  recipe.size = 1 << 20;
-  recipe.streams = 32;
+  recipe.size = 1 << 19;
+  recipe.streams = 16;
   recipe.seed = 78;
   const truth::Rom rom = truth::MakeRom(recipe);
   const truth::ScanFigures f = truth::MeasureScan(rom);

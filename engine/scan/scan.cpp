@@ -426,12 +426,13 @@ std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t 
   for (std::uint8_t t : kFlagBitPartTag) out.U8(t);
   out.Word(std::max<std::int32_t>(size, 0));
   FlagBitReadings flag;
-  if (size > 0) {
+  const std::vector<Mode> modes = Modes(options);
+  if (size > 0 && std::any_of(modes.begin(), modes.end(), IsFlagLZ)) {
     const int threads = Threads(options);
     Progress progress(options);
-    progress.Expect(FlagBitUnits(rom, size, Modes(options)));
+    progress.Expect(FlagBitUnits(rom, size, modes));
     const Background background(rom, size, threads);
-    flag = ReadFlagBitStarts(rom, size, background, Modes(options), threads, progress);
+    flag = ReadFlagBitStarts(rom, size, background, modes, threads, progress);
   }
   out.Word(static_cast<std::uint32_t>(flag.first.size() + flag.second.size()));
   for (const std::vector<Reading>* list : {&flag.first, &flag.second})
