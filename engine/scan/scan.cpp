@@ -1,5 +1,7 @@
 // The scanner's driver: readings of every start in every mode asked for, on
-// every core, then one segmentation and the candidates it chose.
+// every core, then one segmentation and the candidates it chose; whole, or
+// in two parts that two processes run, handing the flag-bit modes' readings
+// over as bytes.
 #include "engine/scan.h"
 
 #include <algorithm>
@@ -377,9 +379,9 @@ bool ReadFlagBitPart(const std::vector<std::uint8_t>& bytes, std::int32_t size, 
   std::int32_t romSize = 0;
   std::uint32_t count = 0;
   if (!std::equal(tag, tag + 4, kFlagBitPartTag) || !in.Word(romSize) || romSize != size || !in.Word(count)) return false;
-  // Each reading takes 14 bytes at least: no count may promise more than
-  // the bytes hold.
-  constexpr std::size_t kLeastReadingBytes = 1 + 1 + 4 + 4, kEndBytes = 16;
+  // A reading takes its mode, its kind, its start and its count of ends,
+  // and one end at least: no count may promise more than the bytes hold.
+  constexpr std::size_t kEndBytes = 16, kLeastReadingBytes = 1 + 1 + 4 + 4 + kEndBytes;
   if (count > in.Left() / kLeastReadingBytes) return false;
   for (std::uint32_t i = 0; i < count; ++i) {
     Reading r;
