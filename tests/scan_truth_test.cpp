@@ -30,6 +30,15 @@ const ScanCandidate* At(const std::vector<ScanCandidate>& found, Mode mode, std:
 }
 
 // Random filler, as the tests of single streams put around them.
+// A ROM of our generator of every art, style and filler kind.
+truth::Rom TruthRom(std::int32_t size, int streams, std::uint32_t seed) {
+  truth::RomRecipe recipe;
+  recipe.size = size;
+  recipe.streams = streams;
+  recipe.seed = seed;
+  return truth::MakeRom(recipe);
+}
+
 ByteVector Noise(std::size_t size, std::uint32_t seed) {
   std::mt19937 rng(seed);
   ByteVector bytes(size);
@@ -281,11 +290,7 @@ TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
 // prefers to the ROM's ordinary bytes: on a ROM full of them, next to none
 // is listed as a stream.
 TEST(ScanTruthTest, UncompressedTilesAreNoStream) {
-  truth::RomRecipe recipe;
-  recipe.size = 1 << 19;
-  recipe.streams = 16;
-  recipe.seed = 78;
-  const truth::Rom rom = truth::MakeRom(recipe);
+  const truth::Rom rom = TruthRom(1 << 19, 16, 78);
   const truth::ScanFigures f = truth::MeasureScan(rom);
   const auto tiles = f.falseByKind.find("tiles");
   EXPECT_LE(tiles == f.falseByKind.end() ? 0 : tiles->second, 1) << f.Summary();
@@ -325,11 +330,7 @@ TEST(ScanTruthTest, EveryCopyOfAPictureStoredManyTimesIsFoundWhole) {
 // The figures the benchmark reports, on a ROM whose seed no constant was
 // tuned on, kept above a floor: a guard against losing them.
 TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {
-  truth::RomRecipe recipe;
-  recipe.size = 1 << 20;
-  recipe.streams = 32;
-  recipe.seed = 77;
-  const truth::Rom rom = truth::MakeRom(recipe);
+  const truth::Rom rom = TruthRom(1 << 20, 32, 77);
   const truth::ScanFigures f = truth::MeasureScan(rom);
   EXPECT_GE(f.exactInTop * 10, f.streams * 6) << f.Summary();
   EXPECT_LE(f.falseInTop, f.streams) << f.Summary();
@@ -338,11 +339,7 @@ TEST(ScanTruthTest, FindsMostStreamsOfAnUnseenRom) {
 // What insert relies on: the end of a candidate is the exact end of its
 // tiles' data.
 TEST(ScanTruthTest, EndsAreTheExactEndsOfTheirTiles) {
-  truth::RomRecipe recipe;
-  recipe.size = 1 << 18;
-  recipe.streams = 10;
-  recipe.seed = 78;
-  const truth::Rom rom = truth::MakeRom(recipe);
+  const truth::Rom rom = TruthRom(1 << 18, 10, 78);
   auto workspace = std::make_unique<Workspace>();
   std::copy(rom.bytes.begin(), rom.bytes.end(), workspace->RomArea());
   for (const ScanCandidate& c : ScanAll(rom.bytes))

@@ -79,6 +79,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
   std::vector<std::int32_t> groups;
   std::vector<Group> window;
   std::vector<double> shownBits;  // NaN: not judged yet
+  std::vector<double> headBits;   // what a group shows more as the candidate's first
   std::int32_t previousEnd = -1;
   for (ScanCandidate& c : candidates) {
     const std::int32_t floor = std::max({previousEnd + 1, c.start - kMoveBackBytes, 0});
@@ -105,6 +106,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     const auto at = [&](std::int32_t p) { return static_cast<std::size_t>(p - floor); };
     window.resize(static_cast<std::size_t>(span));
     shownBits.assign(static_cast<std::size_t>(span), std::numeric_limits<double>::quiet_NaN());
+    headBits.resize(static_cast<std::size_t>(span));
     double best = -startBits(c.start) + kMoveBackMarginBits;
     std::int32_t bestStart = c.start, bestGroups = 0;
     double bestGain = 0;
@@ -123,6 +125,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
         // the rules.
         Group& group = window[at(p)];
         double& shown = shownBits[at(p)];
+        double& head = headBits[at(p)];
         if (std::isnan(shown)) {
           ReadGroup(rom, size, p, group);
           // The tile under the better of the fitted model and the
@@ -134,6 +137,13 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           // already rule out what the margin guards a first reading against.
           const double bytes = background.Bits(p, next - 1);
           shown = bytes - Either(tileBits, bytes, kRefineOwnShare);
+          // A sheet's first tile is blank far more often than any other:
+          // a solid group at the head costs what that prior says. Not a
+          // group of one byte over and over, which padding is as well.
+          head = 0;
+          if (std::all_of(tile + 1, tile + kTileBytes, [&](std::uint8_t b) { return b == tile[0]; }) &&
+              std::any_of(rom + p, rom + next, [&](std::uint8_t b) { return b != rom[p]; }))
+            head = std::max(0.0, bytes - Either(kBlankHeadTileBits, bytes, kRefineOwnShare) - shown);
         }
         // A group that breaks the rule is not the candidate's: a compressor
         // keeps to its rule.
@@ -147,15 +157,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           evidence = std::max(evidence, -kRunGroupBits);
         groups[at(p)] = chained;
         gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
-        double total = gain[at(p)] - startBits(p);
-        // A sheet's first tile is blank far more often than any other: a
-        // solid group at the head costs what that prior says. Not a group
-        // of one byte over and over, which padding is as well.
-        if (std::all_of(group.tile.begin() + 1, group.tile.end(), [&](std::uint8_t b) { return b == group.tile[0]; }) &&
-            std::any_of(rom + p, rom + next, [&](std::uint8_t b) { return b != rom[p]; })) {
-          const double bytes = background.Bits(p, next - 1);
-          total += std::max(0.0, bytes - Either(kBlankHeadTileBits, bytes, kRefineOwnShare) - shown);
-        }
+        const double total = gain[at(p)] - startBits(p) + head;
         if (total > best) {
           best = total;
           bestStart = p;
@@ -333,10 +335,6 @@ void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Bac
     return stored > c.evidence;
   });
 }
-
-}  // namespace unpacking::scan
-
-namespace unpacking::scan {
 
 void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background& background, const GroupTable* groups,
                    std::vector<ScanCandidate>& candidates) {

@@ -177,19 +177,20 @@ int Threads(const ScanOptions& options) {
 
 int Units(std::size_t items, std::size_t perUnit) { return static_cast<int>((items + perUnit - 1) / perUnit); }
 
-// The units of work of each part: the flag-bit modes' chunks and strong
-// starts; the groups' chunks, judged then read; the strong starts of the
-// mode 3 second looks, at most (a first segmentation says how many).
-int FlagBitUnits(const std::uint8_t* rom, std::int32_t size, const std::vector<Mode>& modes) {
+bool HasGroups(const std::vector<Mode>& modes) {
+  return std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
+}
+
+// The units of work of each part, given the ROM's `strong` starts: the
+// flag-bit modes' chunks and strong starts; the groups' chunks, judged then
+// read, and the strong starts of the mode 3 second looks, at most (a first
+// segmentation says how many).
+int FlagBitUnits(std::int32_t size, const std::vector<Mode>& modes, const std::vector<std::int32_t>& strong) {
   const auto flagModes = static_cast<int>(std::count_if(modes.begin(), modes.end(), IsFlagLZ));
-  return flagModes * (Units(static_cast<std::size_t>(size), kChunk) + Units(StrongStarts(rom, size).size(), kStrongChunk));
+  return flagModes * (Units(static_cast<std::size_t>(size), kChunk) + Units(strong.size(), kStrongChunk));
 }
-int MostOutsideUnits(const std::uint8_t* rom, std::int32_t size) {
-  return Units(StrongStarts(rom, size).size(), kStrongChunk);
-}
-int GroupUnits(const std::uint8_t* rom, std::int32_t size, const std::vector<Mode>& modes) {
-  if (std::find(modes.begin(), modes.end(), Mode::kMaskGroups) == modes.end()) return 0;
-  return 2 * Units(static_cast<std::size_t>(size), kChunk) + MostOutsideUnits(rom, size);
+int GroupUnits(std::int32_t size, const std::vector<Mode>& modes, const std::vector<std::int32_t>& strong) {
+  return HasGroups(modes) ? 2 * Units(static_cast<std::size_t>(size), kChunk) + Units(strong.size(), kStrongChunk) : 0;
 }
 
 // The readings of the flag-bit modes: every start's first reading, and the
@@ -200,7 +201,8 @@ struct FlagBitReadings {
 };
 
 FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, const Background& background,
-                                  const std::vector<Mode>& modes, int threads, Progress& progress) {
+                                  const std::vector<Mode>& modes, const std::vector<std::int32_t>& strong, int threads,
+                                  Progress& progress) {
   std::vector<Mode> flag;
   for (Mode mode : modes)
     if (IsFlagLZ(mode)) flag.push_back(mode);
@@ -208,7 +210,6 @@ FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, co
   if (flag.empty()) return out;
   const int flagModes = static_cast<int>(flag.size());
   const int chunks = Units(static_cast<std::size_t>(size), kChunk);
-  const std::vector<std::int32_t> strong = StrongStarts(rom, size);
   const int strongUnits = Units(strong.size(), kStrongChunk);
   std::mutex lock;  // guards `out`
   Parallel(chunks * flagModes, threads, progress, [&](int unit) {
@@ -264,8 +265,8 @@ std::vector<Reading> ReadGroupStarts(const std::uint8_t* rom, std::int32_t size,
 // 3, one segmentation, the candidates judged again, their confidence.
 std::vector<ScanCandidate> FinishScan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options,
                                       const Background& background, GroupTable* groupTable,
-                                      std::vector<Reading> readings, std::vector<Reading> flagSecondLooks, int threads,
-                                      Progress& progress) {
+                                      const std::vector<std::int32_t>& strong, std::vector<Reading> readings,
+                                      std::vector<Reading> flagSecondLooks, int threads, Progress& progress) {
   // In mode 3 only starts that a first segmentation left outside every
   // segment (or a bank's first byte) are looked at again: inside a stream,
   // a run of FF or 00 literals before an aligned address looks like
@@ -279,12 +280,12 @@ std::vector<ScanCandidate> FinishScan(const std::uint8_t* rom, std::int32_t size
   if (groupTable) {
     std::vector<std::int32_t> outside;
     std::size_t k = 0;
-    for (std::int32_t p : StrongStarts(rom, size)) {
+    for (std::int32_t p : strong) {
       while (k < spans.size() && spans[k].second < p) ++k;
       if (k == spans.size() || p < spans[k].first || p % scan::kBankBytes == 0) outside.push_back(p);
     }
     const int outsideUnits = Units(outside.size(), kStrongChunk);
-    progress.Expect(outsideUnits - MostOutsideUnits(rom, size));
+    progress.Expect(outsideUnits - Units(strong.size(), kStrongChunk));
     GroupTable& table = *groupTable;
     std::mutex lock;  // guards `readings`
     Parallel(outsideUnits, threads, progress, [&](int unit) {
@@ -319,10 +320,6 @@ std::vector<ScanCandidate> FinishScan(const std::uint8_t* rom, std::int32_t size
   });
   if (options.top && candidates.size() > options.top) candidates.resize(options.top);
   return candidates;
-}
-
-bool HasGroups(const std::vector<Mode>& modes) {
-  return std::find(modes.begin(), modes.end(), Mode::kMaskGroups) != modes.end();
 }
 
 // The flag-bit part's bytes: a tag, the ROM's size, then each reading as
@@ -409,18 +406,19 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   const std::vector<Mode> modes = Modes(options);
   if (size <= 0 || modes.empty()) return {};
   const int threads = Threads(options);
+  const std::vector<std::int32_t> strong = StrongStarts(rom, size);
   Progress progress(options);
-  progress.Expect(FlagBitUnits(rom, size, modes) + GroupUnits(rom, size, modes));
+  progress.Expect(FlagBitUnits(size, modes, strong) + GroupUnits(size, modes, strong));
   const Background background(rom, size, threads);
-  FlagBitReadings flag = ReadFlagBitStarts(rom, size, background, modes, threads, progress);
+  FlagBitReadings flag = ReadFlagBitStarts(rom, size, background, modes, strong, threads, progress);
   std::unique_ptr<GroupTable> table;
   if (HasGroups(modes)) {
     table = std::make_unique<GroupTable>(rom, size, background);
     std::vector<Reading> groups = ReadGroupStarts(rom, size, *table, threads, progress);
     for (Reading& r : groups) flag.first.push_back(std::move(r));
   }
-  return FinishScan(rom, size, options, background, table.get(), std::move(flag.first), std::move(flag.second), threads,
-                    progress);
+  return FinishScan(rom, size, options, background, table.get(), strong, std::move(flag.first), std::move(flag.second),
+                    threads, progress);
 }
 
 std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
@@ -431,10 +429,11 @@ std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t 
   const std::vector<Mode> modes = Modes(options);
   if (size > 0 && std::any_of(modes.begin(), modes.end(), IsFlagLZ)) {
     const int threads = Threads(options);
+    const std::vector<std::int32_t> strong = StrongStarts(rom, size);
     Progress progress(options);
-    progress.Expect(FlagBitUnits(rom, size, modes));
+    progress.Expect(FlagBitUnits(size, modes, strong));
     const Background background(rom, size, threads);
-    flag = ReadFlagBitStarts(rom, size, background, modes, threads, progress);
+    flag = ReadFlagBitStarts(rom, size, background, modes, strong, threads, progress);
   }
   out.Word(static_cast<std::uint32_t>(flag.first.size() + flag.second.size()));
   for (const std::vector<Reading>* list : {&flag.first, &flag.second})
@@ -460,6 +459,7 @@ struct MaskGroupPart::State {
   std::vector<Mode> modes;
   int threads;
   Progress progress;
+  std::vector<std::int32_t> strong;  // StrongStarts
   std::optional<Background> background;
   std::unique_ptr<GroupTable> table;
   std::vector<Reading> readings;
@@ -471,7 +471,8 @@ MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const S
     : state_(std::make_unique<State>(rom, size, options)) {
   State& s = *state_;
   if (size <= 0 || s.modes.empty()) return;
-  s.progress.Expect(GroupUnits(rom, size, s.modes));
+  s.strong = StrongStarts(rom, size);
+  s.progress.Expect(GroupUnits(size, s.modes, s.strong));
   s.background.emplace(rom, size, s.threads);
   if (HasGroups(s.modes)) {
     s.table = std::make_unique<GroupTable>(rom, size, *s.background);
@@ -488,8 +489,8 @@ std::optional<std::vector<ScanCandidate>> MaskGroupPart::Finish(const std::vecto
   if (!s.background) return std::vector<ScanCandidate>{};
   for (Reading& r : s.readings) flag.first.push_back(std::move(r));
   std::vector<Reading>().swap(s.readings);
-  return FinishScan(s.rom, s.size, s.options, *s.background, s.table.get(), std::move(flag.first),
-                           std::move(flag.second), s.threads, s.progress);
+  return FinishScan(s.rom, s.size, s.options, *s.background, s.table.get(), s.strong, std::move(flag.first),
+                    std::move(flag.second), s.threads, s.progress);
 }
 
 ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start) {
