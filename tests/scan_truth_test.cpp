@@ -285,6 +285,35 @@ TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
   }
 }
 
+// FF padding after a mode 3 stream reads as FF FF FF groups, solid tiles
+// of shade 3 that the picture model likes: a picture on paper of shade 0
+// still ends at its last tile, whatever its fill rule, however long the
+// padding.
+TEST(ScanTruthTest, FFPaddingAfterAMaskGroupStreamIsNotMoreOfIt) {
+  for (truth::Art art : {truth::Art::kFont, truth::Art::kSprites}) {
+    for (truth::Style style : {truth::Style::kFillMostFrequent, truth::Style::kFillFirstByte, truth::Style::kFillOnes}) {
+      for (std::size_t padding : {std::size_t{40}, std::size_t{0x1800}}) {
+        SCOPED_TRACE(std::string(truth::ArtName(art)) + ", " + truth::StyleName(style) + ", " + std::to_string(padding) +
+                     " bytes of padding");
+        ByteVector tiles = truth::MakeArt(art, 96, 31);
+        if (std::count(tiles.begin(), tiles.end(), 0xFF) > std::count(tiles.begin(), tiles.end(), 0x00))
+          for (std::uint8_t& b : tiles) b = static_cast<std::uint8_t>(~b);  // paper of shade 0
+        tiles.resize(tiles.size() - static_cast<std::size_t>(TrailingBlankTiles(tiles)) * kTileBytes);
+        const ByteVector stream = truth::Compress(tiles, Mode::kMaskGroups, style);
+        ByteVector rom = Noise(0x1000, 32);
+        rom.insert(rom.end(), stream.begin(), stream.end());
+        rom.insert(rom.end(), padding, 0xFF);
+        const ByteVector after = Noise(0x1000, 33);
+        rom.insert(rom.end(), after.begin(), after.end());
+        const std::vector<ScanCandidate> found = ScanAll(rom);
+        const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->tiles * kTileBytes, static_cast<std::int32_t>(tiles.size()));
+      }
+    }
+  }
+}
+
 // Uncompressed tiles, read as mode 3 raw groups or as flag-bit literals,
 // draw tiles of their rows shifted and mixed, which the picture model still
 // prefers to the ROM's ordinary bytes: on a ROM full of them, next to none

@@ -27,19 +27,27 @@ float MixBits(float a, float b) {
   return least + 1.0f - FastLog2(FastExp2(least - a) + FastExp2(least - b));
 }
 
+// A tile's pixels of shade 3 less those of shade 0, -64..64: what tells a
+// picture on paper of shade 3 from one on paper of shade 0.
+std::int8_t Darkness(const std::uint8_t* tile) {
+  int darkness = 0;
+  for (int row = 0; row < kTileBytes; row += 2) {
+    const std::uint8_t low = tile[row], high = tile[row + 1];
+    darkness += BitsSet(low & high) - BitsSet(static_cast<std::uint8_t>(~(low | high)));
+  }
+  return static_cast<std::int8_t>(darkness);
+}
+
 // Keeps an end when it adds to the reading's length score over the last one
 // kept (see EndOption); a later tile of the same token (the same end) only
 // lengthens that end.
-void AddEnd(std::vector<EndOption>& ends, Mode mode, std::int32_t start, std::int32_t tiles, std::int32_t end,
-            float evidence, double backgroundBits) {
+void AddEnd(std::vector<EndOption>& ends, std::int32_t tiles, std::int32_t end, float evidence, double lengthBits) {
   if (evidence <= 0) return;
   if (!ends.empty() && ends.back().end == end) {
     ends.back().tiles = tiles;
     return;
   }
-  const int m = ModeNumber(mode) - 1;
-  const float score = evidence + kEndBitsPerByte[m] * static_cast<float>(end - start + 1) +
-                      kEndBitsPerBackgroundBit[m] * static_cast<float>(backgroundBits);
+  const float score = evidence + static_cast<float>(lengthBits);
   if (ends.empty() || score > ends.back().score + kNewEndBits) ends.push_back({tiles, end, evidence, score});
 }
 
@@ -218,9 +226,9 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // A stream ends where its last token writes the last byte of a tile,
       // and the flag bits left in its last flag byte are padding.
       if (produced % kTileBytes == 0)
-        AddEnd(reading.ends, mode, start, produced / kTileBytes, static_cast<std::int32_t>(token.last),
+        AddEnd(reading.ends, produced / kTileBytes, static_cast<std::int32_t>(token.last),
                evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter),
-               background_.Bits(start, static_cast<std::int32_t>(token.last)));
+               kEndBitsPerBackgroundBit[ModeNumber(mode) - 1] * background_.Bits(start, static_cast<std::int32_t>(token.last)));
       if (!judge.GoesOn(evidence)) return false;
       if (!own && judge.GivesUpEarly(evidence, token.last + 1 - start)) {
         reading.ends.clear();
@@ -252,6 +260,7 @@ GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Backgro
       tileBits_(static_cast<std::size_t>(size), 0.0f),
       plain_(static_cast<std::size_t>(size), 0.0f),
       key_(static_cast<std::size_t>(size), 0),
+      darkness_(static_cast<std::size_t>(size), 0),
       masked_(static_cast<std::size_t>(size), 0),
       length_(static_cast<std::size_t>(size), 0),
       ruleCost_(static_cast<std::size_t>(size)) {}
@@ -359,6 +368,7 @@ bool GroupTable::JudgeOne(std::int32_t p) {
     ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(group.ruleBits[static_cast<std::size_t>(r)]);
   tileBits_[at] = TileModel::Get().TileBits(group.tile.data());
   key_[at] = TileKey(group.tile.data());
+  darkness_[at] = Darkness(group.tile.data());
   masked_[at] = group.masked;
   length_[at] = static_cast<std::uint16_t>(group.length);
   JudgePlace(p, group.length);
@@ -386,6 +396,7 @@ void GroupTable::Judge(std::int32_t from, std::int32_t to) {
         ruleCost_[at] = ruleCost_[at - 1];
         tileBits_[at] = tileBits_[at - 1];
         key_[at] = key_[at - 1];
+        darkness_[at] = darkness_[at - 1];
         masked_[at] = masked_[at - 1];
         length_[at] = length_[at - 1];
         JudgePlace(p, length);
@@ -449,6 +460,8 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   history.Clear();
   std::int32_t previousLength = 0;
   int groupRepeats = 0;  // groups in a row equal to the one before
+  double lengthBits = 0;  // the length score's bits so far (EndOption)
+  int darkness = 0;  // of the tiles so far but FF FF FF groups' (Darkness)
   for (int group = 0; group < kMaskGroupCount && p < size_; ++group) {
     const auto at = static_cast<std::size_t>(p);
     if (evidence_[at] == kNone) break;
@@ -488,6 +501,15 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       const double own = background - margin - (evidence_[at] + repeated);
       evidence = background - margin - Either(own, background);
     }
+    // FF padding after a stream reads as FF FF FF groups, solid tiles of
+    // shade 3 that the picture model likes and whose first bytes the
+    // background prices high. Unless the reading's paper is of shade 3 (its
+    // other tiles hold more of it than of shade 0 so far), such a group is
+    // taken as padding, which earns it nothing, neither evidence nor length.
+    const bool solidFF = rom_[p] == 0xFF && rom_[p + 1] == 0xFF && rom_[p + 2] == 0xFF;
+    if (!solidFF) darkness += darkness_[at];
+    const bool padding = solidFF && darkness <= 0;
+    if (padding) evidence = std::min(evidence, 0.0);
     base += evidence;
     for (int r = 0; r < kGroupRules; ++r) rules[static_cast<std::size_t>(r)] += Bits(ruleCost_[at][static_cast<std::size_t>(r)]);
     // The constant rule, along this reading. A raw group's tile is its
@@ -518,7 +540,9 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // keeps falling (the ends found before stand), or once it has fallen far
     // below its best.
     if (!own && judge.GivesUpEarly(sum, last - start + 1)) break;
-    AddEnd(reading.ends, Mode::kMaskGroups, start, group + 1, last, sum, background_.Bits(start, last));
+    if (!padding) lengthBits += kMaskEndBitsPerByte * static_cast<double>(length);
+    // Nor does a stream end inside a run of FF: padding runs on.
+    if (!solidFF || (last + 1 < size_ && rom_[last + 1] != 0xFF)) AddEnd(reading.ends, group + 1, last, sum, lengthBits);
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
     if (passage.Dominated(p, kGroupBoundary, sum)) {

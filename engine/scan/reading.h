@@ -19,9 +19,10 @@ namespace unpacking::scan {
 // A place a reading could end: after `tiles` whole tiles, whose data ends
 // at `end` (as insert measures it), with `evidence` bits for the reading up
 // to there. Where a stream ends is judged by a length score, the evidence
-// plus kEndBitsPerByte for each byte read: hard art inside a stream (which
-// the picture model prices dearly) costs less than that a byte, garbage
-// past the stream's end far more. A reading's ends come in order of tiles,
+// plus a length credit for the bytes read (kMaskEndBitsPerByte,
+// kEndBitsPerBackgroundBit): hard art inside a stream (which the picture
+// model prices dearly) costs less than that a byte, garbage past the
+// stream's end far more. A reading's ends come in order of tiles,
 // end and score: only ends that raise the score are kept.
 struct EndOption {
   std::int32_t tiles;
@@ -231,6 +232,7 @@ class GroupTable {
   // no literal of a fill group equals its fill.
   std::vector<float> plain_;
   std::vector<std::uint32_t> key_;
+  std::vector<std::int8_t> darkness_;  // Darkness of the group's tile
   std::vector<std::uint8_t> masked_;
   std::vector<std::uint16_t> length_;
   std::vector<std::array<std::uint8_t, kGroupRules>> ruleCost_;

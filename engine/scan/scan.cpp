@@ -238,7 +238,7 @@ FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, co
 
 // The mask groups judged (the table lives on for the candidates' second
 // looks) and every start's reading.
-std::vector<Reading> ReadGroupStarts(const std::uint8_t* rom, std::int32_t size, GroupTable& table, int threads,
+std::vector<Reading> ReadGroupStarts(std::int32_t size, GroupTable& table, int threads,
                                      Progress& progress) {
   const int chunks = Units(static_cast<std::size_t>(size), kChunk);
   Parallel(chunks, threads, progress, [&](int unit) {
@@ -414,7 +414,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   std::unique_ptr<GroupTable> table;
   if (HasGroups(modes)) {
     table = std::make_unique<GroupTable>(rom, size, background);
-    std::vector<Reading> groups = ReadGroupStarts(rom, size, *table, threads, progress);
+    std::vector<Reading> groups = ReadGroupStarts(size, *table, threads, progress);
     for (Reading& r : groups) flag.first.push_back(std::move(r));
   }
   return FinishScan(rom, size, options, background, table.get(), strong, std::move(flag.first), std::move(flag.second),
@@ -476,7 +476,7 @@ MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const S
   s.background.emplace(rom, size, s.threads);
   if (HasGroups(s.modes)) {
     s.table = std::make_unique<GroupTable>(rom, size, *s.background);
-    s.readings = ReadGroupStarts(rom, size, *s.table, s.threads, s.progress);
+    s.readings = ReadGroupStarts(size, *s.table, s.threads, s.progress);
   }
 }
 

@@ -195,26 +195,25 @@ inline constexpr float kFirstGroupFloor = -24.0f;
 // A new end of a reading must add this much evidence over the last one, so
 // that bytes that explain nothing either way do not lengthen it. Chosen.
 inline constexpr float kNewEndBits = 1.0f;
-// The length score's bits a byte (reading.h, EndOption), by mode. In mode 3
-// random bytes past a stream lose only about 0.5 to 1 bit a byte (groups
+// The length score's bits a byte in mode 3 (reading.h, EndOption): random
+// bytes past a stream lose only about 0.5 to 1 bit a byte there (groups
 // with many fills draw striped tiles the picture model finds plausible),
-// and hard art inside one costs up to about 1.5. In modes 1 and 2 a
-// stream's last tiles often cost a little more than the ROM's bytes (the
-// evidence peaks a few tiles early), while garbage read on past the end
-// loses a bit a byte or more, mostly in long copies. Fitted: mode 3 on the
-// tuning ROMs (0 to 1.5 tried; 0.5 gives the most exact tile counts);
-// modes 1 and 2 on those and the outside benchmark's tuning seeds 21 to 24
-// (0, 0.15, 0.25, 0.35 and 0.5 tried: exact tile counts 270, 281, 286, 289
-// and 279 of 409 found there, flat from 0.25 to 0.35).
-inline constexpr float kEndBitsPerByte[3] = {0.0f, 0.0f, 0.5f};
+// and hard art inside one costs up to about 1.5. Fitted on the tuning ROMs
+// (0 to 1.5 tried; 0.5 gives the most exact tile counts). FF FF FF groups,
+// which FF padding reads as, earn none unless the picture's paper is of
+// shade 3 (GroupTable::Follow).
+inline constexpr float kMaskEndBitsPerByte = 0.5f;
 // In modes 1 and 2 the length score is counted in the background's bits of
 // the bytes read rather than in bytes, so that padding read on past a stream
 // (FF read as long copies of its last tiles, which costs next to nothing
-// either way) earns no length. Fitted on the same ROMs, as above: 0.05 is
-// 0.3 a byte at a stream's usual 6 bits a byte; 0.03, 0.05 and 0.08 tried
-// on the outside benchmark's seeds 21 to 24 gave 334, 334 and 315 exact tile
-// counts of 429 found.
-inline constexpr float kEndBitsPerBackgroundBit[3] = {0.05f, 0.05f, 0.0f};
+// either way) earns no length. A stream's last tiles often cost a little
+// more than the ROM's bytes (the evidence peaks a few tiles early), while
+// garbage read on past the end loses a bit a byte or more, mostly in long
+// copies. Fitted on our tuning ROMs and the outside benchmark's tuning
+// seeds 21 to 24: 0.05 is 0.3 a byte at a stream's usual 6 bits a byte;
+// 0.03, 0.05 and 0.08 gave 334, 334 and 315 exact tile counts of 429 found
+// (a length in bytes, 0 to 0.5 a byte, gave at most 289 of 409).
+inline constexpr float kEndBitsPerBackgroundBit[2] = {0.05f, 0.05f};
 
 // --- Starts judged again (refine.h) ---
 // How far back a mode 3 candidate's start may move over groups that chain
