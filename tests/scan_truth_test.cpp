@@ -11,6 +11,7 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
+#include "engine/scan/refine.h"
 #include "groundtruth/ground_truth.h"
 #include "groundtruth/scan_measure.h"
 
@@ -311,6 +312,61 @@ TEST(ScanTruthTest, FFPaddingAfterAMaskGroupStreamIsNotMoreOfIt) {
         EXPECT_EQ(c->tiles * kTileBytes, static_cast<std::int32_t>(tiles.size()));
       }
     }
+  }
+}
+
+// A compressor that fills with FF stores the blank tiles of a picture on
+// paper of shade 0 as raw groups of zeros, and FF FF FF groups are the
+// blank tiles of one on paper of shade 3: a run of them amid a picture
+// reads like padding, and the group after it like a start after padding.
+// Two pieces of the picture cut there join again; two pictures with
+// padding between them that is not their paper do not, though its bytes
+// chain from the one into the other.
+TEST(ScanTruthTest, BlankTilesAmidAPictureAreNotPaddingBetweenPieces) {
+  struct Case {
+    const char* name;
+    bool shade3Paper;      // else paper of shade 0
+    std::uint8_t padding;  // the byte of the padding between two pictures
+    std::size_t padded;    // its bytes (whole groups); 0: one picture
+  };
+  for (const Case& k : {Case{"paper of shade 0", false, 0, 0}, Case{"paper of shade 3", true, 0, 0},
+                        Case{"paper of shade 0, FF padding", false, 0xFF, 30},
+                        Case{"paper of shade 3, 00 padding", true, 0x00, 36}}) {
+    SCOPED_TRACE(k.name);
+    ByteVector first = truth::MakeArt(truth::Art::kFont, 60, 51), second = truth::MakeArt(truth::Art::kFont, 60, 52);
+    for (ByteVector* art : {&first, &second}) {
+      const bool shade3 = std::count(art->begin(), art->end(), 0xFF) > std::count(art->begin(), art->end(), 0x00);
+      if (shade3 != k.shade3Paper)
+        for (std::uint8_t& b : *art) b = static_cast<std::uint8_t>(~b);
+      art->resize(art->size() - static_cast<std::size_t>(TrailingBlankTiles(*art)) * kTileBytes);
+    }
+    const std::uint8_t paper = k.shade3Paper ? 0xFF : 0x00;
+    const truth::Style style = k.shade3Paper ? truth::Style::kFillMostFrequent : truth::Style::kFillOnes;
+    ByteVector a = first;
+    if (k.padded == 0) a.insert(a.end(), 6 * kTileBytes, paper);  // blank tiles, still the first picture
+    const ByteVector streamA = truth::Compress(a, Mode::kMaskGroups, style);
+    const ByteVector streamB = truth::Compress(second, Mode::kMaskGroups, style);
+    // The second picture at an aligned address, where games put graphics.
+    const std::size_t aStart = 0x1000 + (16 - (streamA.size() + k.padded) % 16) % 16;
+    ByteVector rom = Noise(aStart, 53);
+    rom.insert(rom.end(), streamA.begin(), streamA.end());
+    rom.insert(rom.end(), k.padded, k.padding);
+    const auto b = static_cast<std::int32_t>(rom.size());
+    rom.insert(rom.end(), streamB.begin(), streamB.end());
+    const ByteVector after = Noise(0x1000, 54);
+    rom.insert(rom.end(), after.begin(), after.end());
+    const auto size = static_cast<std::int32_t>(rom.size());
+    // The pieces as the segmentation leaves them: the first up to the run
+    // of blank tiles or the padding, the second from its end.
+    const auto firstTiles = static_cast<std::int32_t>(first.size() / kTileBytes);
+    auto end = static_cast<std::int32_t>(aStart);
+    for (std::int32_t g = 0; g < firstTiles; ++g) end += scan::GroupLengthAt(rom.data(), size, end);
+    std::vector<ScanCandidate> pieces{{Mode::kMaskGroups, static_cast<std::int32_t>(aStart), firstTiles, end - 1, 500, 0},
+                                      {Mode::kMaskGroups, b, static_cast<std::int32_t>(second.size() / kTileBytes),
+                                       b + static_cast<std::int32_t>(streamB.size()) - 1, 500, 0}};
+    scan::JoinGroupPieces(rom.data(), size, pieces);
+    EXPECT_EQ(pieces.size(), k.padded == 0 ? 1u : 2u);
+    if (k.padded == 0) EXPECT_EQ(pieces[0].tiles * kTileBytes, static_cast<std::int32_t>(a.size() + second.size()));
   }
 }
 

@@ -27,17 +27,6 @@ float MixBits(float a, float b) {
   return least + 1.0f - FastLog2(FastExp2(least - a) + FastExp2(least - b));
 }
 
-// A tile's pixels of shade 3 less those of shade 0, -64..64: what tells a
-// picture on paper of shade 3 from one on paper of shade 0.
-std::int8_t Darkness(const std::uint8_t* tile) {
-  int darkness = 0;
-  for (int row = 0; row < kTileBytes; row += 2) {
-    const std::uint8_t low = tile[row], high = tile[row + 1];
-    darkness += BitsSet(low & high) - BitsSet(static_cast<std::uint8_t>(~(low | high)));
-  }
-  return static_cast<std::int8_t>(darkness);
-}
-
 // Keeps an end when it adds to the reading's length score over the last one
 // kept (see EndOption); a later tile of the same token (the same end) only
 // lengthens that end.
@@ -61,6 +50,15 @@ std::uint16_t MeetingState(const FlagLZToken& token, std::int32_t produced) {
 }
 
 }  // namespace
+
+std::int8_t Darkness(const std::uint8_t* tile) {
+  int darkness = 0;
+  for (int row = 0; row < kTileBytes; row += 2) {
+    const std::uint8_t low = tile[row], high = tile[row + 1];
+    darkness += BitsSet(low & high) - BitsSet(static_cast<std::uint8_t>(~(low | high)));
+  }
+  return static_cast<std::int8_t>(darkness);
+}
 
 // The bits of a token or group said by the stream's own model (`own`) or
 // as the background says its bytes (`background`), a mixture of the two: a
@@ -506,7 +504,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // background prices high. Unless the reading's paper is of shade 3 (its
     // other tiles hold more of it than of shade 0 so far), such a group is
     // taken as padding, which earns it nothing, neither evidence nor length.
-    const bool solidFF = rom_[p] == 0xFF && rom_[p + 1] == 0xFF && rom_[p + 2] == 0xFF;
+    const bool solidFF = SolidFFGroup(rom_, size_, p);
     if (!solidFF) darkness += darkness_[at];
     const bool padding = solidFF && darkness <= 0;
     if (padding) evidence = std::min(evidence, 0.0);

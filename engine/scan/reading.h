@@ -180,6 +180,14 @@ struct Group {
   std::array<std::uint8_t, kTileBytes> tile{};
   std::array<float, kGroupRules> ruleBits{};
 };
+// A tile's pixels of shade 3 less those of shade 0, -64..64: what tells a
+// picture on paper of shade 3 from one on paper of shade 0.
+std::int8_t Darkness(const std::uint8_t* tile);
+// Whether the mask group at p is FF FF FF: a solid tile of shade 3, and what
+// FF padding reads as.
+inline bool SolidFFGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p) {
+  return p + 2 < size && rom[p] == 0xFF && rom[p + 1] == 0xFF && rom[p + 2] == 0xFF;
+}
 // The length of the group at p, or 0 when none fits the ROM there.
 std::int32_t GroupLengthAt(const std::uint8_t* rom, std::int32_t size, std::int32_t p);
 // The group at p; false when none fits the ROM there.

@@ -237,6 +237,25 @@ class GroupRuns {
 
 }  // namespace
 
+namespace {
+
+// Whether the 00 or FF bytes right before `start` (not a bank's first
+// byte) are what the mode 3 candidate before stores its paper as: raw groups
+// of zeros amid a picture on paper of shade 0 (a compressor that fills with
+// FF stores its blank tiles so), FF FF FF groups amid one on paper of
+// shade 3. Its tiles but the FF FF FF groups tell its paper (Darkness).
+bool PaperBefore(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& before, std::int32_t start) {
+  const std::uint8_t pad = rom[start - 1];
+  if (start % kBankBytes == 0 || (pad != 0x00 && pad != 0xFF)) return false;
+  int darkness = 0;
+  Group group;
+  for (std::int32_t p = before.start, g = 0; g < before.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length)
+    if (!SolidFFGroup(rom, size, p)) darkness += Darkness(group.tile.data());
+  return (pad == 0xFF) == (darkness > 0);
+}
+
+}  // namespace
+
 void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates) {
   GroupRuns runs;
   std::vector<ScanCandidate> out;
@@ -244,9 +263,10 @@ void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<Sca
   for (const ScanCandidate& c : candidates) {
     // Not where games put graphics (a bank's first byte, after padding):
     // a stream begins there, and one read on into the padding before it
-    // chains into it.
+    // chains into it. Unless what looks like padding is the paper of the
+    // candidate before (PaperBefore).
     if (!out.empty() && out.back().mode == Mode::kMaskGroups && c.mode == Mode::kMaskGroups &&
-        StartBits(rom, c.start) >= kAlignedSegmentBits) {
+        (StartBits(rom, c.start) >= kAlignedSegmentBits || PaperBefore(rom, size, out.back(), c.start))) {
       ScanCandidate& last = out.back();
       // The groups that chain from the end of the one into the start of the
       // other, if any do.
