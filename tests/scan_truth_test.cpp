@@ -315,23 +315,31 @@ TEST(ScanTruthTest, FFPaddingAfterAMaskGroupStreamIsNotMoreOfIt) {
   }
 }
 
-// A compressor that fills with FF stores the blank tiles of a picture on
-// paper of shade 0 as raw groups of zeros, and FF FF FF groups are the
-// blank tiles of one on paper of shade 3: a run of them amid a picture
-// reads like padding, and the group after it like a start after padding.
-// Two pieces of the picture cut there join again; two pictures with
-// padding between them that is not their paper do not, though its bytes
-// chain from the one into the other.
-TEST(ScanTruthTest, BlankTilesAmidAPictureAreNotPaddingBetweenPieces) {
+// Two pieces of one mode 3 picture join again where the group between them
+// only reads like padding (or the address after it like a start after
+// padding): the blank tiles of a picture on paper of shade 0 stored as raw
+// groups of zeros (by a compressor that fills with FF), those of one on
+// paper of shade 3 as FF FF FF groups, a tile whose last literals are FF.
+// Two pictures with padding between them that is not their paper stay two,
+// though its bytes chain from the one into the other.
+TEST(ScanTruthTest, GroupsThatReadLikePaddingJoinTheirPieces) {
+  ByteVector ffEnd(kTileBytes, 0x00);
+  std::fill(ffEnd.end() - 6, ffEnd.end(), 0xFF);
   struct Case {
     const char* name;
-    bool shade3Paper;      // else paper of shade 0
-    std::uint8_t padding;  // the byte of the padding between two pictures
-    std::size_t padded;    // its bytes (whole groups); 0: one picture
+    bool shade3Paper;  // else paper of shade 0
+    truth::Style style;
+    ByteVector between;    // tiles of the first picture after the first piece
+    std::uint8_t padding;  // else the byte of the padding between two pictures
+    std::size_t padded;    // its bytes (whole groups)
   };
-  for (const Case& k : {Case{"paper of shade 0", false, 0, 0}, Case{"paper of shade 3", true, 0, 0},
-                        Case{"paper of shade 0, FF padding", false, 0xFF, 30},
-                        Case{"paper of shade 3, 00 padding", true, 0x00, 36}}) {
+  const Case cases[] = {
+      {"blank tiles, paper of shade 0", false, truth::Style::kFillOnes, ByteVector(6 * kTileBytes, 0x00), 0, 0},
+      {"blank tiles, paper of shade 3", true, truth::Style::kFillMostFrequent, ByteVector(6 * kTileBytes, 0xFF), 0, 0},
+      {"a tile whose last literals are FF", false, truth::Style::kFillMostFrequent, ffEnd, 0, 0},
+      {"paper of shade 0, FF padding", false, truth::Style::kFillOnes, {}, 0xFF, 30},
+      {"paper of shade 3, 00 padding", true, truth::Style::kFillMostFrequent, {}, 0x00, 36}};
+  for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     ByteVector first = truth::MakeArt(truth::Art::kFont, 60, 51), second = truth::MakeArt(truth::Art::kFont, 60, 52);
     for (ByteVector* art : {&first, &second}) {
@@ -340,12 +348,10 @@ TEST(ScanTruthTest, BlankTilesAmidAPictureAreNotPaddingBetweenPieces) {
         for (std::uint8_t& b : *art) b = static_cast<std::uint8_t>(~b);
       art->resize(art->size() - static_cast<std::size_t>(TrailingBlankTiles(*art)) * kTileBytes);
     }
-    const std::uint8_t paper = k.shade3Paper ? 0xFF : 0x00;
-    const truth::Style style = k.shade3Paper ? truth::Style::kFillMostFrequent : truth::Style::kFillOnes;
     ByteVector a = first;
-    if (k.padded == 0) a.insert(a.end(), 6 * kTileBytes, paper);  // blank tiles, still the first picture
-    const ByteVector streamA = truth::Compress(a, Mode::kMaskGroups, style);
-    const ByteVector streamB = truth::Compress(second, Mode::kMaskGroups, style);
+    a.insert(a.end(), k.between.begin(), k.between.end());
+    const ByteVector streamA = truth::Compress(a, Mode::kMaskGroups, k.style);
+    const ByteVector streamB = truth::Compress(second, Mode::kMaskGroups, k.style);
     // The second picture at an aligned address, where games put graphics.
     const std::size_t aStart = 0x1000 + (16 - (streamA.size() + k.padded) % 16) % 16;
     ByteVector rom = Noise(aStart, 53);
@@ -356,8 +362,8 @@ TEST(ScanTruthTest, BlankTilesAmidAPictureAreNotPaddingBetweenPieces) {
     const ByteVector after = Noise(0x1000, 54);
     rom.insert(rom.end(), after.begin(), after.end());
     const auto size = static_cast<std::int32_t>(rom.size());
-    // The pieces as the segmentation leaves them: the first up to the run
-    // of blank tiles or the padding, the second from its end.
+    // The pieces as the segmentation leaves them: the first up to the
+    // groups between, the second from their end.
     const auto firstTiles = static_cast<std::int32_t>(first.size() / kTileBytes);
     auto end = static_cast<std::int32_t>(aStart);
     for (std::int32_t g = 0; g < firstTiles; ++g) end += scan::GroupLengthAt(rom.data(), size, end);

@@ -235,23 +235,24 @@ class GroupRuns {
   std::array<std::vector<int>, 256> breachesFrom_;
 };
 
-}  // namespace
-
-namespace {
-
-// Whether the 00 or FF bytes right before `start` (not a bank's first
-// byte) are what the mode 3 candidate before stores its paper as: raw groups
-// of zeros amid a picture on paper of shade 0 (a compressor that fills with
-// FF stores its blank tiles so), FF FF FF groups amid one on paper of
-// shade 3. Its tiles but the FF FF FF groups tell its paper (Darkness).
-bool PaperBefore(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& before, std::int32_t start) {
-  const std::uint8_t pad = rom[start - 1];
-  if (start % kBankBytes == 0 || (pad != 0x00 && pad != 0xFF)) return false;
+// Whether a run of `pad` (00 or FF) is what a mode 3 candidate stores its
+// paper as, though it reads like padding: raw groups of zeros amid a picture
+// on paper of shade 0 (a compressor that fills with FF stores its blank
+// tiles so), FF FF FF groups amid one on paper of shade 3. Its tiles but the
+// FF FF FF groups tell its paper (Darkness).
+bool IsPaperOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c, std::uint8_t pad) {
   int darkness = 0;
   Group group;
-  for (std::int32_t p = before.start, g = 0; g < before.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length)
+  for (std::int32_t p = c.start, g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length)
     if (!SolidFFGroup(rom, size, p)) darkness += Darkness(group.tile.data());
   return (pad == 0xFF) == (darkness > 0);
+}
+
+// Whether the mode 3 group from `from` up to `start` reads like padding:
+// one byte over and over, 00 (raw groups of zeros) or FF (FF FF FF groups).
+bool PaddingGroup(const std::uint8_t* rom, std::int32_t from, std::int32_t start) {
+  const std::uint8_t pad = rom[start - 1];
+  return (pad == 0x00 || pad == 0xFF) && std::all_of(rom + from, rom + start, [&](std::uint8_t b) { return b == pad; });
 }
 
 }  // namespace
@@ -261,24 +262,31 @@ void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<Sca
   std::vector<ScanCandidate> out;
   out.reserve(candidates.size());
   for (const ScanCandidate& c : candidates) {
-    // Not where games put graphics (a bank's first byte, after padding):
-    // a stream begins there, and one read on into the padding before it
-    // chains into it. Unless what looks like padding is the paper of the
-    // candidate before (PaperBefore).
-    if (!out.empty() && out.back().mode == Mode::kMaskGroups && c.mode == Mode::kMaskGroups &&
-        (StartBits(rom, c.start) >= kAlignedSegmentBits || PaperBefore(rom, size, out.back(), c.start))) {
+    // Not at a bank's first byte, where games put graphics.
+    if (!out.empty() && out.back().mode == Mode::kMaskGroups && c.mode == Mode::kMaskGroups && c.start % kBankBytes != 0) {
       ScanCandidate& last = out.back();
       // The groups that chain from the end of the one into the start of the
-      // other, if any do.
-      std::int32_t p = last.end + 1, gap = 0;
+      // other, if any do, and the last group before that start.
+      std::int32_t p = last.end + 1, gap = 0, before = -1;
       while (p < c.start && gap < kJoinGapGroups) {
         const std::int32_t length = GroupLengthAt(rom, size, p);
         if (length == 0) break;
+        before = p;
         p += length;
         ++gap;
       }
+      if (before < 0) {
+        Group group;
+        for (std::int32_t q = last.start, g = 0; g < last.tiles && ReadGroup(rom, size, q, group); ++g, q += group.length)
+          before = q;
+      }
+      // Nor across padding: a stream read on into the padding before the
+      // next one chains into it, group by group. Unless the group that
+      // reads like padding is the paper of the candidate before.
+      const bool padding =
+          before >= 0 && PaddingGroup(rom, before, c.start) && !IsPaperOf(rom, size, last, rom[c.start - 1]);
       const std::int32_t tiles = last.tiles + gap + c.tiles;
-      if (p == c.start && tiles <= kMaskGroupCount && runs.Load(rom, size, last.start, tiles) &&
+      if (p == c.start && !padding && tiles <= kMaskGroupCount && runs.Load(rom, size, last.start, tiles) &&
           runs.SplitGain(static_cast<std::size_t>(last.tiles + gap)) < kRuleSplitBits) {
         last.tiles = tiles;
         last.end = c.end;

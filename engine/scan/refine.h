@@ -27,7 +27,9 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
 // rule explains both about as well as two do (SplitGroupsAtRuleChange would
 // not split them): a stream whose reading gave up over a stretch of tiles
 // its model prices badly comes out of the segmentation in pieces, each
-// begun anew where the last one stopped. `candidates` in address order.
+// begun anew where the last one stopped. Never into a bank's first byte, nor
+// across a group that reads like padding (00 or FF over and over) unless it
+// is the paper of the candidate before. `candidates` in address order.
 void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates);
 
 // Mode 3: splits a candidate in two where its groups change their fill
