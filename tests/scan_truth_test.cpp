@@ -372,7 +372,9 @@ TEST(ScanTruthTest, GroupsThatReadLikePaddingJoinTheirPieces) {
                                        b + static_cast<std::int32_t>(streamB.size()) - 1, 500, 0}};
     scan::JoinGroupPieces(rom.data(), size, pieces);
     EXPECT_EQ(pieces.size(), k.padded == 0 ? 1u : 2u);
-    if (k.padded == 0) EXPECT_EQ(pieces[0].tiles * kTileBytes, static_cast<std::int32_t>(a.size() + second.size()));
+    if (k.padded == 0) {
+      EXPECT_EQ(pieces[0].tiles * kTileBytes, static_cast<std::int32_t>(a.size() + second.size()));
+    }
   }
 }
 
