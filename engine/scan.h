@@ -30,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +55,7 @@ struct ScanCandidate {
 inline constexpr double kConfidentAbove = 0.5;
 
 struct ScanOptions {
-  std::vector<Mode> modes{Mode::kShortLZ, Mode::kLongLZ, Mode::kMaskGroups};
+  std::vector<Mode> modes{std::begin(kAllModes), std::end(kAllModes)};
   std::size_t top = 100;       // 0: every candidate
   double minConfidence = 0;    // candidates below it are left out
   int threads = 0;             // 0: one per core
