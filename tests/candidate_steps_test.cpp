@@ -114,7 +114,9 @@ TEST_F(CandidateStepsTest, StepsGoOneTileAndBack) {
   // A start before the stream's own is no plausible start of it: stepping
   // back from the true start finds none in the noise, or one elsewhere.
   const CandidateEditResult on = Edit(lz, lz[0], CandidateEdit::kStartOn);
-  if (on.done) EXPECT_GT(on.changed.start, t_.lzAt);
+  if (on.done) {
+    EXPECT_GT(on.changed.start, t_.lzAt);
+  }
 }
 
 // A candidate that swallowed its neighbour is cut where the neighbour

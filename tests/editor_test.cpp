@@ -445,7 +445,9 @@ TEST(ProjectTest, BadFilesAreRefusedWithTheReason) {
   for (const auto& n : numbers) {
     const json::ParseResult parsed = json::Parse(n.text);
     ASSERT_EQ(parsed.value.has_value(), n.value.has_value()) << n.text;
-    if (n.value) EXPECT_EQ(*parsed.value->number(), *n.value) << n.text;
+    if (n.value) {
+      EXPECT_EQ(*parsed.value->number(), *n.value) << n.text;
+    }
   }
   // More edits than any translation has.
   std::string many = "{\"base\": {\"size\": 10, \"crc32\": \"1\"}, \"edits\": [";
