@@ -315,6 +315,34 @@ TEST(ScanTruthTest, FFPaddingAfterAMaskGroupStreamIsNotMoreOfIt) {
   }
 }
 
+// Past the end of a mode 3 stream whose compressor never writes raw groups
+// (its fill is a byte of each tile), data that begins 00 00 reads as a raw
+// group: here of a tile half drawn and half noise, which the picture model
+// neither likes nor rules out. It breaks every rule the stream could
+// follow, and the stream still ends at its own last tile.
+TEST(ScanTruthTest, ARawGroupNoRuleWritesEndsTheStream) {
+  ByteVector raw = truth::MakeArt(truth::Art::kFont, 8, 62);
+  raw.resize(kTileBytes / 2);
+  const ByteVector noise = Noise(kTileBytes / 2, 62);
+  raw.insert(raw.end(), noise.begin(), noise.end());
+  for (truth::Style style : {truth::Style::kFillFirstByte, truth::Style::kFillLastByte}) {
+    SCOPED_TRACE(truth::StyleName(style));
+    ByteVector tiles = truth::MakeArt(truth::Art::kFont, 40, 61);
+    tiles.resize(tiles.size() - static_cast<std::size_t>(TrailingBlankTiles(tiles)) * kTileBytes);
+    const ByteVector stream = truth::Compress(tiles, Mode::kMaskGroups, style);
+    ByteVector rom = Noise(0x1000, 63);
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    rom.insert(rom.end(), {0x00, 0x00});  // the masks of a raw group
+    rom.insert(rom.end(), raw.begin(), raw.end());
+    const ByteVector after = Noise(0x1000, 64);
+    rom.insert(rom.end(), after.begin(), after.end());
+    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tiles * kTileBytes, static_cast<std::int32_t>(tiles.size()));
+  }
+}
+
 // Two pieces of one mode 3 picture join again where the group between them
 // only reads like padding (or the address after it like a start after
 // padding): the blank tiles of a picture on paper of shade 0 stored as raw

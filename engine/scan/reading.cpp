@@ -460,6 +460,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   int groupRepeats = 0;  // groups in a row equal to the one before
   double lengthBits = 0;  // the length score's bits so far (EndOption)
   int darkness = 0;  // of the tiles so far but FF FF FF groups' (Darkness)
+  double previousMixture = 0;  // the rules' bits (Mixture) before the group
   for (int group = 0; group < kMaskGroupCount && p < size_; ++group) {
     const auto at = static_cast<std::size_t>(p);
     if (evidence_[at] == kNone) break;
@@ -532,13 +533,19 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       }
     }
     if (constantBroken) rules[kConstantFill] = std::numeric_limits<double>::infinity();
-    const float sum = static_cast<float>(base - Mixture(rules));
+    // A group that breaks every rule the reading could be following adds
+    // no length: past a stream's end, uncompressed tiles that begin 00 00
+    // read as raw groups, which no rule but a constant one writes.
+    const double mixture = Mixture(rules);
+    const bool breach = mixture - previousMixture >= kGroupBreachBits;
+    previousMixture = mixture;
+    const float sum = static_cast<float>(base - mixture);
     const std::int32_t last = p + length - 1;
     // Given up when it has shown next to nothing by its first bytes and
     // keeps falling (the ends found before stand), or once it has fallen far
     // below its best.
     if (!own && judge.GivesUpEarly(sum, last - start + 1)) break;
-    if (!padding) lengthBits += kMaskEndBitsPerByte * static_cast<double>(length);
+    if (!padding && !breach) lengthBits += kMaskEndBitsPerByte * static_cast<double>(length);
     // Nor does a stream end inside a run of FF: padding runs on.
     if (!solidFF || (last + 1 < size_ && rom_[last + 1] != 0xFF)) AddEnd(reading.ends, group + 1, last, sum, lengthBits);
     if (!judge.GoesOn(sum)) break;

@@ -201,7 +201,7 @@ inline constexpr float kNewEndBits = 1.0f;
 // and hard art inside one costs up to about 1.5. Fitted on the tuning ROMs
 // (0 to 1.5 tried; 0.5 gives the most exact tile counts). FF FF FF groups,
 // which FF padding reads as, earn none unless the picture's paper is of
-// shade 3 (GroupTable::Follow).
+// shade 3, nor do groups that break every rule (GroupTable::Follow).
 inline constexpr float kMaskEndBitsPerByte = 0.5f;
 // In modes 1 and 2 the length score is counted in the background's bits of
 // the bytes read rather than in bytes, so that padding read on past a stream
