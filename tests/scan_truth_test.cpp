@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -30,7 +31,6 @@ const ScanCandidate* At(const std::vector<ScanCandidate>& found, Mode mode, std:
   return nullptr;
 }
 
-// Random filler, as the tests of single streams put around them.
 // A ROM of our generator of every art, style and filler kind.
 truth::Rom TruthRom(std::int32_t size, int streams, std::uint32_t seed) {
   truth::RomRecipe recipe;
@@ -40,6 +40,7 @@ truth::Rom TruthRom(std::int32_t size, int streams, std::uint32_t seed) {
   return truth::MakeRom(recipe);
 }
 
+// Random filler, as the tests of single streams put around them.
 ByteVector Noise(std::size_t size, std::uint32_t seed) {
   std::mt19937 rng(seed);
   ByteVector bytes(size);
@@ -240,6 +241,31 @@ int TrailingBlankTiles(const ByteVector& tiles) {
   return blank;
 }
 
+// `tiles` without the blank tiles they end with, on paper of shade 3 (FF
+// bytes) or shade 0 (00 bytes), whichever their bytes hold more of when
+// `shade3` is not given, else inverted to it.
+ByteVector PictureOnPaper(ByteVector tiles, std::optional<bool> shade3 = std::nullopt) {
+  const bool dark = std::count(tiles.begin(), tiles.end(), 0xFF) > std::count(tiles.begin(), tiles.end(), 0x00);
+  if (shade3 && *shade3 != dark)
+    for (std::uint8_t& b : tiles) b = static_cast<std::uint8_t>(~b);
+  tiles.resize(tiles.size() - static_cast<std::size_t>(TrailingBlankTiles(tiles)) * kTileBytes);
+  return tiles;
+}
+
+// The mode 3 candidate the scan lists at 0x1000 of a ROM of noise, `stream`,
+// `after` and noise again (the noise from `seed` and `seed` + 1), if any.
+std::optional<ScanCandidate> MaskGroupsFoundAmidNoise(const ByteVector& stream, const ByteVector& after,
+                                                       std::uint32_t seed) {
+  ByteVector rom = Noise(0x1000, seed);
+  rom.insert(rom.end(), stream.begin(), stream.end());
+  rom.insert(rom.end(), after.begin(), after.end());
+  const ByteVector noise = Noise(0x1000, seed + 1);
+  rom.insert(rom.end(), noise.begin(), noise.end());
+  const std::vector<ScanCandidate> found = ScanAll(rom);
+  const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
+  return c ? std::optional<ScanCandidate>(*c) : std::nullopt;
+}
+
 // A mode 3 picture whose first tiles the picture model prices badly (a busy
 // texture, or blank rows before the drawing) keeps them, wherever it lies:
 // at a bank's start, at an odd address amid data, after a few bytes of
@@ -296,19 +322,10 @@ TEST(ScanTruthTest, FFPaddingAfterAMaskGroupStreamIsNotMoreOfIt) {
       for (std::size_t padding : {std::size_t{40}, std::size_t{0x1800}}) {
         SCOPED_TRACE(std::string(truth::ArtName(art)) + ", " + truth::StyleName(style) + ", " + std::to_string(padding) +
                      " bytes of padding");
-        ByteVector tiles = truth::MakeArt(art, 96, 31);
-        if (std::count(tiles.begin(), tiles.end(), 0xFF) > std::count(tiles.begin(), tiles.end(), 0x00))
-          for (std::uint8_t& b : tiles) b = static_cast<std::uint8_t>(~b);  // paper of shade 0
-        tiles.resize(tiles.size() - static_cast<std::size_t>(TrailingBlankTiles(tiles)) * kTileBytes);
-        const ByteVector stream = truth::Compress(tiles, Mode::kMaskGroups, style);
-        ByteVector rom = Noise(0x1000, 32);
-        rom.insert(rom.end(), stream.begin(), stream.end());
-        rom.insert(rom.end(), padding, 0xFF);
-        const ByteVector after = Noise(0x1000, 33);
-        rom.insert(rom.end(), after.begin(), after.end());
-        const std::vector<ScanCandidate> found = ScanAll(rom);
-        const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
-        ASSERT_NE(c, nullptr);
+        const ByteVector tiles = PictureOnPaper(truth::MakeArt(art, 96, 31), false);
+        const std::optional<ScanCandidate> c = MaskGroupsFoundAmidNoise(
+            truth::Compress(tiles, Mode::kMaskGroups, style), ByteVector(padding, 0xFF), 32);
+        ASSERT_TRUE(c.has_value());
         EXPECT_EQ(c->tiles * kTileBytes, static_cast<std::int32_t>(tiles.size()));
       }
     }
@@ -321,24 +338,16 @@ TEST(ScanTruthTest, FFPaddingAfterAMaskGroupStreamIsNotMoreOfIt) {
 // neither likes nor rules out. It breaks every rule the stream could
 // follow, and the stream still ends at its own last tile.
 TEST(ScanTruthTest, ARawGroupNoRuleWritesEndsTheStream) {
-  ByteVector raw = truth::MakeArt(truth::Art::kFont, 8, 62);
-  raw.resize(kTileBytes / 2);
-  const ByteVector noise = Noise(kTileBytes / 2, 62);
+  ByteVector raw = {0x00, 0x00};  // the masks of a raw group
+  const ByteVector drawn = truth::MakeArt(truth::Art::kFont, 8, 62), noise = Noise(kTileBytes / 2, 62);
+  raw.insert(raw.end(), drawn.begin(), drawn.begin() + kTileBytes / 2);
   raw.insert(raw.end(), noise.begin(), noise.end());
   for (truth::Style style : {truth::Style::kFillFirstByte, truth::Style::kFillLastByte}) {
     SCOPED_TRACE(truth::StyleName(style));
-    ByteVector tiles = truth::MakeArt(truth::Art::kFont, 40, 61);
-    tiles.resize(tiles.size() - static_cast<std::size_t>(TrailingBlankTiles(tiles)) * kTileBytes);
-    const ByteVector stream = truth::Compress(tiles, Mode::kMaskGroups, style);
-    ByteVector rom = Noise(0x1000, 63);
-    rom.insert(rom.end(), stream.begin(), stream.end());
-    rom.insert(rom.end(), {0x00, 0x00});  // the masks of a raw group
-    rom.insert(rom.end(), raw.begin(), raw.end());
-    const ByteVector after = Noise(0x1000, 64);
-    rom.insert(rom.end(), after.begin(), after.end());
-    const std::vector<ScanCandidate> found = ScanAll(rom);
-    const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
-    ASSERT_NE(c, nullptr);
+    const ByteVector tiles = PictureOnPaper(truth::MakeArt(truth::Art::kFont, 40, 61));
+    const std::optional<ScanCandidate> c =
+        MaskGroupsFoundAmidNoise(truth::Compress(tiles, Mode::kMaskGroups, style), raw, 63);
+    ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->tiles * kTileBytes, static_cast<std::int32_t>(tiles.size()));
   }
 }
@@ -370,12 +379,7 @@ TEST(ScanTruthTest, GroupsThatReadLikePaddingJoinTheirPieces) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     ByteVector first = truth::MakeArt(truth::Art::kFont, 60, 51), second = truth::MakeArt(truth::Art::kFont, 60, 52);
-    for (ByteVector* art : {&first, &second}) {
-      const bool shade3 = std::count(art->begin(), art->end(), 0xFF) > std::count(art->begin(), art->end(), 0x00);
-      if (shade3 != k.shade3Paper)
-        for (std::uint8_t& b : *art) b = static_cast<std::uint8_t>(~b);
-      art->resize(art->size() - static_cast<std::size_t>(TrailingBlankTiles(*art)) * kTileBytes);
-    }
+    for (ByteVector* art : {&first, &second}) *art = PictureOnPaper(*art, k.shade3Paper);
     ByteVector a = first;
     a.insert(a.end(), k.between.begin(), k.between.end());
     const ByteVector streamA = truth::Compress(a, Mode::kMaskGroups, k.style);

@@ -64,6 +64,11 @@ std::vector<StreamRule> RulesOf(const std::uint8_t* rom, std::int32_t size, cons
 // background explains them as well (Either), less than alignment alone
 // saves, so data right before an aligned address would join a stream
 // that begins a few bytes after it.
+// Whether rom[from..to-1] is one byte over and over, as padding is.
+bool OneByte(const std::uint8_t* rom, std::int32_t from, std::int32_t to) {
+  return std::all_of(rom + from, rom + to, [&](std::uint8_t b) { return b == rom[from]; });
+}
+
 float MoveStartBits(const std::uint8_t* rom, std::int32_t start) {
   const float bits = StartBits(rom, start);
   return bits == kAlignedSegmentBits ? kSegmentBits : bits;
@@ -142,7 +147,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           // group of one byte over and over, which padding is as well.
           head = 0;
           if (std::all_of(tile + 1, tile + kTileBytes, [&](std::uint8_t b) { return b == tile[0]; }) &&
-              std::any_of(rom + p, rom + next, [&](std::uint8_t b) { return b != rom[p]; }))
+              !OneByte(rom, p, next))
             head = std::max(0.0, bytes - Either(kBlankHeadTileBits, bytes, kRefineOwnShare) - shown);
         }
         // A group that breaks the rule is not the candidate's: a compressor
@@ -251,8 +256,19 @@ bool IsPaperOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& 
 // Whether the mode 3 group from `from` up to `start` reads like padding:
 // one byte over and over, 00 (raw groups of zeros) or FF (FF FF FF groups).
 bool PaddingGroup(const std::uint8_t* rom, std::int32_t from, std::int32_t start) {
-  const std::uint8_t pad = rom[start - 1];
-  return (pad == 0x00 || pad == 0xFF) && std::all_of(rom + from, rom + start, [&](std::uint8_t b) { return b == pad; });
+  return (rom[from] == 0x00 || rom[from] == 0xFF) && OneByte(rom, from, start);
+}
+
+// Where the last of a mode 3 candidate's groups begins (-1: none fits).
+std::int32_t LastGroupStart(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c) {
+  std::int32_t last = -1;
+  for (std::int32_t p = c.start, g = 0; g < c.tiles; ++g) {
+    const std::int32_t length = GroupLengthAt(rom, size, p);
+    if (length == 0) break;
+    last = p;
+    p += length;
+  }
+  return last;
 }
 
 }  // namespace
@@ -275,18 +291,15 @@ void JoinGroupPieces(const std::uint8_t* rom, std::int32_t size, std::vector<Sca
         p += length;
         ++gap;
       }
-      if (before < 0) {
-        Group group;
-        for (std::int32_t q = last.start, g = 0; g < last.tiles && ReadGroup(rom, size, q, group); ++g, q += group.length)
-          before = q;
-      }
       // Nor across padding: a stream read on into the padding before the
       // next one chains into it, group by group. Unless the group that
       // reads like padding is the paper of the candidate before.
-      const bool padding =
-          before >= 0 && PaddingGroup(rom, before, c.start) && !IsPaperOf(rom, size, last, rom[c.start - 1]);
+      const auto padding = [&] {
+        if (before < 0) before = LastGroupStart(rom, size, last);
+        return before >= 0 && PaddingGroup(rom, before, c.start) && !IsPaperOf(rom, size, last, rom[c.start - 1]);
+      };
       const std::int32_t tiles = last.tiles + gap + c.tiles;
-      if (p == c.start && !padding && tiles <= kMaskGroupCount && runs.Load(rom, size, last.start, tiles) &&
+      if (p == c.start && tiles <= kMaskGroupCount && !padding() && runs.Load(rom, size, last.start, tiles) &&
           runs.SplitGain(static_cast<std::size_t>(last.tiles + gap)) < kRuleSplitBits) {
         last.tiles = tiles;
         last.end = c.end;

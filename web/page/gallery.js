@@ -44,7 +44,6 @@ class Gallery {
     this.core = core;
     this.goTo = goTo;
     this.workers = null;  // of the scan under way
-    this.worker = null;   // of those, the one whose answer ends it
     this.found = null;  // the candidates of the last finished scan
     this.$ = (id) => document.getElementById(id);
     this.observer = new IntersectionObserver((entries) => {
@@ -56,7 +55,7 @@ class Gallery {
     });
     for (const id of ['gallery-all', 'gallery-order', 'gallery-mode']) this.$(id).addEventListener('change', () => this.refill());
     this.$('scan-stop-or-restart').addEventListener('click', () => {
-      if (this.worker) this.stop(this.module.ScanStop.byUser);
+      if (this.workers) this.stop(this.module.ScanStop.byUser);
       else if (this.rom) this.scan(this.rom);
     });
     this.$('gallery-close').addEventListener('click', () => (this.$('gallery').hidden = true));
@@ -108,7 +107,6 @@ class Gallery {
     URL.revokeObjectURL(url);
     const workers = [flagBit, groups];
     this.workers = workers;
-    this.worker = groups;  // the one whose answer ends the scan
     const progress = [0, 0];
     workers.forEach((worker, i) => {
       worker.onmessage = (event) => {
@@ -146,7 +144,6 @@ class Gallery {
   stopWorker() {
     for (const worker of this.workers || []) worker.terminate();
     this.workers = null;
-    this.worker = null;
   }
 
   // The scan ended without candidates: why (a ScanStop), worded by the
@@ -173,7 +170,7 @@ class Gallery {
   // The texts of the gallery's state and its captions, after the language changed.
   retranslate() {
     const button = this.$('scan-stop-or-restart');
-    button.textContent = this.module.scanButton(Boolean(this.worker));
+    button.textContent = this.module.scanButton(Boolean(this.workers));
     if (this.stopped) this.$('gallery-status').textContent = this.module.scanStopped(this.stopped);
     if (this.found) this.refill();
   }
