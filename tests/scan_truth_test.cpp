@@ -210,6 +210,30 @@ TEST(ScanTruthTest, HardTilesInsideAPictureDoNotCutIt) {
   }
 }
 
+// The same in the flag-bit modes, where a reading priced by the fitted
+// model is given up once it falls kDropBits below its best: a long picture
+// whose reading has shown thousands of bits crosses a stretch of hard
+// tiles on its second look, and keeps every tile.
+TEST(ScanTruthTest, HardTilesInsideALongFlagBitPictureDoNotEndIt) {
+  for (Mode mode : {Mode::kShortLZ, Mode::kLongLZ})
+    for (int hardTiles : {16, 32}) {
+      SCOPED_TRACE(ModeNumber(mode));
+      SCOPED_TRACE(hardTiles);
+      ByteVector tiles = truth::MakeArt(truth::Art::kFont, 400, 31);
+      const ByteVector hard = Noise(static_cast<std::size_t>(hardTiles) * kTileBytes, 32);
+      tiles.insert(tiles.begin() + 200 * kTileBytes, hard.begin(), hard.end());
+      const ByteVector stream = truth::Compress(tiles, mode, truth::Style::kGreedyNearest);
+      ByteVector rom = Noise(0x1000, 33);
+      rom.insert(rom.end(), stream.begin(), stream.end());
+      const ByteVector after = Noise(0x2000, 34);
+      rom.insert(rom.end(), after.begin(), after.end());
+      const std::vector<ScanCandidate> found = ScanAll(rom);
+      const ScanCandidate* c = At(found, mode, 0x1000);
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->tiles, 400 + hardTiles);
+    }
+}
+
 // A mode 3 picture on white paper that begins with blank tiles, stored at
 // an aligned address after FF padding: its blank tiles read like more
 // padding, yet it is found from its first byte with all its tiles.

@@ -31,8 +31,12 @@ class ReadingJudge {
   //   tile is whole, so its ends before the fall stand. The readers do this
   //   themselves; GivesUpEarly only says when.
   // `allowance`: how much more a start where games put graphics may fall
-  // (StartAllowance).
-  ReadingJudge(float allowance, bool fallFromZero) : allowance_(allowance), fallFromZero_(fallFromZero) {}
+  // (StartAllowance). `secondLook`: a reading priced with its picture's own
+  // model, which has shown what it is: a stretch of hard art inside a long
+  // picture may cost it more than kDropBits, so it may fall by a share of
+  // its best as well (kSecondLookDropShare).
+  ReadingJudge(float allowance, bool fallFromZero, bool secondLook = false)
+      : allowance_(allowance), fallFromZero_(fallFromZero), secondLook_(secondLook) {}
 
   // At the reading's first look, after kEarlyBytes: whether it is below the
   // early floor.
@@ -51,7 +55,10 @@ class ReadingJudge {
   bool GoesOn(float evidence) {
     best_ = std::max(best_, evidence);
     const float from = fallFromZero_ ? std::max(best_, 0.0f) : best_;
-    return !(evidence < from - (best_ < kMinEvidence ? kWeakDropBits : kDropBits));
+    const float drop = best_ < kMinEvidence ? kWeakDropBits
+                       : secondLook_       ? std::max(kDropBits, kSecondLookDropShare * best_)
+                                           : kDropBits;
+    return !(evidence < from - drop);
   }
 
   float Best() const { return best_; }
@@ -59,6 +66,7 @@ class ReadingJudge {
  private:
   float allowance_;
   bool fallFromZero_;
+  bool secondLook_;
   float best_ = -std::numeric_limits<float>::infinity();
 };
 

@@ -117,7 +117,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     }
   } clear{literalBits_, produced};
   bool judgedEarly = false, dominated = false;
-  ReadingJudge judge(StartAllowance(rom_, start), false);
+  ReadingJudge judge(StartAllowance(rom_, start), false, ownPicture);
   TileHistory& history = *history_;
   history.Clear();
   std::optional<OwnPicture> own;
@@ -418,7 +418,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     *dominated = true;
     return;
   }
-  ReadingJudge judge(StartAllowance(rom_, start), true);
+  ReadingJudge judge(StartAllowance(rom_, start), true, own != nullptr);
   // Most starts are garbage, and show it within a few groups: a first look
   // with the groups' costs under their cheapest rules (as good as any
   // reading of them can be, short of a repeated tile, which only a run of

@@ -381,22 +381,69 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
                    std::vector<ScanCandidate>& candidates) {
   FlagLZReader reader(rom, size, background);
   auto history = std::make_unique<TileHistory>();
-  Reading reading;
+  Reading reading, piece;
+  const auto limitAfter = [&](std::size_t k) { return k + 1 < candidates.size() ? candidates[k + 1].start : size; };
+  // The most evidence of `r` at an end from..to-1.
+  const auto mostEvidence = [](const Reading& r, std::int32_t from, std::int32_t to) {
+    float most = -std::numeric_limits<float>::infinity();
+    for (const EndOption& e : r.ends)
+      if (e.end >= from && e.end < to) most = std::max(most, e.evidence);
+    return most;
+  };
+  std::vector<ScanCandidate> out;
+  out.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    ScanCandidate& c = candidates[i];
-    const std::int32_t limit = i + 1 < candidates.size() ? candidates[i + 1].start : size;
+    ScanCandidate c = candidates[i];
+    const std::int32_t limit = limitAfter(i);
     const bool read = c.mode == Mode::kMaskGroups ? groups && groups->ReadOwn(c.start, reading, *history)
                                                   : reader.Read(c.mode, c.start, reading, nullptr, true);
-    if (!read) continue;
-    const EndOption* best = nullptr;
-    for (const EndOption& e : reading.ends)
-      if (e.end < limit && (!best || e.score > best->score)) best = &e;
-    if (best && best->tiles > c.tiles) {
-      c.tiles = best->tiles;
-      c.end = best->end;
-      c.evidence = std::max(c.evidence, static_cast<double>(best->evidence));
+    if (read) {
+      const EndOption* best = nullptr;
+      for (const EndOption& e : reading.ends)
+        if (e.end < limit && (!best || e.score > best->score)) best = &e;
+      if (best && best->tiles > c.tiles) {
+        c.tiles = best->tiles;
+        c.end = best->end;
+        c.evidence = std::max(c.evidence, static_cast<double>(best->evidence));
+      }
+      // Flag-bit pieces of one stream: a reading given up over a stretch of
+      // hard tiles leaves the rest of its stream to a start past them (a
+      // mode 1 stream reads on from nearly any token, as it reaches back
+      // two tiles at most). Where this second look reads on through the
+      // candidates of its mode after it and explains their bytes better
+      // than they and their own second looks do, less what their starts
+      // cost to say, they are one stream.
+      if (IsFlagLZ(c.mode)) {
+        double pieces = mostEvidence(reading, c.start, limit);
+        std::size_t joined = i;
+        const EndOption* joinedEnd = nullptr;
+        for (std::size_t j = i + 1; j < candidates.size() && candidates[j].mode == c.mode; ++j) {
+          const ScanCandidate& next = candidates[j];
+          const std::int32_t after = limitAfter(j);
+          const bool adjacent = next.start == candidates[j - 1].end + 1;
+          const double own = reader.Read(next.mode, next.start, piece, nullptr, true)
+                                 ? std::max<double>(next.evidence, mostEvidence(piece, next.start, after))
+                                 : next.evidence;
+          pieces += own - (adjacent ? kAdjacentSegmentBits : StartBits(rom, next.start));
+          const float whole = mostEvidence(reading, next.end, after);
+          if (!(whole > pieces)) continue;
+          joined = j;
+          joinedEnd = nullptr;
+          for (const EndOption& e : reading.ends)
+            if (e.end >= next.end && e.end < after && (!joinedEnd || e.score > joinedEnd->score)) joinedEnd = &e;
+          pieces = whole;
+        }
+        if (joinedEnd) {
+          c.tiles = joinedEnd->tiles;
+          c.end = joinedEnd->end;
+          c.evidence = joinedEnd->evidence;
+          i = joined;
+        }
+      }
     }
+    out.push_back(c);
   }
+  candidates.swap(out);
 }
 
 }  // namespace unpacking::scan

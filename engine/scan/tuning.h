@@ -173,6 +173,13 @@ inline constexpr float kMinEvidence = 24.0f;
 // A reading is given up once its evidence falls this far below its best:
 // garbage after a stream never wins back so much. Chosen.
 inline constexpr float kDropBits = 96.0f;
+// A second look (a reading priced with its picture's own model) may fall
+// by this share of its best as well: a long picture's reading that shows
+// thousands of bits crosses a stretch of hard art that costs it a few
+// hundred. Chosen on the tuning ROMs: 0.1 to 0.5 end the same streams but
+// a few; kDropBits alone cut streams of hundreds of tiles at their first
+// hard stretch, often halfway.
+inline constexpr float kSecondLookDropShare = 0.2f;
 // A reading that has not yet shown kMinEvidence is given up sooner: garbage
 // that gained a few bits by chance and is losing them again. Chosen.
 inline constexpr float kWeakDropBits = 32.0f;
