@@ -45,8 +45,12 @@ void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const G
 // (FlagLZReader::Read and GroupTable::ReadOwn with their second look):
 // where the fitted model gave up on hard art, its own reads on, and the
 // candidate takes the end it scores best at, short of the next candidate.
-// `candidates` in address order; `groups` the judged groups, when mode 3 was
-// scanned.
+// A flag-bit candidate whose second look reads on through the candidates
+// of its mode after it takes them in where it explains their bytes better
+// than they and their own second looks do, less what their starts cost to
+// say: a stream whose first reading gave up over hard tiles, and the rest
+// of it read from a start past them. `candidates` in address order;
+// `groups` the judged groups, when mode 3 was scanned.
 void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background& background, const GroupTable* groups,
                    std::vector<ScanCandidate>& candidates);
 
