@@ -414,11 +414,12 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
       // than they and their own second looks do, less what their starts
       // cost to say, they are one stream.
       if (IsFlagLZ(c.mode)) {
-        double pieces = mostEvidence(reading, c.start, limit);
+        double pieces = std::max<double>(c.evidence, mostEvidence(reading, c.start, limit));
         std::size_t joined = i;
         const EndOption* joinedEnd = nullptr;
         for (std::size_t j = i + 1; j < candidates.size() && candidates[j].mode == c.mode; ++j) {
           const ScanCandidate& next = candidates[j];
+          if (reading.ends.back().end < next.end) break;  // it does not read that far
           const std::int32_t after = limitAfter(j);
           const bool adjacent = next.start == candidates[j - 1].end + 1;
           const double own = reader.Read(next.mode, next.start, piece, nullptr, true)
