@@ -183,21 +183,31 @@ TEST(ScanTruthTest, AStreamAfterOneOfItsModeKeepsItsFirstByte) {
   }
 }
 
-// A mode 3 picture with a stretch of tiles its model prices badly in the
-// middle (noise, as a dithered patch looks to it) is one candidate with all
-// its tiles, not pieces begun anew where each reading gave up.
+// The scan of a font of `tiles` tiles with `hard` tiles of noise in its
+// middle (a stretch its picture model prices badly, as a dithered patch
+// looks to it), compressed in `mode` by `style` and stored at 0x1000 of
+// noise, with `after` bytes of noise after it. The art from `seed`, the
+// noise from the three seeds after it.
+std::vector<ScanCandidate> ScanFontWithHardTiles(int tiles, int hard, Mode mode, truth::Style style, std::size_t after,
+                                                 std::uint32_t seed) {
+  ByteVector art = truth::MakeArt(truth::Art::kFont, tiles, seed);
+  const ByteVector noise = Noise(static_cast<std::size_t>(hard) * kTileBytes, seed + 1);
+  art.insert(art.begin() + tiles / 2 * kTileBytes, noise.begin(), noise.end());
+  const ByteVector stream = truth::Compress(art, mode, style);
+  ByteVector rom = Noise(0x1000, seed + 2);
+  rom.insert(rom.end(), stream.begin(), stream.end());
+  const ByteVector rest = Noise(after, seed + 3);
+  rom.insert(rom.end(), rest.begin(), rest.end());
+  return ScanAll(rom);
+}
+
+// A mode 3 picture with a stretch of hard tiles in the middle is one
+// candidate with all its tiles, not pieces begun anew where each reading
+// gave up.
 TEST(ScanTruthTest, HardTilesInsideAPictureDoNotCutIt) {
   for (truth::Style style : {truth::Style::kFillZero, truth::Style::kFillOnes}) {
     SCOPED_TRACE(truth::StyleName(style));
-    ByteVector tiles = truth::MakeArt(truth::Art::kFont, 120, 21);
-    const ByteVector hard = Noise(40 * kTileBytes, 22);
-    tiles.insert(tiles.begin() + 60 * kTileBytes, hard.begin(), hard.end());
-    const ByteVector stream = truth::Compress(tiles, Mode::kMaskGroups, style);
-    ByteVector rom = Noise(0x1000, 23);
-    rom.insert(rom.end(), stream.begin(), stream.end());
-    const ByteVector after = Noise(0x1000, 24);
-    rom.insert(rom.end(), after.begin(), after.end());
-    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const std::vector<ScanCandidate> found = ScanFontWithHardTiles(120, 40, Mode::kMaskGroups, style, 0x1000, 21);
     const ScanCandidate* c = At(found, Mode::kMaskGroups, 0x1000);
     ASSERT_NE(c, nullptr);
     // (The sheet's last glyph cells may be blank, which the bytes after
@@ -219,15 +229,8 @@ TEST(ScanTruthTest, HardTilesInsideALongFlagBitPictureDoNotEndIt) {
     for (int hardTiles : {16, 32}) {
       SCOPED_TRACE(ModeNumber(mode));
       SCOPED_TRACE(hardTiles);
-      ByteVector tiles = truth::MakeArt(truth::Art::kFont, 400, 31);
-      const ByteVector hard = Noise(static_cast<std::size_t>(hardTiles) * kTileBytes, 32);
-      tiles.insert(tiles.begin() + 200 * kTileBytes, hard.begin(), hard.end());
-      const ByteVector stream = truth::Compress(tiles, mode, truth::Style::kGreedyNearest);
-      ByteVector rom = Noise(0x1000, 33);
-      rom.insert(rom.end(), stream.begin(), stream.end());
-      const ByteVector after = Noise(0x2000, 34);
-      rom.insert(rom.end(), after.begin(), after.end());
-      const std::vector<ScanCandidate> found = ScanAll(rom);
+      const std::vector<ScanCandidate> found =
+          ScanFontWithHardTiles(400, hardTiles, mode, truth::Style::kGreedyNearest, 0x2000, 31);
       const ScanCandidate* c = At(found, mode, 0x1000);
       ASSERT_NE(c, nullptr);
       EXPECT_EQ(c->tiles, 400 + hardTiles);

@@ -377,30 +377,52 @@ void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Bac
   });
 }
 
+namespace {
+
+// Of the ends of `r` from..to-1, the one it scores best at (null: none).
+const EndOption* BestEnd(const Reading& r, std::int32_t from, std::int32_t to) {
+  const EndOption* best = nullptr;
+  for (const EndOption& e : r.ends)
+    if (e.end >= from && e.end < to && (!best || e.score > best->score)) best = &e;
+  return best;
+}
+
+// The most evidence of `r` at an end from..to-1.
+float MostEvidence(const Reading& r, std::int32_t from, std::int32_t to) {
+  float most = -std::numeric_limits<float>::infinity();
+  for (const EndOption& e : r.ends)
+    if (e.end >= from && e.end < to) most = std::max(most, e.evidence);
+  return most;
+}
+
+}  // namespace
+
 void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background& background, const GroupTable* groups,
                    std::vector<ScanCandidate>& candidates) {
   FlagLZReader reader(rom, size, background);
   auto history = std::make_unique<TileHistory>();
   Reading reading, piece;
+  // The second look at the candidate after the one being read, taken while
+  // weighing a join: that candidate's own, when no join takes it in.
+  Reading ahead;
+  std::size_t aheadOf = candidates.size();
+  bool aheadRead = false;
   const auto limitAfter = [&](std::size_t k) { return k + 1 < candidates.size() ? candidates[k + 1].start : size; };
-  // The most evidence of `r` at an end from..to-1.
-  const auto mostEvidence = [](const Reading& r, std::int32_t from, std::int32_t to) {
-    float most = -std::numeric_limits<float>::infinity();
-    for (const EndOption& e : r.ends)
-      if (e.end >= from && e.end < to) most = std::max(most, e.evidence);
-    return most;
-  };
   std::vector<ScanCandidate> out;
   out.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     ScanCandidate c = candidates[i];
     const std::int32_t limit = limitAfter(i);
-    const bool read = c.mode == Mode::kMaskGroups ? groups && groups->ReadOwn(c.start, reading, *history)
-                                                  : reader.Read(c.mode, c.start, reading, nullptr, true);
+    bool read;
+    if (aheadOf == i) {
+      std::swap(reading, ahead);
+      read = aheadRead;
+    } else {
+      read = c.mode == Mode::kMaskGroups ? groups && groups->ReadOwn(c.start, reading, *history)
+                                         : reader.Read(c.mode, c.start, reading, nullptr, true);
+    }
     if (read) {
-      const EndOption* best = nullptr;
-      for (const EndOption& e : reading.ends)
-        if (e.end < limit && (!best || e.score > best->score)) best = &e;
+      const EndOption* best = BestEnd(reading, c.start, limit);
       if (best && best->tiles > c.tiles) {
         c.tiles = best->tiles;
         c.end = best->end;
@@ -414,7 +436,7 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
       // than they and their own second looks do, less what their starts
       // cost to say, they are one stream.
       if (IsFlagLZ(c.mode)) {
-        double pieces = std::max<double>(c.evidence, mostEvidence(reading, c.start, limit));
+        double pieces = std::max<double>(c.evidence, MostEvidence(reading, c.start, limit));
         std::size_t joined = i;
         const EndOption* joinedEnd = nullptr;
         for (std::size_t j = i + 1; j < candidates.size() && candidates[j].mode == c.mode; ++j) {
@@ -422,16 +444,18 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
           if (reading.ends.back().end < next.end) break;  // it does not read that far
           const std::int32_t after = limitAfter(j);
           const bool adjacent = next.start == candidates[j - 1].end + 1;
-          const double own = reader.Read(next.mode, next.start, piece, nullptr, true)
-                                 ? std::max<double>(next.evidence, mostEvidence(piece, next.start, after))
-                                 : next.evidence;
-          pieces += own - (adjacent ? kAdjacentSegmentBits : StartBits(rom, next.start));
-          const float whole = mostEvidence(reading, next.end, after);
+          Reading& own = j == i + 1 ? ahead : piece;
+          const bool ownRead = reader.Read(next.mode, next.start, own, nullptr, true);
+          if (j == i + 1) {
+            aheadOf = j;
+            aheadRead = ownRead;
+          }
+          pieces += (ownRead ? std::max<double>(next.evidence, MostEvidence(own, next.start, after)) : next.evidence) -
+                    (adjacent ? kAdjacentSegmentBits : StartBits(rom, next.start));
+          const float whole = MostEvidence(reading, next.end, after);
           if (!(whole > pieces)) continue;
           joined = j;
-          joinedEnd = nullptr;
-          for (const EndOption& e : reading.ends)
-            if (e.end >= next.end && e.end < after && (!joinedEnd || e.score > joinedEnd->score)) joinedEnd = &e;
+          joinedEnd = BestEnd(reading, next.end, after);
           pieces = whole;
         }
         if (joinedEnd) {
