@@ -237,6 +237,37 @@ TEST(ScanTruthTest, HardTilesInsideALongFlagBitPictureDoNotEndIt) {
     }
 }
 
+// A picture that shows a run of its tiles again and again (an animation's
+// frames) keeps all its tiles: a compressor that cannot reach back to the
+// run writes it anew each time, and the background foresees those bytes
+// as well as the stream foresees its tiles, so they must not end the
+// reading as bytes it fails to explain.
+TEST(ScanTruthTest, ARunOfTilesShownAgainStaysInItsPicture) {
+  const struct {
+    Mode mode;
+    truth::Style style;
+  } cases[] = {{Mode::kShortLZ, truth::Style::kShortCopies},
+               {Mode::kShortLZ, truth::Style::kGreedyNearest},
+               {Mode::kMaskGroups, truth::Style::kFillMostFrequent},
+               {Mode::kMaskGroups, truth::Style::kFillZero}};
+  constexpr int kRunTiles = 48, kTimes = 8;
+  const ByteVector run = truth::MakeArt(truth::Art::kSprites, kRunTiles, 41);
+  ByteVector art;
+  for (int i = 0; i < kTimes; ++i) art.insert(art.end(), run.begin(), run.end());
+  for (const auto& [mode, style] : cases) {
+    SCOPED_TRACE(truth::StyleName(style));
+    const ByteVector stream = truth::Compress(art, mode, style);
+    ByteVector rom = Noise(0x1000, 42);
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    const ByteVector after = Noise(0x1000, 43);
+    rom.insert(rom.end(), after.begin(), after.end());
+    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const ScanCandidate* c = At(found, mode, 0x1000);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tiles, kRunTiles * kTimes);
+  }
+}
+
 // A mode 3 picture on white paper that begins with blank tiles, stored at
 // an aligned address after FF padding: its blank tiles read like more
 // padding, yet it is found from its first byte with all its tiles.

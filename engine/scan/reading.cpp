@@ -49,6 +49,14 @@ std::uint16_t MeetingState(const FlagLZToken& token, std::int32_t produced) {
                                     kFlagStates * (produced % kTileBytes));
 }
 
+// Whether the `count` bytes at `bytes`, which the background says in
+// `backgroundBits`, are foreseen as a copy of bytes before them
+// (kForeseenBitsPerByte), and not a run of one byte.
+bool ForeseenRepeat(const std::uint8_t* bytes, std::int64_t count, double backgroundBits) {
+  return backgroundBits <= kForeseenBitsPerByte * static_cast<double>(count) &&
+         std::count(bytes, bytes + count, bytes[0]) != count;
+}
+
 }  // namespace
 
 std::int8_t Darkness(const std::uint8_t* tile) {
@@ -102,6 +110,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   // Bytes of repeated references, which the margin leaves out: a run is
   // no uncertain byte.
   std::int64_t repeatedBytes = 0;
+  std::int64_t repeatedAtTile = 0;  // repeatedBytes at the last tile finished
   const auto evidenceTo = [&](std::int64_t last) {
     return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
                               kMarginBitsPerByte * static_cast<double>(last - start + 1 - repeatedBytes));
@@ -217,7 +226,21 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       if (allRepeats) tokens = std::min(tokens, repeatsBits);
       // The tokens since the last tile the reading finished, said by the
       // stream's model or as the background says their bytes.
-      streamBits = tileMark + Either(tokens, background_.Bits(tileFrom, static_cast<std::int32_t>(token.last)));
+      const double background = background_.Bits(tileFrom, static_cast<std::int32_t>(token.last));
+      double said = Either(tokens, background);
+      // Repeated tiles in bytes the background foresees show nothing either
+      // way (kForeseenBitsPerByte), once the reading has shown a picture: a
+      // pattern repeated over megabytes is no picture shown again, and a
+      // run of one byte is padding read as copies.
+      if (allRepeats && judge.Best() >= kMinEvidence && ForeseenRepeat(rom + tileFrom, token.last + 1 - tileFrom, background)) {
+        const std::int64_t bytes = token.last + 1 - tileFrom - (repeatedBytes - repeatedAtTile);
+        if (said + kMarginBitsPerByte * static_cast<double>(bytes) > background) {
+          said = background;
+          repeatedBytes += bytes;
+        }
+      }
+      streamBits = tileMark + said;
+      repeatedAtTile = repeatedBytes;
       tileMark = streamBits;
       tileFrom = static_cast<std::int32_t>(token.last) + 1;
       const float evidence = evidenceTo(token.last);
@@ -507,6 +530,13 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // taken as padding, which earns it nothing, neither evidence nor length.
     const bool solidFF = SolidFFGroup(rom_, size_, p);
     if (!solidFF) darkness += darkness_[at];
+    // A tile the reading drew before (not in a run of one group: that has
+    // its own price), in bytes the background foresees, shows nothing
+    // either way once the reading has shown a picture, as in modes 1 and 2;
+    // a blank tile's group (masks and fill alone) aside.
+    if (repeated >= 0 && groupRepeats == 0 && length != kMaskHeaderBytes && judge.Best() >= kMinEvidence &&
+        ForeseenRepeat(rom_ + p, length, background_.Bits(p, p + length - 1)))
+      evidence = std::max(evidence, 0.0);
     const bool padding = solidFF && darkness <= 0;
     if (padding) evidence = std::min(evidence, 0.0);
     base += evidence;

@@ -117,6 +117,16 @@ inline constexpr double kOwnModelShare = 0.9;
 // so that a prefix of uncertain bytes does not join a stream. Chosen, then
 // checked on the tuning ROMs (0 to 1 bit tried).
 inline constexpr float kMarginBitsPerByte = 0.25f;
+// Tiles that repeat tiles the picture drew before, in bytes the background
+// foresees at no more than this many bits a byte (a copy of bytes before
+// them), show nothing either way: a picture that repeats a run of its
+// frames is written again by a compressor that cannot reach back to them,
+// and the background sees those bytes come again as well as the stream
+// sees its tiles come again. Once a reading has shown kMinEvidence, they
+// cost it nothing, margin included, and gain it nothing (before that, a
+// pattern repeated over megabytes would read on at every start). Chosen on
+// the tuning ROMs (0.5 found fewer pictures whole, 2 the same as 1).
+inline constexpr double kForeseenBitsPerByte = 1.0;
 
 // --- The segmentation (segment.h) ---
 // What it costs to say that a stream begins here: the bits of its address
