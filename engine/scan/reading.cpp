@@ -208,13 +208,14 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // nothing new however it is written: a compressor that cannot reach
       // back to them writes the same tokens again, so they cost the
       // repeats' bits at most.
-      bool allRepeats = true;
+      bool allRepeats = true, allSeen = true;  // (allSeen: blank tiles too)
       double repeatsBits = 0;
       for (std::int32_t t = nextTile / kTileBytes - 1; t < produced / kTileBytes; ++t) {
         const std::uint8_t* tile = out + t * kTileBytes;
         const float repeat = history.RepeatBits(tile);
         // (Blank tiles aside: filler read as a stream repeats them most.)
         allRepeats &= repeat >= 0 && std::count(tile, tile + kTileBytes, tile[0]) != kTileBytes;
+        allSeen &= repeat >= 0;
         repeatsBits += repeat;
         // (A tile of copies alone costs nothing a repeat could save.)
         if (const float literal = literalBits_[static_cast<std::size_t>(t)]; literal > 0 && repeat >= 0)
@@ -228,11 +229,11 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // stream's model or as the background says their bytes.
       const double background = background_.Bits(tileFrom, static_cast<std::int32_t>(token.last));
       double said = Either(tokens, background);
-      // Repeated tiles in bytes the background foresees show nothing either
-      // way (kForeseenBitsPerByte), once the reading has shown a picture: a
-      // pattern repeated over megabytes is no picture shown again, and a
-      // run of one byte is padding read as copies.
-      if (allRepeats && judge.Best() >= kMinEvidence && ForeseenRepeat(rom + tileFrom, token.last + 1 - tileFrom, background)) {
+      // Tiles drawn before, blank ones too, in bytes the background foresees
+      // show nothing either way (kForeseenBitsPerByte), once the reading has
+      // shown a picture: a pattern repeated over megabytes is no picture
+      // shown again, and a run of one byte is padding read as copies.
+      if (allSeen && judge.Best() >= kMinEvidence && ForeseenRepeat(rom + tileFrom, token.last + 1 - tileFrom, background)) {
         const std::int64_t bytes = token.last + 1 - tileFrom - (repeatedBytes - repeatedAtTile);
         if (said + kMarginBitsPerByte * static_cast<double>(bytes) > background) {
           said = background;
@@ -532,9 +533,8 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     if (!solidFF) darkness += darkness_[at];
     // A tile the reading drew before (not in a run of one group: that has
     // its own price), in bytes the background foresees, shows nothing
-    // either way once the reading has shown a picture, as in modes 1 and 2;
-    // a blank tile's group (masks and fill alone) aside.
-    if (repeated >= 0 && groupRepeats == 0 && length != kMaskHeaderBytes && judge.Best() >= kMinEvidence &&
+    // either way once the reading has shown a picture, as in modes 1 and 2.
+    if (repeated >= 0 && groupRepeats == 0 && judge.Best() >= kMinEvidence &&
         ForeseenRepeat(rom_ + p, length, background_.Bits(p, p + length - 1)))
       evidence = std::max(evidence, 0.0);
     const bool padding = solidFF && darkness <= 0;
