@@ -103,8 +103,9 @@ void ShowMisses(const truth::Rom& rom) {
       if (c.mode == s.mode && c.start == s.start) {
         hit = true;
         if (c.tiles != s.tiles)
-          std::printf("extent m%d %06X-%06X %4d tiles %-15s %-8s: found %d tiles to %06X\n", ModeNumber(s.mode), s.start,
-                      s.end, s.tiles, truth::StyleName(s.style), truth::ArtName(s.art), c.tiles, c.end);
+          std::printf("extent m%d %06X-%06X %4d tiles %-15s %-8s: found %d tiles to %06X (then %s)\n", ModeNumber(s.mode),
+                      s.start, s.end, s.tiles, truth::StyleName(s.style), truth::ArtName(s.art), c.tiles, c.end,
+                      rom.KindAt(s.end + 1));
       }
     if (hit) continue;
     std::printf("miss m%d %06X-%06X %4d tiles %-15s %-8s %-12s:", ModeNumber(s.mode), s.start, s.end, s.tiles,
