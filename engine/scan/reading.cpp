@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 #include "engine/scan/fast_math.h"
 #include "engine/scan/judge.h"
@@ -129,8 +128,14 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   ReadingJudge judge(StartAllowance(rom_, start), false, ownPicture);
   TileHistory& history = *history_;
   history.Clear();
-  std::optional<OwnPicture> own;
-  if (ownPicture) own.emplace();
+  // The picture's own model, for a second look only (kept by the reader:
+  // most starts have no second look, and a fresh model is a kilobyte).
+  OwnPicture* own = nullptr;
+  if (ownPicture) {
+    if (!ownModel_) ownModel_ = std::make_unique<OwnPicture>();
+    *ownModel_ = OwnPicture();
+    own = ownModel_.get();
+  }
   Reference previous{0, 0, 0};
   int repeats = 0;  // times in a row the reference was the one before it
   // The flag bits, learned along the reading from the prior's share, by

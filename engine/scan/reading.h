@@ -158,6 +158,7 @@ class FlagLZReader {
   std::vector<std::uint8_t> out_;
   std::vector<float> literalBits_;  // the picture bits of each tile's literals
   std::unique_ptr<TileHistory> history_;
+  std::unique_ptr<OwnPicture> ownModel_;  // for second looks
 };
 
 // The fill rules a mode 3 compressor may follow, one for a whole stream:
