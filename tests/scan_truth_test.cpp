@@ -268,6 +268,34 @@ TEST(ScanTruthTest, ARunOfTilesShownAgainStaysInItsPicture) {
   }
 }
 
+// A flag-bit picture followed by other data ends where it does: read on as
+// tokens, palettes and the like make long copies of the picture's last
+// tiles that lose only a few tenths of a bit a byte, and the length score,
+// which makes up for that, must not carry the end into them. The pictures
+// are our generator's, in the 32 KiB of their ROM around them (a bank
+// before and the bank they are in, as the scan of the whole ROM sees them
+// there).
+TEST(ScanTruthTest, AFlagBitPictureDoesNotRunOnIntoTheDataAfterIt) {
+  const struct {
+    std::uint32_t seed;
+    std::int32_t start;
+  } cases[] = {{1, 0x1E8000}, {2, 0x0E0700}, {3, 0x178000}};
+  for (const auto& [seed, start] : cases) {
+    SCOPED_TRACE(seed);
+    const truth::Rom rom = TruthRom(4 << 20, 120, seed);
+    const auto stream = std::find_if(rom.streams.begin(), rom.streams.end(),
+                                     [start = start](const truth::Stream& s) { return s.start == start; });
+    ASSERT_NE(stream, rom.streams.end());
+    ASSERT_EQ(stream->mode, Mode::kShortLZ);
+    const std::int32_t from = start / 0x4000 * 0x4000 - 0x4000;
+    const ByteVector slice(rom.bytes.begin() + from, rom.bytes.begin() + from + 0x8000);
+    const std::vector<ScanCandidate> found = ScanAll(slice);
+    const ScanCandidate* c = At(found, Mode::kShortLZ, start - from);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->tiles, stream->tiles) << rom.KindAt(stream->end + 1) << " after it";
+  }
+}
+
 // A mode 3 picture on white paper that begins with blank tiles, stored at
 // an aligned address after FF padding: its blank tiles read like more
 // padding, yet it is found from its first byte with all its tiles.

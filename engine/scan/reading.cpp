@@ -27,10 +27,15 @@ float MixBits(float a, float b) {
 }
 
 // Keeps an end when it adds to the reading's length score over the last one
-// kept (see EndOption); a later tile of the same token (the same end) only
-// lengthens that end.
-void AddEnd(std::vector<EndOption>& ends, std::int32_t tiles, std::int32_t end, float evidence, double lengthBits) {
+// kept (see EndOption) and its evidence is no more than `fallBits` below the
+// most of an end kept before; a later tile of the same token (the same end)
+// only lengthens that end.
+void AddEnd(std::vector<EndOption>& ends, std::int32_t tiles, std::int32_t end, float evidence, double lengthBits,
+            float fallBits) {
   if (evidence <= 0) return;
+  if (fallBits < std::numeric_limits<float>::infinity())
+    for (const EndOption& e : ends)
+      if (evidence < e.evidence - fallBits) return;
   if (!ends.empty() && ends.back().end == end) {
     ends.back().tiles = tiles;
     return;
@@ -255,7 +260,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       if (produced % kTileBytes == 0)
         AddEnd(reading.ends, produced / kTileBytes, static_cast<std::int32_t>(token.last),
                evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter),
-               kEndBitsPerBackgroundBit[ModeNumber(mode) - 1] * background_.Bits(start, static_cast<std::int32_t>(token.last)));
+               kEndBitsPerBackgroundBit[ModeNumber(mode) - 1] * background_.Bits(start, static_cast<std::int32_t>(token.last)),
+               kEndFallBits[ModeNumber(mode) - 1]);
       if (!judge.GoesOn(evidence)) return false;
       if (!own && judge.GivesUpEarly(evidence, token.last + 1 - start)) {
         reading.ends.clear();
@@ -582,7 +588,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     if (!own && judge.GivesUpEarly(sum, last - start + 1)) break;
     if (!padding && !breach) lengthBits += kMaskEndBitsPerByte * static_cast<double>(length);
     // Nor does a stream end inside a run of FF: padding runs on.
-    if (!solidFF || (last + 1 < size_ && rom_[last + 1] != 0xFF)) AddEnd(reading.ends, group + 1, last, sum, lengthBits);
+    if (!solidFF || (last + 1 < size_ && rom_[last + 1] != 0xFF)) AddEnd(reading.ends, group + 1, last, sum, lengthBits, std::numeric_limits<float>::infinity());
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
     if (passage.Dominated(p, kGroupBoundary, sum)) {

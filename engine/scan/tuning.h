@@ -231,6 +231,16 @@ inline constexpr float kMaskEndBitsPerByte = 0.5f;
 // 0.03, 0.05 and 0.08 gave 334, 334 and 315 exact tile counts of 429 found
 // (a length in bytes, 0 to 0.5 a byte, gave at most 289 of 409).
 inline constexpr float kEndBitsPerBackgroundBit[2] = {0.05f, 0.05f};
+// That score favours a later end where the evidence is about flat: in modes
+// 1 and 2 a later end is kept only while its evidence is within this many
+// bits of the most an end of the reading had, as garbage read on past a
+// stream (palettes, other data read as long copies) may lose only a few
+// tenths of a bit a byte, which the score makes up for. Chosen on the
+// tuning ROMs of both generators: in mode 1, 8, 16 and 32 gave 332, 331
+// and 330 exact tile counts of the outside benchmark's 367 found, 326 with
+// no such limit; in mode 2, 32 gave 372 of 406 (8: 368; no limit: 373) and
+// four more of ours (mode 3 keeps no limit: its hard art costs more).
+inline constexpr float kEndFallBits[2] = {8.0f, 32.0f};
 
 // --- Starts judged again (refine.h) ---
 // How far back a mode 3 candidate's start may move over groups that chain
