@@ -48,6 +48,16 @@ ByteVector Noise(std::size_t size, std::uint32_t seed) {
   return bytes;
 }
 
+// `stream` at 0x1000, after 0x1000 bytes of noise from `seedBefore` and
+// before `after` bytes of noise from `seedAfter`.
+ByteVector AmidNoise(const ByteVector& stream, std::size_t after, std::uint32_t seedBefore, std::uint32_t seedAfter) {
+  ByteVector rom = Noise(0x1000, seedBefore);
+  rom.insert(rom.end(), stream.begin(), stream.end());
+  const ByteVector rest = Noise(after, seedAfter);
+  rom.insert(rom.end(), rest.begin(), rest.end());
+  return rom;
+}
+
 // True when `stream` begins right where a mode 3 stream ends and is in mode 3
 // itself: mode 3 has no end marker and one fill rule serves both, so the
 // two read as one longer stream unless their pictures differ.
@@ -193,12 +203,7 @@ std::vector<ScanCandidate> ScanFontWithHardTiles(int tiles, int hard, Mode mode,
   ByteVector art = truth::MakeArt(truth::Art::kFont, tiles, seed);
   const ByteVector noise = Noise(static_cast<std::size_t>(hard) * kTileBytes, seed + 1);
   art.insert(art.begin() + tiles / 2 * kTileBytes, noise.begin(), noise.end());
-  const ByteVector stream = truth::Compress(art, mode, style);
-  ByteVector rom = Noise(0x1000, seed + 2);
-  rom.insert(rom.end(), stream.begin(), stream.end());
-  const ByteVector rest = Noise(after, seed + 3);
-  rom.insert(rom.end(), rest.begin(), rest.end());
-  return ScanAll(rom);
+  return ScanAll(AmidNoise(truth::Compress(art, mode, style), after, seed + 2, seed + 3));
 }
 
 // A mode 3 picture with a stretch of hard tiles in the middle is one
@@ -256,12 +261,7 @@ TEST(ScanTruthTest, ARunOfTilesShownAgainStaysInItsPicture) {
   for (int i = 0; i < kTimes; ++i) art.insert(art.end(), run.begin(), run.end());
   for (const auto& [mode, style] : cases) {
     SCOPED_TRACE(truth::StyleName(style));
-    const ByteVector stream = truth::Compress(art, mode, style);
-    ByteVector rom = Noise(0x1000, 42);
-    rom.insert(rom.end(), stream.begin(), stream.end());
-    const ByteVector after = Noise(0x1000, 43);
-    rom.insert(rom.end(), after.begin(), after.end());
-    const std::vector<ScanCandidate> found = ScanAll(rom);
+    const std::vector<ScanCandidate> found = ScanAll(AmidNoise(truth::Compress(art, mode, style), 0x1000, 42, 43));
     const ScanCandidate* c = At(found, mode, 0x1000);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->tiles, kRunTiles * kTimes);

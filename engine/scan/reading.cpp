@@ -27,15 +27,10 @@ float MixBits(float a, float b) {
 }
 
 // Keeps an end when it adds to the reading's length score over the last one
-// kept (see EndOption) and its evidence is no more than `fallBits` below the
-// most of an end kept before; a later tile of the same token (the same end)
-// only lengthens that end.
-void AddEnd(std::vector<EndOption>& ends, std::int32_t tiles, std::int32_t end, float evidence, double lengthBits,
-            float fallBits) {
+// kept (see EndOption); a later tile of the same token (the same end) only
+// lengthens that end.
+void AddEnd(std::vector<EndOption>& ends, std::int32_t tiles, std::int32_t end, float evidence, double lengthBits) {
   if (evidence <= 0) return;
-  if (fallBits < std::numeric_limits<float>::infinity())
-    for (const EndOption& e : ends)
-      if (evidence < e.evidence - fallBits) return;
   if (!ends.empty() && ends.back().end == end) {
     ends.back().tiles = tiles;
     return;
@@ -57,8 +52,7 @@ std::uint16_t MeetingState(const FlagLZToken& token, std::int32_t produced) {
 // `backgroundBits`, are foreseen as a copy of bytes before them
 // (kForeseenBitsPerByte), and not a run of one byte.
 bool ForeseenRepeat(const std::uint8_t* bytes, std::int64_t count, double backgroundBits) {
-  return backgroundBits <= kForeseenBitsPerByte * static_cast<double>(count) &&
-         std::count(bytes, bytes + count, bytes[0]) != count;
+  return backgroundBits <= kForeseenBitsPerByte * static_cast<double>(count) && !OneByte(bytes, count);
 }
 
 }  // namespace
@@ -115,6 +109,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   // no uncertain byte.
   std::int64_t repeatedBytes = 0;
   std::int64_t repeatedAtTile = 0;  // repeatedBytes at the last tile finished
+  float mostAtAnEnd = -std::numeric_limits<float>::infinity();  // of the ends kept
   const auto evidenceTo = [&](std::int64_t last) {
     return static_cast<float>(background_.Bits(start, static_cast<std::int32_t>(last)) - streamBits -
                               kMarginBitsPerByte * static_cast<double>(last - start + 1 - repeatedBytes));
@@ -224,7 +219,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
         const std::uint8_t* tile = out + t * kTileBytes;
         const float repeat = history.RepeatBits(tile);
         // (Blank tiles aside: filler read as a stream repeats them most.)
-        allRepeats &= repeat >= 0 && std::count(tile, tile + kTileBytes, tile[0]) != kTileBytes;
+        allRepeats &= repeat >= 0 && !OneByte(tile, kTileBytes);
         allSeen &= repeat >= 0;
         repeatsBits += repeat;
         // (A tile of copies alone costs nothing a repeat could save.)
@@ -257,11 +252,13 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       const float evidence = evidenceTo(token.last);
       // A stream ends where its last token writes the last byte of a tile,
       // and the flag bits left in its last flag byte are padding.
-      if (produced % kTileBytes == 0)
-        AddEnd(reading.ends, produced / kTileBytes, static_cast<std::int32_t>(token.last),
-               evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter),
-               kEndBitsPerBackgroundBit[ModeNumber(mode) - 1] * background_.Bits(start, static_cast<std::int32_t>(token.last)),
-               kEndFallBits[ModeNumber(mode) - 1]);
+      // Nor where its evidence has fallen kEndFallBits below an end before.
+      if (const float endEvidence = evidence + prior.EndBits(mode, token.flagsLeftAfter, token.flagsAfter);
+          produced % kTileBytes == 0 && endEvidence >= mostAtAnEnd - kEndFallBits[ModeNumber(mode) - 1]) {
+        AddEnd(reading.ends, produced / kTileBytes, static_cast<std::int32_t>(token.last), endEvidence,
+               kEndBitsPerBackgroundBit[ModeNumber(mode) - 1] * background_.Bits(start, static_cast<std::int32_t>(token.last)));
+        if (!reading.ends.empty()) mostAtAnEnd = std::max(mostAtAnEnd, reading.ends.back().evidence);
+      }
       if (!judge.GoesOn(evidence)) return false;
       if (!own && judge.GivesUpEarly(evidence, token.last + 1 - start)) {
         reading.ends.clear();
@@ -588,7 +585,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     if (!own && judge.GivesUpEarly(sum, last - start + 1)) break;
     if (!padding && !breach) lengthBits += kMaskEndBitsPerByte * static_cast<double>(length);
     // Nor does a stream end inside a run of FF: padding runs on.
-    if (!solidFF || (last + 1 < size_ && rom_[last + 1] != 0xFF)) AddEnd(reading.ends, group + 1, last, sum, lengthBits, std::numeric_limits<float>::infinity());
+    if (!solidFF || (last + 1 < size_ && rom_[last + 1] != 0xFF)) AddEnd(reading.ends, group + 1, last, sum, lengthBits);
     if (!judge.GoesOn(sum)) break;
     p = last + 1;
     if (passage.Dominated(p, kGroupBoundary, sum)) {

@@ -184,6 +184,12 @@ struct Group {
 // A tile's pixels of shade 3 less those of shade 0, -64..64: what tells a
 // picture on paper of shade 3 from one on paper of shade 0.
 std::int8_t Darkness(const std::uint8_t* tile);
+
+// Whether the `count` bytes at `bytes` (one at least) are one byte over and
+// over, as padding and blank tiles are.
+inline bool OneByte(const std::uint8_t* bytes, std::int64_t count) {
+  return std::all_of(bytes + 1, bytes + count, [&](std::uint8_t b) { return b == bytes[0]; });
+}
 // Whether the mask group at p is FF FF FF: a solid tile of shade 3, and what
 // FF padding reads as.
 inline bool SolidFFGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p) {

@@ -64,11 +64,6 @@ std::vector<StreamRule> RulesOf(const std::uint8_t* rom, std::int32_t size, cons
 // background explains them as well (Either), less than alignment alone
 // saves, so data right before an aligned address would join a stream
 // that begins a few bytes after it.
-// Whether rom[from..to-1] is one byte over and over, as padding is.
-bool OneByte(const std::uint8_t* rom, std::int32_t from, std::int32_t to) {
-  return std::all_of(rom + from, rom + to, [&](std::uint8_t b) { return b == rom[from]; });
-}
-
 float MoveStartBits(const std::uint8_t* rom, std::int32_t start) {
   const float bits = StartBits(rom, start);
   return bits == kAlignedSegmentBits ? kSegmentBits : bits;
@@ -146,8 +141,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           // a solid group at the head costs what that prior says. Not a
           // group of one byte over and over, which padding is as well.
           head = 0;
-          if (std::all_of(tile + 1, tile + kTileBytes, [&](std::uint8_t b) { return b == tile[0]; }) &&
-              !OneByte(rom, p, next))
+          if (OneByte(tile, kTileBytes) && !OneByte(rom + p, next - p))
             head = std::max(0.0, bytes - Either(kBlankHeadTileBits, bytes, kRefineOwnShare) - shown);
         }
         // A group that breaks the rule is not the candidate's: a compressor
@@ -256,7 +250,7 @@ bool IsPaperOf(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& 
 // Whether the mode 3 group from `from` up to `start` reads like padding:
 // one byte over and over, 00 (raw groups of zeros) or FF (FF FF FF groups).
 bool PaddingGroup(const std::uint8_t* rom, std::int32_t from, std::int32_t start) {
-  return (rom[from] == 0x00 || rom[from] == 0xFF) && OneByte(rom, from, start);
+  return (rom[from] == 0x00 || rom[from] == 0xFF) && OneByte(rom + from, start - from);
 }
 
 // Where the last of a mode 3 candidate's groups begins (-1: none fits).
