@@ -4,9 +4,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
+#include "engine/format.h"
 #include "engine/scan/tuning.h"
 
 namespace unpacking::scan {
@@ -15,6 +18,32 @@ namespace unpacking::scan {
 // same group) after `repeats` repeats in a row: (n + kRepeatPrior) /
 // (n + 1 + kRepeatPrior).
 inline double RepeatCertainty(int repeats) { return (repeats + kRepeatPrior) / (repeats + 1.0 + kRepeatPrior); }
+
+// The bits of what the stream does after `repeats` repeats in a row: the
+// same again (-log2 RepeatCertainty) or something else. Tabled for runs as
+// long as a pass has tokens, as the readers ask at every reference.
+class RepeatBits {
+ public:
+  static float Again(int repeats) { return repeats < kTabled ? Get().again_[repeats] : Bits(RepeatCertainty(repeats)); }
+  static float Change(int repeats) {
+    return repeats < kTabled ? Get().change_[repeats] : Bits(1 - RepeatCertainty(repeats));
+  }
+
+ private:
+  static constexpr int kTabled = kFlagLZPassBytes;
+  static float Bits(double p) { return static_cast<float>(-std::log2(p)); }
+  static const RepeatBits& Get() {
+    static const RepeatBits table;
+    return table;
+  }
+  RepeatBits() : again_(kTabled), change_(kTabled) {
+    for (int n = 0; n < kTabled; ++n) {
+      again_[static_cast<std::size_t>(n)] = Bits(RepeatCertainty(n));
+      change_[static_cast<std::size_t>(n)] = Bits(1 - RepeatCertainty(n));
+    }
+  }
+  std::vector<float> again_, change_;
+};
 
 class ReadingJudge {
  public:

@@ -139,10 +139,9 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   Reference previous{0, 0, 0};
   int repeats = 0;  // times in a row the reference was the one before it
   // The flag bits, learned along the reading from the prior's share, by
-  // whether the token before was a reference.
-  const float share = kReferenceShare[mode == Mode::kLongLZ];
-  std::array<std::array<float, 2>, 2> flagCounts{{{kFlagPriorWeight * (1 - share), kFlagPriorWeight * share},
-                                                  {kFlagPriorWeight * (1 - share), kFlagPriorWeight * share}}};
+  // whether the token before was a reference: literals and references seen
+  // in each context.
+  std::array<std::array<int, 2>, 2> flagCounts{};
   bool afterReference = false;
   // Readings meet as the segmentation weighs them: their evidence less
   // what their start costs to say.
@@ -155,9 +154,9 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
     // Hard facts: past the ROM, or a reference before the output's start.
     if ((token.flagAt >= 0 && token.flagAt >= size) || token.last >= size || token.distance > produced) return false;
     {
-      std::array<float, 2>& counts = flagCounts[afterReference];
-      streamBits += -FastLog2(counts[token.reference] / (counts[0] + counts[1]));
-      counts[token.reference] += 1;
+      std::array<int, 2>& counts = flagCounts[afterReference];
+      streamBits += prior.LearnedFlagBits(mode, token.reference, counts[0], counts[1]);
+      ++counts[token.reference];
       afterReference = token.reference;
     }
     if (!token.reference) {
@@ -175,9 +174,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // The same reference as the last one (a run split into short copies,
       // a pattern repeated) grows surer the more often it came in a row.
       const bool again = ref.distance == previous.distance && ref.count == previous.count && ref.length == previous.length;
-      const double sure = RepeatCertainty(repeats);
-      streamBits += again ? -FastLog2(static_cast<float>(sure))
-                          : -FastLog2(static_cast<float>(1 - sure)) + prior.ReferenceBits(mode, ref);
+      streamBits += again ? RepeatBits::Again(repeats) : RepeatBits::Change(repeats) + prior.ReferenceBits(mode, ref);
       repeats = again ? repeats + 1 : 0;
       if (again) repeatedBytes += token.last - token.first + 1;
       previous = ref;
@@ -504,8 +501,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       // The previous group again, byte for byte: a run of one tile, as
       // pictures have rows of blank tiles. Its tile is nearly free, the
       // surer the longer the run.
-      const double sure = RepeatCertainty(groupRepeats);
-      repeated = tileBits_[at] + FastLog2(static_cast<float>(sure));
+      repeated = tileBits_[at] - RepeatBits::Again(groupRepeats);
       ++groupRepeats;
     } else {
       groupRepeats = 0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,16 @@ class StreamModel {
   float FlagBits(Mode mode, bool reference) const {
     const int m = mode == Mode::kLongLZ;
     return reference ? referenceFlag_[m] : literalFlag_[m];
+  }
+
+  // A token's flag bit as the reading learns it (kFlagPriorWeight): after
+  // `literals` literals and `references` references in its context, the
+  // bits of this one being a reference or a literal.
+  float LearnedFlagBits(Mode mode, bool reference, int literals, int references) const {
+    const int m = mode == Mode::kLongLZ;
+    assert(literals >= 0 && references >= 0 && literals + references <= kFlagLZPassBytes);
+    return logTotal_[static_cast<std::size_t>(literals + references)] -
+           logCount_[m][reference][static_cast<std::size_t>(reference ? references : literals)];
   }
 
   // What the flag bits left in a stream's last flag byte say of an end
@@ -90,6 +101,18 @@ class StreamModel {
       }
       shortCount_[static_cast<std::size_t>(m)] = static_cast<float>(std::log2(form.shortLast - form.shortFirst + 1));
     }
+    // log2 of the learned counts: each kind's prior share of
+    // kFlagPriorWeight tokens plus the tokens seen (at most one a byte of
+    // a pass).
+    logTotal_.resize(kFlagLZPassBytes + 1);
+    for (int n = 0; n <= kFlagLZPassBytes; ++n) logTotal_[static_cast<std::size_t>(n)] = static_cast<float>(std::log2(kFlagPriorWeight + n));
+    for (int m = 0; m < 2; ++m)
+      for (int r = 0; r < 2; ++r) {
+        const double prior = kFlagPriorWeight * (r ? kReferenceShare[m] : 1 - kReferenceShare[m]);
+        logCount_[m][r].resize(kFlagLZPassBytes + 1);
+        for (int n = 0; n <= kFlagLZPassBytes; ++n)
+          logCount_[m][r][static_cast<std::size_t>(n)] = static_cast<float>(std::log2(prior + n));
+      }
     shortForm_ = static_cast<float>(-std::log2(kShortFormShare));
     longForm_ = static_cast<float>(-std::log2(1 - kShortFormShare));
     // Counts of the long form: 1/count, normalised over 1..256.
@@ -100,6 +123,8 @@ class StreamModel {
   }
 
   float referenceFlag_[2], literalFlag_[2];
+  std::vector<float> logTotal_;         // by tokens seen in the context
+  std::vector<float> logCount_[2][2];   // by mode, kind: by tokens of the kind seen
   std::vector<float> distance_[2];  // bits of each distance, 1..window
   std::array<float, 2> shortCount_;
   float shortForm_, longForm_;
