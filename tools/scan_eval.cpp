@@ -404,6 +404,22 @@ int Time(const char* path, int threads) {
   return 0;
 }
 
+// Every candidate the scan chose, listed or not, with its evidence in
+// full: two builds that print the same find the same.
+int Dump(const char* path) {
+  auto rom = std::make_unique<Rom>();
+  if (!LoadRom(path, *rom).ok()) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    return 1;
+  }
+  ScanOptions options;
+  options.top = 0;
+  options.listAll = true;
+  for (const ScanCandidate& c : Scan(rom->bytes(), rom->size, options))
+    std::printf("m%d %06X %4d %06X %.9g %.9g\n", ModeNumber(c.mode), c.start, c.tiles, c.end, c.evidence, c.confidence);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -426,10 +442,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 4 && !std::strcmp(argv[1], "time")) return Time(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && !std::strcmp(argv[1], "dump")) return Dump(argv[2]);
   if (argc >= 3 && !std::strcmp(argv[1], "fit-pixels")) return FitPixels(Seeds(argc, argv, 2));
   if (argc >= 3 && !std::strcmp(argv[1], "fit-tokens")) return FitTokens(Seeds(argc, argv, 2));
   std::fprintf(stderr,
                "usage: scan-eval profile ROM MODE ADDRESS | eval SEED... | fit SEED... | art SEED... | "
-               "rom SEED FILE | time ROM THREADS\n");
+               "rom SEED FILE | time ROM THREADS | dump ROM\n");
   return 2;
 }

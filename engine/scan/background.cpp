@@ -60,14 +60,28 @@ struct Pairs {
     int bits = 10;
     while (bits < kCopyTableBits && (std::int64_t{1} << bits) < 2 * static_cast<std::int64_t>(size)) ++bits;
     std::vector<std::int32_t> seen(std::size_t{1} << bits, -1);
+    // The stretches' slots are worked out kSlotsAhead stretches ahead of
+    // their turn, and asked of the memory then: the table is far larger
+    // than any cache, and each stretch waits on its slot otherwise.
+    const std::int32_t stretches = size - kCopyBytes + 1;
     std::uint64_t hash = 0, power = 1;
     for (int k = 0; k < kCopyBytes; ++k) {
       hash = hash * kCopyHashBase + rom[k];
       if (k) power *= kCopyHashBase;
     }
-    for (std::int32_t i = 0;; ++i) {
+    std::int32_t hashed = 0;  // the stretch `hash` is of
+    std::array<std::size_t, kSlotsAhead> slots;
+    const auto hashNext = [&] {
+      const std::size_t slot = static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+      __builtin_prefetch(&seen[slot]);
+      slots[static_cast<std::size_t>(hashed % kSlotsAhead)] = slot;
+      if (++hashed < stretches) hash = (hash - rom[hashed - 1] * power) * kCopyHashBase + rom[hashed - 1 + kCopyBytes];
+    };
+    while (hashed < std::min(stretches, kSlotsAhead)) hashNext();
+    for (std::int32_t i = 0; i < stretches; ++i) {
       // Bytes i..i+kCopyBytes-1.
-      std::int32_t& last = seen[static_cast<std::size_t>((hash * 0x9E3779B97F4A7C15ull) >> (64 - bits))];
+      std::int32_t& last = seen[slots[static_cast<std::size_t>(i % kSlotsAhead)]];
+      if (hashed < stretches) hashNext();
       const auto run = [&] { return std::all_of(rom + i + 1, rom + i + kCopyBytes, [&](std::uint8_t b) { return b == rom[i]; }); };
       if (last >= 0 && i - last > kBackgroundWindow && std::equal(rom + i, rom + i + kCopyBytes, rom + last) && !run()) {
         std::fill_n(counted.begin() + i, kCopyBytes, 0);
@@ -75,10 +89,9 @@ struct Pairs {
       }
       else if (last < 0 || i - last > kBackgroundWindow)
         last = i;  // the first place (a stretch repeated close by keeps its first)
-      if (i + kCopyBytes >= size) break;
-      hash = (hash - rom[i] * power) * kCopyHashBase + rom[i + kCopyBytes];
     }
   }
+  static constexpr std::int32_t kSlotsAhead = 16;
   static constexpr int kCopyBytes = 32;
   static constexpr int kCopyTableBits = 22;
   static constexpr std::uint64_t kCopyHashBase = 0x100000001B3ull;
@@ -252,23 +265,36 @@ Background::Background(const std::uint8_t* rom, std::int32_t size, int threads)
     std::array<Weights, kRunBuckets> responsibility{};
     std::array<double, kRunBuckets> count{};
   };
+  // Each sampled byte's run context and probabilities under each
+  // component, by piece: the same in every round, so walked once.
+  struct Sample {
+    int bucket;
+    Weights probability;
+  };
+  std::vector<std::vector<Sample>> samples(fitPieces.size());
+  EachPiece(static_cast<int>(fitPieces.size()), threads, [&](int f) {
+    std::vector<Sample>& mine = samples[static_cast<std::size_t>(f)];
+    walk(fitPieces[static_cast<std::size_t>(f)], [&](std::int32_t i, const Components& components) {
+      if (i % stride != 0) return;
+      Sample& sample = mine.emplace_back();
+      sample.bucket = components.RunBucket();
+      for (int c = 0; c < kComponents; ++c) sample.probability[static_cast<std::size_t>(c)] = components.Probability(c);
+    });
+  });
   std::vector<Tally> tallies(fitPieces.size());
   for (int round = 0; round < kBackgroundRounds; ++round) {
     EachPiece(static_cast<int>(fitPieces.size()), threads, [&](int f) {
       Tally& tally = tallies[static_cast<std::size_t>(f)];
       tally = {};
-      walk(fitPieces[static_cast<std::size_t>(f)], [&](std::int32_t i, const Components& components) {
-        if (i % stride != 0) return;
-        const int bucket = components.RunBucket();
-        const Weights& w = weight[static_cast<std::size_t>(bucket)];
+      for (const Sample& sample : samples[static_cast<std::size_t>(f)]) {
+        const auto bucket = static_cast<std::size_t>(sample.bucket);
+        const Weights& w = weight[bucket];
         Weights part;
         double total = 0;
-        for (int c = 0; c < kComponents; ++c)
-          total += part[static_cast<std::size_t>(c)] = w[static_cast<std::size_t>(c)] * components.Probability(c);
-        for (int c = 0; c < kComponents; ++c)
-          tally.responsibility[static_cast<std::size_t>(bucket)][static_cast<std::size_t>(c)] += part[static_cast<std::size_t>(c)] / total;
-        ++tally.count[static_cast<std::size_t>(bucket)];
-      });
+        for (std::size_t c = 0; c < kComponents; ++c) total += part[c] = w[c] * sample.probability[c];
+        for (std::size_t c = 0; c < kComponents; ++c) tally.responsibility[bucket][c] += part[c] / total;
+        ++tally.count[bucket];
+      }
     });
     // Summed in the pieces' order, the same on any number of threads.
     Tally sum;

@@ -283,14 +283,14 @@ GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Backgro
     : rom_(rom),
       size_(size),
       background_(background),
-      evidence_(static_cast<std::size_t>(size), kNone),
-      tileBits_(static_cast<std::size_t>(size), 0.0f),
-      plain_(static_cast<std::size_t>(size), 0.0f),
-      key_(static_cast<std::size_t>(size), 0),
-      darkness_(static_cast<std::size_t>(size), 0),
-      masked_(static_cast<std::size_t>(size), 0),
-      length_(static_cast<std::size_t>(size), 0),
-      ruleCost_(static_cast<std::size_t>(size)) {}
+      evidence_(MakeColumn<float>(size)),
+      tileBits_(MakeColumn<float>(size)),
+      plain_(MakeColumn<float>(size)),
+      key_(MakeColumn<std::uint32_t>(size)),
+      darkness_(MakeColumn<std::int8_t>(size)),
+      masked_(MakeColumn<std::uint8_t>(size)),
+      length_(MakeColumn<std::uint16_t>(size)),
+      ruleCost_(MakeColumn<std::array<std::uint8_t, kGroupRules>>(size)) {}
 
 void GroupTable::DecodeTile(std::int32_t p, std::uint8_t* tile) const {
   const std::uint8_t* rom = rom_;
@@ -389,8 +389,11 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
 
 bool GroupTable::JudgeOne(std::int32_t p) {
   Group group;
-  if (!ReadGroup(rom_, size_, p, group)) return false;
   const auto at = static_cast<std::size_t>(p);
+  if (!ReadGroup(rom_, size_, p, group)) {
+    evidence_[at] = kNone;
+    return false;
+  }
   for (int r = 0; r < kGroupRules; ++r)
     ruleCost_[at][static_cast<std::size_t>(r)] = Quarters(group.ruleBits[static_cast<std::size_t>(r)]);
   tileBits_[at] = TileModel::Get().TileBits(group.tile.data());

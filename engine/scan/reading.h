@@ -213,7 +213,8 @@ class GroupTable {
   // shows no evidence of graphics or joins, through `meetings`, a reading
   // with more evidence. `history` is scratch space of the caller's thread.
   bool Read(std::int32_t start, Reading& reading, Meetings* meetings, TileHistory& history) const;
-  // The reading from one start, judging its groups as it goes.
+  // The reading from one start, judging its groups as it goes (the table
+  // holds those alone).
   Reading ReadFrom(std::int32_t start);
   // The second look at a start where games put graphics, over groups
   // already judged (as FlagLZReader::Read with `ownPicture`).
@@ -236,21 +237,32 @@ class GroupTable {
   const std::uint8_t* rom_;
   std::int32_t size_;
   const Background& background_;
+  // A column of the table, a value per address, left unwritten until the
+  // address is judged: each page of it is first touched by the thread that
+  // judges its addresses, and a probe of one start touches a few.
+  template <class T>
+  using Column = std::unique_ptr<T[]>;
+  template <class T>
+  static Column<T> MakeColumn(std::int32_t size) {
+    return Column<T>(new T[static_cast<std::size_t>(size)]);  // (not zeroed)
+  }
+
   // Per address: the background's bits less the tile's and the margin
-  // (-infinity: no group can begin there), the group's length, and its
-  // cost under each rule judged alone, in quarter bits.
-  std::vector<float> evidence_;
-  std::vector<float> tileBits_;  // the picture model's bits of the group's tile
+  // (-infinity: no group can begin there; the other columns are then not
+  // written), the group's length, and its cost under each rule judged
+  // alone, in quarter bits.
+  Column<float> evidence_;
+  Column<float> tileBits_;  // the picture model's bits of the group's tile
   // The group's evidence as a reading counts it when its tile repeats none
   // before: the background less the margin and the mixture of the tile's
   // bits with the background's (Either); its tile's key (TileKey); whether
   // no literal of a fill group equals its fill.
-  std::vector<float> plain_;
-  std::vector<std::uint32_t> key_;
-  std::vector<std::int8_t> darkness_;  // Darkness of the group's tile
-  std::vector<std::uint8_t> masked_;
-  std::vector<std::uint16_t> length_;
-  std::vector<std::array<std::uint8_t, kGroupRules>> ruleCost_;
+  Column<float> plain_;
+  Column<std::uint32_t> key_;
+  Column<std::int8_t> darkness_;  // Darkness of the group's tile
+  Column<std::uint8_t> masked_;
+  Column<std::uint16_t> length_;
+  Column<std::array<std::uint8_t, kGroupRules>> ruleCost_;
 };
 
 }  // namespace unpacking::scan
