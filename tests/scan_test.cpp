@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -11,6 +12,7 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
+#include "engine/scan/segment.h"
 #include "groundtruth/ground_truth.h"
 #include "tests/test_support.h"
 
@@ -173,6 +175,69 @@ TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
   for (const Bad& b : bad) {
     MaskGroupPart again(rom.bytes.data(), size, noModes);
     EXPECT_FALSE(again.Finish(b.bytes).has_value()) << b.name;
+  }
+}
+
+// The segmentation chooses the readings, each cut at one of its ends, that
+// explain the most evidence together, less what their starts cost to say
+// (less after another stream): on small sets of overlapping readings, its
+// total is the best that trying every choice of non-overlapping ones finds.
+TEST(ScanTest, SegmentationExplainsTheMostEvidence) {
+  std::mt19937 random(11);
+  ByteVector rom(96);
+  for (std::uint8_t& b : rom) b = random() % 3 == 0 ? 0x00 : static_cast<std::uint8_t>(random());
+  const auto size = static_cast<std::int32_t>(rom.size());
+  // What a chosen reading adds, after a chosen stream that ended at
+  // `lastEnd` (or none, -1).
+  const auto adds = [&](std::int32_t start, float evidence, std::int32_t lastEnd) {
+    const double cost = start == lastEnd + 1 && lastEnd >= 0
+                            ? std::min<double>(scan::StartBits(rom.data(), start), scan::kAdjacentSegmentBits)
+                            : scan::StartBits(rom.data(), start);
+    return evidence - cost;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::vector<scan::Reading> readings(1 + random() % 6);
+    for (scan::Reading& r : readings) {
+      r.mode = Mode::kShortLZ;
+      r.start = static_cast<std::int32_t>(random() % rom.size());
+      const int ends = 1 + static_cast<int>(random() % 3);
+      for (std::int32_t end = r.start, e = 0; e < ends; ++e) {
+        end += static_cast<std::int32_t>(random() % 24);
+        if (end >= size) break;
+        // (No two ends of a reading alike: the test finds the chosen one by
+        // its evidence.)
+        const float evidence = static_cast<float>(random() % 2000) / 8.0f - 20.0f + static_cast<float>(e) / 64.0f;
+        if (r.ends.empty() || r.ends.back().end != end) r.ends.push_back({e + 1, end, evidence, evidence});
+      }
+    }
+    // Every choice, readings by start.
+    std::vector<const scan::Reading*> byStart;
+    for (const scan::Reading& r : readings) byStart.push_back(&r);
+    std::sort(byStart.begin(), byStart.end(), [](auto a, auto b) { return a->start < b->start; });
+    const std::function<double(std::size_t, std::int32_t)> bestFrom = [&](std::size_t i, std::int32_t lastEnd) {
+      if (i == byStart.size()) return 0.0;
+      double best = bestFrom(i + 1, lastEnd);
+      const scan::Reading& r = *byStart[i];
+      if (r.start > lastEnd)
+        for (const scan::EndOption& e : r.ends)
+          best = std::max(best, adds(r.start, e.evidence, lastEnd) + bestFrom(i + 1, e.end));
+      return best;
+    };
+    const double best = bestFrom(0, -1);
+
+    double total = 0;
+    std::int32_t lastEnd = -1;
+    for (const scan::Segment& segment : scan::Segmentation(rom.data(), readings, size)) {
+      ASSERT_GT(segment.reading->start, lastEnd) << round;
+      // The end the choice was made at, by its evidence (the segment may
+      // then end at a later end of its reading).
+      const auto chosen = std::find_if(segment.reading->ends.begin(), segment.reading->ends.end(),
+                                       [&](const scan::EndOption& e) { return e.evidence == segment.end.evidence; });
+      ASSERT_NE(chosen, segment.reading->ends.end()) << round;
+      total += adds(segment.reading->start, chosen->evidence, lastEnd);
+      lastEnd = chosen->end;
+    }
+    EXPECT_NEAR(total, best, 1e-3) << round;
   }
 }
 

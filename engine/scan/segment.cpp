@@ -1,6 +1,7 @@
 #include "engine/scan/segment.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 #include "engine/scan/tuning.h"
@@ -43,57 +44,75 @@ std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Rea
 
   // Two states per address i: bytes 0..i-1 segmented with byte i-1 ordinary
   // (0), or with byte i-1 the last of a stream (1), where the next stream
-  // costs less to begin: streams are often stored back to back. best: the
-  // most evidence; how: the edge that reached it (reading, end), or none
-  // when byte i-1 is ordinary; from: the state the edge left.
+  // costs less to begin: streams are often stored back to back. Ordinary
+  // bytes add nothing, so state 0 at i holds the most of state 1 at any
+  // address before i (or 0), and state 1 is reached only where a reading
+  // can end: the addresses after its ends, the points, are all the
+  // segmentation looks at. best: state 1's most evidence at each point;
+  // how: the edge that reached it (reading, end, and the state it left).
   struct Edge {
     std::int32_t reading = -1;
     std::int32_t end = -1;
     std::int8_t from = 0;
   };
   constexpr double kNever = -std::numeric_limits<double>::infinity();
-  std::vector<double> best[2] = {std::vector<double>(static_cast<std::size_t>(size) + 1, kNever),
-                                 std::vector<double>(static_cast<std::size_t>(size) + 1, kNever)};
-  std::vector<Edge> how(static_cast<std::size_t>(size) + 1);
-  best[0][0] = 0;
-  std::size_t next = 0;
-  for (std::int32_t i = 0; i < size; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    const double plain = best[0][at], afterStream = best[1][at];
-    best[0][at + 1] = std::max({best[0][at + 1], plain, afterStream});
-    if (next < order.size() && order[next]->start == i) {
-      const double fromPlain = plain - StartBits(rom, i), fromStream = afterStream - kAdjacentSegmentBits;
-      const double here = std::max(fromPlain, fromStream);
-      const std::int8_t from = fromStream > fromPlain ? 1 : 0;
-      for (; next < order.size() && order[next]->start == i; ++next) {
-        const Reading& r = *order[next];
-        for (std::size_t e = 0; e < r.ends.size(); ++e) {
-          const auto after = static_cast<std::size_t>(r.ends[e].end) + 1;
-          if (after > static_cast<std::size_t>(size)) continue;
-          const double total = here + r.ends[e].evidence;
-          if (total > best[1][after]) {
-            best[1][after] = total;
-            how[after] = {static_cast<std::int32_t>(next), static_cast<std::int32_t>(e), from};
-          }
+  std::vector<std::int32_t> points;
+  for (const Reading* r : order)
+    for (const EndOption& e : r->ends)
+      if (e.end < size) points.push_back(e.end + 1);
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  const auto pointAt = [&](std::int32_t address) {
+    return static_cast<std::size_t>(std::lower_bound(points.begin(), points.end(), address) - points.begin());
+  };
+  std::vector<double> best(points.size(), kNever);
+  std::vector<Edge> how(points.size());
+  double plain = 0;    // state 0 at the start under way
+  std::size_t passed = 0;  // points before it
+  for (std::size_t next = 0; next < order.size();) {
+    const std::int32_t i = order[next]->start;
+    for (; passed < points.size() && points[passed] < i; ++passed) plain = std::max(plain, best[passed]);
+    const double afterStream = passed < points.size() && points[passed] == i ? best[passed] : kNever;
+    const double fromPlain = plain - StartBits(rom, i), fromStream = afterStream - kAdjacentSegmentBits;
+    const double here = std::max(fromPlain, fromStream);
+    const std::int8_t from = fromStream > fromPlain ? 1 : 0;
+    for (; next < order.size() && order[next]->start == i; ++next) {
+      const Reading& r = *order[next];
+      for (std::size_t e = 0; e < r.ends.size(); ++e) {
+        if (r.ends[e].end >= size) continue;
+        const std::size_t after = pointAt(r.ends[e].end + 1);
+        const double total = here + r.ends[e].evidence;
+        if (total > best[after]) {
+          best[after] = total;
+          how[after] = {static_cast<std::int32_t>(next), static_cast<std::int32_t>(e), from};
         }
       }
     }
   }
+  // State 0 at each point: the most of state 1 before it.
+  std::vector<double> ordinary(points.size());
+  for (std::size_t k = 0; k < points.size(); ++k) ordinary[k] = k == 0 ? 0.0 : std::max(ordinary[k - 1], best[k - 1]);
   std::vector<Segment> segments;
-  int state = best[1][static_cast<std::size_t>(size)] > best[0][static_cast<std::size_t>(size)] ? 1 : 0;
-  for (std::int32_t i = size; i > 0;) {
-    const auto at = static_cast<std::size_t>(i);
-    if (state == 0) {
-      // Byte i-1 is ordinary: step back to whichever state reached here.
-      --i;
-      state = best[1][at - 1] > best[0][at - 1] ? 1 : 0;
-      continue;
+  // From the ROM's end back: in state 0 at an address, over ordinary bytes
+  // to the last point before it where state 1 beats state 0; in state 1 at
+  // a point, back along the edge that reached it. `point`: in
+  // state 1, the point; in state 0, the count of points before the address.
+  std::size_t point = points.size();
+  bool inStream = point > 0 && points[point - 1] == size && best[point - 1] > ordinary[point - 1];
+  if (inStream) --point;
+  else if (point > 0 && points[point - 1] == size) --point;
+  for (;;) {
+    if (!inStream) {
+      while (point > 0 && !(best[point - 1] > ordinary[point - 1])) --point;
+      if (point == 0) break;
+      --point;
     }
-    const Edge edge = how[at];
+    const Edge edge = how[point];
     const Reading* r = order[static_cast<std::size_t>(edge.reading)];
     segments.push_back({r, r->ends[static_cast<std::size_t>(edge.end)]});
-    i = r->start;
-    state = edge.from;
+    inStream = edge.from == 1;
+    point = pointAt(r->start);
+    assert(!inStream || (point < points.size() && points[point] == r->start));
   }
   std::reverse(segments.begin(), segments.end());
   for (std::size_t k = 0; k < segments.size(); ++k) {
