@@ -15,6 +15,7 @@
 //   sixteen raw bytes. Every pass produces exactly 16,000 bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -251,9 +252,15 @@ MaskGroup ReadMaskGroup(const At& at, std::int64_t pos) {
 template <class At>
 void ExpandMaskGroup(const At& at, const MaskGroup& group, std::uint8_t* tile) {
   std::int64_t literal = group.first + (group.raw() ? 2 : kMaskHeaderBytes);
+  const unsigned mask = group.raw() ? 0 : group.mask();
+  // Without a branch on each mask bit (the scanner expands a group at
+  // every address, and there the bits are as good as random): the next
+  // literal is read whether or not it is taken, never past the group.
   for (int k = 0; k < kTileBytes; ++k) {
-    const bool fill = !group.raw() && IsFill(group.mask(), k);
-    tile[k] = fill ? group.fill : at(literal++);
+    const bool fill = IsFill(mask, k);
+    const std::uint8_t next = at(std::min(literal, group.last));
+    tile[k] = fill ? group.fill : next;
+    literal += !fill;
   }
 }
 

@@ -381,7 +381,7 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
   group.masked = true;
   if (!group.raw) {
     const unsigned mask = GroupMask(m1, m2);
-    for (int k = 0; k < kTileBytes; ++k) group.masked &= IsFill(mask, k) || group.tile[static_cast<std::size_t>(k)] != rom[p + 2];
+    for (int k = 0; k < kTileBytes; ++k) group.masked &= IsFill(mask, k) | (group.tile[static_cast<std::size_t>(k)] != rom[p + 2]);
   }
   group.ruleBits = RuleCosts(group.tile.data(), group.raw, group.raw ? 0 : rom[p + 2], GroupMask(m1, m2));
   return true;
