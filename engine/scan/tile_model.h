@@ -45,28 +45,10 @@ class TileModel {
     // for both its planes.
     float bits = 0;
     for (int row = 0; row < kTileSide; ++row) {
-      std::array<int, 4> above{24, 24, 24, 24};  // (4, 4): the first row has nothing above
-      if (row > 0) {
-        const std::uint8_t aboveHigh = tile[kRowBytes * row - 2], aboveLow = tile[kRowBytes * row - 1];
-        for (int c = 0; c < 4; ++c)
-          above[static_cast<std::size_t>(c)] = RowPixel(aboveHigh, aboveLow, 2 * c) * 5 + RowPixel(aboveHigh, aboveLow, 2 * c + 1);
-      }
+      const std::uint32_t above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
       const std::uint8_t high = tile[kRowBytes * row], low = tile[kRowBytes * row + 1];
-      float highBits = 0, lowBits = 0;
-      int left = 2;
-      for (int c = 0; c < 4; ++c) {
-        const int bit = 7 - 2 * c, chunk = (high >> (bit - 1)) & 3;
-        highBits += (&high_[left][chunk][0][0])[above[static_cast<std::size_t>(c)]];
-        left = chunk & 1;
-      }
-      left = 4;
-      for (int c = 0; c < 4; ++c) {
-        const int bit = 7 - 2 * c, chunk = (low >> (bit - 1)) & 3, highs = (high >> (bit - 1)) & 3;
-        lowBits += (&low_[left][chunk][highs][0][0])[above[static_cast<std::size_t>(c)]];
-        left = ((highs & 1) << 1) | (chunk & 1);
-      }
-      bits += Floor(highBits);
-      bits += Floor(lowBits);
+      bits += Floor(HighPlaneBits(high, above));
+      bits += Floor(LowPlaneBits(high, low, above));
     }
     bool blank = true, oneRow = true;
     for (int k = 1; k < kTileBytes; ++k) blank &= tile[k] == tile[0];
@@ -106,6 +88,7 @@ class TileModel {
               low_[left][bits][highs][aboveA][aboveB] =
                   kLowBits[(ha * 5 + aboveA) * 5 + left][a] + kLowBits[(hb * 5 + aboveB) * 5 + (ha << 1 | a)][b];
             }
+    BuildChunkTables();
   }
 
   // The pixel model's bits with the even share mixed in.
@@ -118,30 +101,69 @@ class TileModel {
   // its left (for the low plane, also its own high bit).
   float PixelBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
     const int row = k / kRowBytes;
-    const std::uint8_t aboveHigh = row ? tile[kRowBytes * row - 2] : 0, aboveLow = row ? tile[kRowBytes * row - 1] : 0;
-    // The value above the pixel of bit `bit` (pixel 7 - bit), or 4 in the
-    // first row.
-    const auto above = [&](int bit) { return row ? RowPixel(aboveHigh, aboveLow, kTileSide - 1 - bit) : 4; };
+    const std::uint32_t above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
+    return k & 1 ? LowPlaneBits(tile[k - 1], b, above) : HighPlaneBits(b, above);
+  }
+
+  // A row's plane bytes, two pixels at a time (a chunk), each chunk priced
+  // by high_ or low_ given the pixels above it (a lane of `above`) and what
+  // lies to its left. The sums run left to right, chunk by chunk.
+  float HighPlaneBits(std::uint8_t high, std::uint32_t above) const {
+    const float* table = &high_[0][0][0][0];
     float bits = 0;
-    if (!(k & 1)) {
-      int left = 2;
-      for (int bit = 7; bit > 0; bit -= 2) {
-        bits += high_[left][(b >> (bit - 1)) & 3][above(bit)][above(bit - 1)];
-        left = (b >> (bit - 1)) & 1;
-      }
-    } else {
-      const unsigned high = tile[k - 1];
-      int left = 4;
-      for (int bit = 7; bit > 0; bit -= 2) {
-        bits += low_[left][(b >> (bit - 1)) & 3][(high >> (bit - 1)) & 3][above(bit)][above(bit - 1)];
-        left = static_cast<int>(((high >> (bit - 1)) & 1) << 1 | ((b >> (bit - 1)) & 1));
-      }
-    }
+    for (int c = 0; c < 4; ++c) bits += table[highChunk_[c][high] + AboveLane(above, c)];
     return bits;
+  }
+  float LowPlaneBits(std::uint8_t high, std::uint8_t low, std::uint32_t above) const {
+    const float* table = &low_[0][0][0][0][0];
+    float bits = 0;
+    for (int c = 0; c < 4; ++c) bits += table[lowChunk_[c][LowChunkBits(high, low, c)] + AboveLane(above, c)];
+    return bits;
+  }
+
+  // The pixels above a row's chunks, as high_'s and low_'s last two
+  // indices (aboveA * 5 + aboveB), one byte lane per chunk (chunk 0 in the
+  // lowest); a tile's first row has nothing above ((4, 4) = 24).
+  static constexpr std::uint32_t kFirstRowAbove = 0x18181818u;
+  std::uint32_t Above(std::uint8_t high, std::uint8_t low) const { return aboveHigh_[high] + aboveLow_[low]; }
+  static unsigned AboveLane(std::uint32_t above, int c) { return (above >> (8 * c)) & 0xFF; }
+  // Chunk c's bits with the pixel to its left: bits 8-2c..6-2c of each
+  // plane (the high plane's three, then the low plane's).
+  static unsigned LowChunkBits(std::uint8_t high, std::uint8_t low, int c) {
+    const int shift = 6 - 2 * c;
+    return ((high >> shift) & 7u) << 3 | ((low >> shift) & 7u);
+  }
+
+  // Built from the pixel tables by TileModel().
+  void BuildChunkTables() {
+    for (int v = 0; v < 256; ++v) {
+      std::uint32_t high = 0, low = 0;
+      for (int c = 0; c < 4; ++c) {
+        const int a = 7 - 2 * c, b = a - 1;  // the chunk's pixels' bits
+        high |= static_cast<std::uint32_t>(((v >> a) & 1) * 10 + ((v >> b) & 1) * 2) << (8 * c);
+        low |= static_cast<std::uint32_t>(((v >> a) & 1) * 5 + ((v >> b) & 1)) << (8 * c);
+        // The high plane: the chunk, and the pixel to its left (2: none).
+        const int chunk = (v >> b) & 3, left = c == 0 ? 2 : (v >> (a + 1)) & 1;
+        highChunk_[c][v] = static_cast<std::uint16_t>((left * 4 + chunk) * 25);
+      }
+      aboveHigh_[v] = high;
+      aboveLow_[v] = low;
+    }
+    for (int c = 0; c < 4; ++c)
+      for (unsigned x = 0; x < 64; ++x) {
+        const unsigned highBits = x >> 3, lowBits = x & 7;
+        const unsigned chunk = lowBits & 3, highs = highBits & 3;
+        // The low plane: its own left pixel, both planes (4: none).
+        const unsigned left = c == 0 ? 4 : ((highBits >> 2) << 1) | (lowBits >> 2);
+        lowChunk_[c][x] = static_cast<std::uint16_t>(((left * 4 + chunk) * 4 + highs) * 25);
+      }
   }
 
   float high_[3][4][5][5];
   float low_[5][4][4][5][5];
+  std::array<std::uint32_t, 256> aboveHigh_, aboveLow_;  // by plane byte: Above's share
+  std::uint16_t highChunk_[4][256];                       // by chunk, high byte: its row of high_
+  std::uint16_t lowChunk_[4][64];                         // by chunk, LowChunkBits: its row of low_
   std::array<float, 48 * kFloorSteps> floor_;  // byte bits with the even share, by the model's bits
 };
 
