@@ -83,9 +83,11 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
   Meetings meetings(from, std::min<std::int64_t>(size, static_cast<std::int64_t>(to) + kLongestReading));
   std::vector<Reading> found;
   Reading reading;
-  // Per start of the last few: the last byte its reading read, as an
-  // offset from the start.
-  std::array<std::int32_t, kRepeatedStartBack + 1> read;
+  // Per start of the last few (a ring, by the start's low bits): the last
+  // byte its reading read, as an offset from the start.
+  constexpr std::int32_t kRing = 64;
+  static_assert(kRing > kRepeatedStartBack && (kRing & (kRing - 1)) == 0);
+  std::array<std::int32_t, kRing> read;
   read.fill(-1);
   // Per distance d: the first address, at or after the last one asked
   // about, where the ROM differs from itself d bytes before.
@@ -96,7 +98,8 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
     std::int32_t same = -1;  // how far the reading it repeats read
     const int back = farReadings > 0 ? kRepeatedStartBack : kNearRepeatBack;
     for (int d = 1; d <= back && same < 0 && start - d >= from; ++d) {
-      const std::int32_t earlier = read[static_cast<std::size_t>((start - d) % (kRepeatedStartBack + 1))];
+      if (rom[start] != rom[start - d]) continue;  // (differs at once: no reading is repeated)
+      const std::int32_t earlier = read[static_cast<std::size_t>((start - d) & (kRing - 1))];
       if (earlier < 0) continue;
       std::int32_t& until = differs[static_cast<std::size_t>(d)];
       if (until < start) {
@@ -105,7 +108,7 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
       }
       if (until - start > earlier) same = earlier;
     }
-    std::int32_t& mine = read[static_cast<std::size_t>(start % (kRepeatedStartBack + 1))];
+    std::int32_t& mine = read[static_cast<std::size_t>(start & (kRing - 1))];
     farReadings -= mine >= kFarReadBytes;
     if (same >= 0) {
       mine = same;  // its reading would read as far
