@@ -214,7 +214,8 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       double repeatsBits = 0;
       for (std::int32_t t = nextTile / kTileBytes - 1; t < produced / kTileBytes; ++t) {
         const std::uint8_t* tile = out + t * kTileBytes;
-        const float repeat = history.RepeatBits(tile);
+        const std::uint32_t key = TileKey(tile);
+        const float repeat = history.RepeatBits(key);
         // (Blank tiles aside: filler read as a stream repeats them most.)
         allRepeats &= repeat >= 0 && !OneByte(tile, kTileBytes);
         allSeen &= repeat >= 0;
@@ -222,7 +223,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
         // (A tile of copies alone costs nothing a repeat could save.)
         if (const float literal = literalBits_[static_cast<std::size_t>(t)]; literal > 0 && repeat >= 0)
           streamBits -= std::max(0.0f, literal - repeat);
-        history.Add(tile);
+        history.Add(key);
         if (own) own->Learn(tile);
       }
       double tokens = streamBits - tileMark;

@@ -44,11 +44,11 @@ class StreamModel {
   // there: `left` bits, `flags` holding them at the top. A compressor pads
   // them with zeros (kPaddedEndShare of the time); a stream that goes on
   // has them zero only as often as that many literals come in a row.
+  // (Asked at every tile a reading finishes: tabled by mode, bits left and
+  // whether they are zero.)
   float EndBits(Mode mode, int left, std::uint8_t flags) const {
-    if (left == 0) return 0.0f;
-    const double literals = std::pow(1.0 - kReferenceShare[mode == Mode::kLongLZ], left);
-    return static_cast<float>(flags == 0 ? std::log2(kPaddedEndShare / literals)
-                                         : std::log2((1 - kPaddedEndShare) / (1 - literals)));
+    assert(left >= 0 && left < kTokensPerFlagByte);
+    return endBits_[mode == Mode::kLongLZ][left][flags == 0];
   }
 
   // A back-reference's bits, its flag bit aside: which distance, which count
@@ -113,6 +113,12 @@ class StreamModel {
         for (int n = 0; n <= kFlagLZPassBytes; ++n)
           logCount_[m][r][static_cast<std::size_t>(n)] = static_cast<float>(std::log2(prior + n));
       }
+    for (int m = 0; m < 2; ++m)
+      for (int left = 1; left < kTokensPerFlagByte; ++left) {
+        const double literals = std::pow(1.0 - kReferenceShare[m], left);
+        endBits_[m][left][1] = static_cast<float>(std::log2(kPaddedEndShare / literals));
+        endBits_[m][left][0] = static_cast<float>(std::log2((1 - kPaddedEndShare) / (1 - literals)));
+      }
     shortForm_ = static_cast<float>(-std::log2(kShortFormShare));
     longForm_ = static_cast<float>(-std::log2(1 - kShortFormShare));
     // Counts of the long form: 1/count, normalised over 1..256.
@@ -123,6 +129,7 @@ class StreamModel {
   }
 
   float referenceFlag_[2], literalFlag_[2];
+  float endBits_[2][kTokensPerFlagByte][2] = {};  // by mode, bits left, whether they are zero
   std::vector<float> logTotal_;         // by tokens seen in the context
   std::vector<float> logCount_[2][2];   // by mode, kind: by tokens of the kind seen
   std::vector<float> distance_[2];  // bits of each distance, 1..window
