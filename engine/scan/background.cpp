@@ -120,30 +120,33 @@ class Components {
   }
   std::int32_t At() const { return at_; }
 
-  // The probability of byte `at` under component c.
-  double Probability(int c) const {
+  // The probability of byte `at` under each component.
+  void Probabilities(std::array<double, kComponents>& probability) const {
     const std::int32_t i = at_;
     const std::uint8_t p = Previous(i), b = rom_[i];
-    if (c == kUniform) return 1.0 / 256;
+    probability[kUniform] = 1.0 / 256;
     // The order-1 model counts every pair of the ROM but those near this
     // byte, so that a stream is never its own background.
     const double pair = (pairs_[p][b] - near_[p][b] + kBackgroundSmoothing) /
                         (after_[p] - nearAfter_[p] + 256 * kBackgroundSmoothing);
-    if (c == kPairs) return pair;
+    probability[kPairs] = pair;
     // A repeat grows surer the longer the bytes have repeated at its
     // distance (a Krichevsky-Trofimov estimate over the current run of
     // matches), so a long run costs little more than its length's logarithm;
     // what it does not put on the repeat it spreads as the order-1 model.
-    if (c == kMatch) {
-      // Where the bytes before this one stood last, what followed there is
-      // likely again, the surer the longer the match has held.
-      if (matchAt_ < 0) return pair;
-      const double sure = (matchLength_ + 0.5) / (matchLength_ + 2.0);
-      return rom_[matchAt_] == b ? sure + (1 - sure) * pair : (1 - sure) * pair;
+    for (int c = kFirstRepeat; c < kMatch; ++c) {
+      const int d = kRepeatDistances[c - kFirstRepeat];
+      const double sure = (run_[static_cast<std::size_t>(c)] + 0.5) / (run_[static_cast<std::size_t>(c)] + 1.0);
+      probability[static_cast<std::size_t>(c)] = i >= d && rom_[i - d] == b ? sure + (1 - sure) * pair : (1 - sure) * pair;
     }
-    const int d = kRepeatDistances[c - kFirstRepeat];
-    const double sure = (run_[static_cast<std::size_t>(c)] + 0.5) / (run_[static_cast<std::size_t>(c)] + 1.0);
-    return i >= d && rom_[i - d] == b ? sure + (1 - sure) * pair : (1 - sure) * pair;
+    // Where the bytes before this one stood last, what followed there is
+    // likely again, the surer the longer the match has held.
+    if (matchAt_ < 0) {
+      probability[kMatch] = pair;
+    } else {
+      const double sure = (matchLength_ + 0.5) / (matchLength_ + 2.0);
+      probability[kMatch] = rom_[matchAt_] == b ? sure + (1 - sure) * pair : (1 - sure) * pair;
+    }
   }
 
   // The context the mixture's weights depend on: how long the bytes have
@@ -278,7 +281,7 @@ Background::Background(const std::uint8_t* rom, std::int32_t size, int threads)
       if (i % stride != 0) return;
       Sample& sample = mine.emplace_back();
       sample.bucket = components.RunBucket();
-      for (int c = 0; c < kComponents; ++c) sample.probability[static_cast<std::size_t>(c)] = components.Probability(c);
+      components.Probabilities(sample.probability);
     });
   });
   std::vector<Tally> tallies(fitPieces.size());
@@ -315,8 +318,10 @@ Background::Background(const std::uint8_t* rom, std::int32_t size, int threads)
   EachPiece(pieces, threads, [&](int p) {
     walk(p, [&](std::int32_t i, const Components& components) {
       const Weights& w = weight[static_cast<std::size_t>(components.RunBucket())];
+      Weights probability;
+      components.Probabilities(probability);
       double q = 0;
-      for (int c = 0; c < kComponents; ++c) q += w[static_cast<std::size_t>(c)] * components.Probability(c);
+      for (std::size_t c = 0; c < kComponents; ++c) q += w[c] * probability[c];
       prefix_[static_cast<std::size_t>(i) + 1] = -std::log2(q);
     });
   });
