@@ -17,8 +17,6 @@ namespace unpacking::scan {
 namespace {
 
 constexpr float kNone = -std::numeric_limits<float>::infinity();
-// Two costs this far apart: the dearer adds less than 2^-24 to a mixture.
-constexpr double kFarBits = 24.0;
 
 // Bits under an even mixture of two models.
 float MixBits(float a, float b) {
@@ -64,21 +62,6 @@ std::int8_t Darkness(const std::uint8_t* tile) {
     darkness += BitsSet(low & high) - BitsSet(static_cast<std::uint8_t>(~(low | high)));
   }
   return static_cast<std::int8_t>(darkness);
-}
-
-// The bits of a token or group said by the stream's own model (`own`) or
-// as the background says its bytes (`background`), a mixture of the two: a
-// stretch the picture model prices badly (hard art, tiles written out again
-// that the background's matches foresee) costs the reading at most a few
-// bits a token, and never gains it any.
-double Either(double own, double background, double ownShare) {
-  const float kOwn = static_cast<float>(ownShare), kBackground = static_cast<float>(1 - ownShare);
-  // Far apart, the dearer one adds nothing that counts.
-  if (own + kFarBits < background) return own - FastLog2(kOwn);
-  if (background + kFarBits < own) return background - FastLog2(kBackground);
-  const double least = std::min(own, background);
-  return least - FastLog2(kOwn * FastExp2(static_cast<float>(least - own)) +
-                          kBackground * FastExp2(static_cast<float>(least - background)));
 }
 
 FlagLZReader::FlagLZReader(const std::uint8_t* rom, std::int32_t size, const Background& background)

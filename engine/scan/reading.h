@@ -10,6 +10,7 @@
 
 #include "engine/format.h"
 #include "engine/scan/background.h"
+#include "engine/scan/fast_math.h"
 #include "engine/scan/own_picture.h"
 #include "engine/scan/tile_model.h"
 #include "engine/scan/tuning.h"
@@ -45,10 +46,25 @@ struct Reading {
   }
 };
 
+// Two costs this far apart: the dearer adds less than 2^-24 to a mixture.
+inline constexpr double kFarBits = 24.0;
+
 // The bits of a token or group said by the stream's own model (`own`) or
 // as the background says its bytes (`background`): a mixture, kOwnModelShare
-// of the stream's unless said otherwise.
-double Either(double own, double background, double ownShare = kOwnModelShare);
+// of the stream's unless said otherwise. A stretch the picture model prices
+// badly (hard art, tiles written out again that the background's matches
+// foresee) costs the reading at most a few bits a token, and never gains it
+// any. (Inline: the readers ask at every tile and group, mostly with the
+// default share, whose logarithms then fold.)
+inline double Either(double own, double background, double ownShare = kOwnModelShare) {
+  const float kOwn = static_cast<float>(ownShare), kBackground = static_cast<float>(1 - ownShare);
+  // Far apart, the dearer one adds nothing that counts.
+  if (own + kFarBits < background) return own - FastLog2(kOwn);
+  if (background + kFarBits < own) return background - FastLog2(kBackground);
+  const double least = std::min(own, background);
+  return least - FastLog2(kOwn * FastExp2(static_cast<float>(least - own)) +
+                          kBackground * FastExp2(static_cast<float>(least - background)));
+}
 
 // Where earlier readings of a stretch of the ROM passed a token boundary,
 // in which flag state and with how much evidence, so that a later start
