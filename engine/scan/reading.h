@@ -61,9 +61,9 @@ inline double Either(double own, double background, double ownShare = kOwnModelS
   // Far apart, the dearer one adds nothing that counts.
   if (own + kFarBits < background) return own - FastLog2(kOwn);
   if (background + kFarBits < own) return background - FastLog2(kBackground);
-  const double least = std::min(own, background);
-  return least - FastLog2(kOwn * FastExp2(static_cast<float>(least - own)) +
-                          kBackground * FastExp2(static_cast<float>(least - background)));
+  // The cheaper one's power is 2^0 = 1 (FastExp2 gives exactly that).
+  if (own <= background) return own - FastLog2(kOwn + kBackground * FastExp2(static_cast<float>(own - background)));
+  return background - FastLog2(kOwn * FastExp2(static_cast<float>(background - own)) + kBackground);
 }
 
 // Where earlier readings of a stretch of the ROM passed a token boundary,
