@@ -30,6 +30,12 @@ using scan::Reading;
 
 constexpr std::int32_t kChunk = 1 << 16;  // starts per unit of work
 constexpr std::size_t kStrongChunk = 256;  // strong starts per unit of the second look
+// A strong start (every 16 bytes at most) is judged by those up to this
+// many bytes before it whose reading read bytes that are the same as its
+// own: patterns repeated every 256 bytes or fewer, or whose period and 16
+// have a common multiple no greater (a period of 11 bytes repeats at
+// strong starts 176 bytes apart).
+constexpr std::int32_t kRepeatedStrongStartBack = 256;
 // A start is judged by one up to this many bytes before it whose reading
 // read bytes that are the same as its own: patterns repeated every 32
 // bytes or fewer (a mode 3 group of 18 bytes read as flag-bit tokens).
@@ -228,11 +234,33 @@ FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, co
   Parallel(strongUnits * flagModes, threads, progress, [&](int unit) {
     const Mode mode = flag[static_cast<std::size_t>(unit / strongUnits)];
     const std::size_t from = static_cast<std::size_t>(unit % strongUnits) * kStrongChunk;
+    const std::size_t to = std::min(strong.size(), from + kStrongChunk);
     FlagLZReader reader(rom, size, background);
     std::vector<Reading> local;
     Reading reading;
-    for (std::size_t i = from; i < std::min(strong.size(), from + kStrongChunk); ++i)
-      if (reader.Read(mode, strong[i], reading, nullptr, true)) local.push_back(reading);
+    // Per strong start of the unit: the last byte its reading read, as an
+    // offset from it.
+    std::array<std::int32_t, kStrongChunk> read;
+    for (std::size_t i = from; i < to; ++i) {
+      const std::int32_t p = strong[i];
+      // A strong start whose bytes repeat those of one a little before, as
+      // far as that one's reading read, reads alike (as in ReadFlagChunk):
+      // a pattern repeated over the ROM has a strong start every few
+      // periods, and each would read on as far.
+      std::int32_t& mine = read[i - from];
+      mine = -1;
+      for (std::size_t j = i; j-- > from && p - strong[j] <= kRepeatedStrongStartBack;) {
+        const std::int32_t earlier = read[j - from];
+        if (earlier >= 0 && p + static_cast<std::int64_t>(earlier) < size &&
+            std::equal(rom + p, rom + p + earlier + 1, rom + strong[j])) {
+          mine = earlier;
+          break;
+        }
+      }
+      if (mine >= 0) continue;
+      if (reader.Read(mode, p, reading, nullptr, true)) local.push_back(reading);
+      mine = static_cast<std::int32_t>(reader.LastByteRead() - p);
+    }
     std::lock_guard<std::mutex> guard(lock);
     for (Reading& r : local) out.second.push_back(std::move(r));
   });
