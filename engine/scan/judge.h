@@ -22,7 +22,7 @@ inline double RepeatCertainty(int repeats) { return (repeats + kRepeatPrior) / (
 // The bits of what the stream does after `repeats` repeats in a row: the
 // same again (-log2 RepeatCertainty) or something else. Tabled for runs as
 // long as a pass has tokens, as the readers ask at every reference.
-class RepeatBits {
+class RepeatCertaintyBits {
  public:
   static float Again(int repeats) { return repeats < kTabled ? Get().again_[repeats] : Bits(RepeatCertainty(repeats)); }
   static float Change(int repeats) {
@@ -32,11 +32,11 @@ class RepeatBits {
  private:
   static constexpr int kTabled = kFlagLZPassBytes;
   static float Bits(double p) { return static_cast<float>(-std::log2(p)); }
-  static const RepeatBits& Get() {
-    static const RepeatBits table;
+  static const RepeatCertaintyBits& Get() {
+    static const RepeatCertaintyBits table;
     return table;
   }
-  RepeatBits() : again_(kTabled), change_(kTabled) {
+  RepeatCertaintyBits() : again_(kTabled), change_(kTabled) {
     for (int n = 0; n < kTabled; ++n) {
       again_[static_cast<std::size_t>(n)] = Bits(RepeatCertainty(n));
       change_[static_cast<std::size_t>(n)] = Bits(1 - RepeatCertainty(n));

@@ -157,7 +157,7 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
       // The same reference as the last one (a run split into short copies,
       // a pattern repeated) grows surer the more often it came in a row.
       const bool again = ref.distance == previous.distance && ref.count == previous.count && ref.length == previous.length;
-      streamBits += again ? RepeatBits::Again(repeats) : RepeatBits::Change(repeats) + prior.ReferenceBits(mode, ref);
+      streamBits += again ? RepeatCertaintyBits::Again(repeats) : RepeatCertaintyBits::Change(repeats) + prior.ReferenceBits(mode, ref);
       repeats = again ? repeats + 1 : 0;
       if (again) repeatedBytes += token.last - token.first + 1;
       previous = ref;
@@ -488,7 +488,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       // The previous group again, byte for byte: a run of one tile, as
       // pictures have rows of blank tiles. Its tile is nearly free, the
       // surer the longer the run.
-      repeated = tileBits_[at] - RepeatBits::Again(groupRepeats);
+      repeated = tileBits_[at] - RepeatCertaintyBits::Again(groupRepeats);
       ++groupRepeats;
     } else {
       groupRepeats = 0;
