@@ -140,11 +140,12 @@ class TileModel {
       std::uint32_t high = 0, low = 0;
       for (int c = 0; c < 4; ++c) {
         const int a = 7 - 2 * c, b = a - 1;  // the chunk's pixels' bits
+        // Pixel a * 5 + pixel b, a pixel being 2 * high + low: each plane's share.
         high |= static_cast<std::uint32_t>(((v >> a) & 1) * 10 + ((v >> b) & 1) * 2) << (8 * c);
         low |= static_cast<std::uint32_t>(((v >> a) & 1) * 5 + ((v >> b) & 1)) << (8 * c);
         // The high plane: the chunk, and the pixel to its left (2: none).
         const int chunk = (v >> b) & 3, left = c == 0 ? 2 : (v >> (a + 1)) & 1;
-        highChunk_[c][v] = static_cast<std::uint16_t>((left * 4 + chunk) * 25);
+        highChunk_[c][v] = static_cast<std::uint16_t>(&high_[left][chunk][0][0] - &high_[0][0][0][0]);
       }
       aboveHigh_[v] = high;
       aboveLow_[v] = low;
@@ -155,7 +156,7 @@ class TileModel {
         const unsigned chunk = lowBits & 3, highs = highBits & 3;
         // The low plane: its own left pixel, both planes (4: none).
         const unsigned left = c == 0 ? 4 : ((highBits >> 2) << 1) | (lowBits >> 2);
-        lowChunk_[c][x] = static_cast<std::uint16_t>(((left * 4 + chunk) * 4 + highs) * 25);
+        lowChunk_[c][x] = static_cast<std::uint16_t>(&low_[left][chunk][highs][0][0] - &low_[0][0][0][0][0]);
       }
   }
 
