@@ -79,7 +79,9 @@ TEST(ArrangementRoundTripTest, EveryArrangementGivesTheSameRom) {
         if (*palette) decode << "--palette" << palette;
         CliRun run = Cli(decode);
         ASSERT_EQ(run.status, 0) << what << run.err;
-        if (*palette) ASSERT_EQ(QImage(path("p.png")).format(), QImage::Format_Indexed8) << what;
+        if (*palette) {
+          ASSERT_EQ(QImage(path("p.png")).format(), QImage::Format_Indexed8) << what;
+        }
         run = Cli({"import", path("p.png"), "--scale", "1", "--order", order, "--output", path("t.bin")});
         ASSERT_EQ(run.status, 0) << what << run.err;
         EXPECT_EQ(testing::ReadFile(dir.File("t.bin")), testing::ReadFile(dir.File("direct.bin")).substr(0, 3200)) << what;

@@ -365,7 +365,12 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
   group.masked = true;
   if (!group.raw) {
     const unsigned mask = GroupMask(m1, m2);
-    for (int k = 0; k < kTileBytes; ++k) group.masked &= IsFill(mask, k) | (group.tile[static_cast<std::size_t>(k)] != rom[p + 2]);
+    // (No literal equals the fill: the bytes equal to it, as a mask, lie
+    // within the fill's mask; worked out without a branch on each byte.)
+    unsigned likeFill = 0;
+    for (int k = 0; k < kTileBytes; ++k)
+      likeFill |= static_cast<unsigned>(group.tile[static_cast<std::size_t>(k)] == rom[p + 2]) * MaskBit(k);
+    group.masked = (likeFill & ~mask) == 0;
   }
   group.ruleBits = RuleCosts(group.tile.data(), group.raw, group.raw ? 0 : rom[p + 2], GroupMask(m1, m2));
   return true;
