@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/format.h"
@@ -29,15 +30,21 @@ class OwnPicture {
 
   // Counts the pixels of a tile.
   void Learn(const std::uint8_t* tile) {
-    Walk(tile, [this](int context, int bit) { high_[context][bit] += 1; },
-         [this](int context, int bit) { low_[context][bit] += 1; });
-    fresh_ = false;
+    Walk(tile,
+         [this](int context, int bit) {
+           high_[context][bit] += 1;
+           staleHigh_ |= 1u << context;
+         },
+         [this](int context, int bit) {
+           low_[context][bit] += 1;
+           staleLow_ |= std::uint64_t{1} << context;
+         });
   }
 
   // Bits of `b` as byte k of a tile whose bytes 0..k-1 are `tile[0..k-1]`
   // (as TileModel::ByteBits), under the counts so far.
   float ByteBits(const std::uint8_t* tile, int k, std::uint8_t b) {
-    if (!fresh_) Refresh();
+    Refresh();
     const int row = k / kRowBytes;
     const auto above = [&](int x) { return row ? RowPixel(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1], x) : 4; };
     float bits = 0;
@@ -61,11 +68,10 @@ class OwnPicture {
   }
 
   // The bits of a tile under the counts so far.
-  float TileBits(const std::uint8_t* tile) const {
+  float TileBits(const std::uint8_t* tile) {
+    Refresh();
     float bits = 0;
-    Walk(tile,
-         [&](int c, int bit) { bits -= FastLog2(high_[c][bit] / (high_[c][0] + high_[c][1])); },
-         [&](int c, int bit) { bits -= FastLog2(low_[c][bit] / (low_[c][0] + low_[c][1])); });
+    Walk(tile, [&](int c, int bit) { bits += highBits_[c][bit]; }, [&](int c, int bit) { bits += lowBits_[c][bit]; });
     return bits;
   }
 
@@ -91,20 +97,26 @@ class OwnPicture {
     }
   }
 
-  // The bits of each context's bits, from the counts.
+  // The bits of each context's bits, from the counts: those of the
+  // contexts counted since the last time (a tile touches few of them).
   void Refresh() {
-    for (int c = 0; c < kHighContexts; ++c)
+    for (; staleHigh_; staleHigh_ &= staleHigh_ - 1) {
+      const int c = std::countr_zero(staleHigh_);
       for (int b = 0; b < 2; ++b) highBits_[c][b] = -FastLog2(high_[c][b] / (high_[c][0] + high_[c][1]));
-    for (int c = 0; c < kLowContexts; ++c)
+    }
+    for (; staleLow_; staleLow_ &= staleLow_ - 1) {
+      const int c = std::countr_zero(staleLow_);
       for (int b = 0; b < 2; ++b) lowBits_[c][b] = -FastLog2(low_[c][b] / (low_[c][0] + low_[c][1]));
-    fresh_ = true;
+    }
   }
 
   float high_[kHighContexts][2];
   float low_[kLowContexts][2];
   float highBits_[kHighContexts][2];
   float lowBits_[kLowContexts][2];
-  bool fresh_ = false;
+  // The contexts whose bits are out of date, a bit each.
+  std::uint32_t staleHigh_ = (1u << kHighContexts) - 1;
+  std::uint64_t staleLow_ = (std::uint64_t{1} << kLowContexts) - 1;
 };
 
 }  // namespace unpacking::scan

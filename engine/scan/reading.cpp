@@ -332,13 +332,27 @@ std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, std
   return cost;
 }
 
+// The rules' bits along a reading are whole quarters of a bit (a group's
+// cost under each, ConstantBits): FastExp2 of minus so many quarters, by
+// table, for the quarters within kFarBits.
+constexpr int kFarQuarters = static_cast<int>(kFarBits * 4);
+const std::array<float, kFarQuarters> kQuarterPowers = [] {
+  std::array<float, kFarQuarters> powers{};
+  for (int q = 0; q < kFarQuarters; ++q) powers[static_cast<std::size_t>(q)] = FastExp2(static_cast<float>(-q / 4.0));
+  return powers;
+}();
+
 // The bits of a stream's groups under a mixture of the rules, given what
 // they cost under each (the rules' prior is even).
 double Mixture(const std::array<double, kFillRules>& bits) {
   const double least = *std::min_element(bits.begin(), bits.end());
   double sum = 0;
-  for (double b : bits)
-    if (b - least < kFarBits) sum += FastExp2(static_cast<float>(least - b));
+  for (double b : bits) {
+    if (!(b - least < kFarBits)) continue;
+    const double quarters = (b - least) * 4;
+    const auto q = static_cast<int>(quarters);
+    sum += q == quarters ? kQuarterPowers[static_cast<std::size_t>(q)] : FastExp2(static_cast<float>(least - b));
+  }
   return least - FastLog2(static_cast<float>(sum / static_cast<double>(kFillRules)));
 }
 
