@@ -291,6 +291,13 @@ float Bits(std::uint8_t quarters) { return static_cast<float>(quarters) / 4.0f; 
 // alone: the choice of its fill (ties cost their number's logarithm), and
 // a breach of the rule (a raw group where the rule fills, a fill the rule
 // would not choose, a literal equal to the fill) kGroupBreachBits each.
+// FastLog2 of a count of a tile's bytes, 1..16, by table.
+const std::array<float, kTileBytes + 1> kCountLog2 = [] {
+  std::array<float, kTileBytes + 1> logs{};
+  for (int k = 1; k <= kTileBytes; ++k) logs[static_cast<std::size_t>(k)] = FastLog2(static_cast<float>(k));
+  return logs;
+}();
+
 std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, std::uint8_t fill, unsigned mask) {
   // How often each byte value stands in the tile.
   std::array<std::uint8_t, 256> count;
@@ -325,10 +332,10 @@ std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, std
   const float breach = masked + kGroupBreachBits;
   const bool both = most == 1;  // a raw group would have done as well
   const float choice = both ? 1.0f : 0.0f;
-  cost[kMostFrequentFill] = (fills == most ? masked + FastLog2(static_cast<float>(mostCount)) : breach) + choice;
+  cost[kMostFrequentFill] = (fills == most ? masked + kCountLog2[static_cast<std::size_t>(mostCount)] : breach) + choice;
   cost[kFirstByteFill] = (tile[0] == fill ? masked : breach) + choice;
   cost[kLastByteFill] = (tile[kTileBytes - 1] == fill ? masked : breach) + choice;
-  cost[kAnyFill] = FastLog2(static_cast<float>(distinct)) + masked + choice;
+  cost[kAnyFill] = kCountLog2[static_cast<std::size_t>(distinct)] + masked + choice;
   return cost;
 }
 
@@ -343,18 +350,40 @@ const std::array<float, kFarQuarters> kQuarterPowers = [] {
 }();
 
 // The bits of a stream's groups under a mixture of the rules, given what
-// they cost under each (the rules' prior is even).
-double Mixture(const std::array<double, kFillRules>& bits) {
-  const double least = *std::min_element(bits.begin(), bits.end());
-  double sum = 0;
-  for (double b : bits) {
-    if (!(b - least < kFarBits)) continue;
-    const double quarters = (b - least) * 4;
-    const auto q = static_cast<int>(quarters);
-    sum += q == quarters ? kQuarterPowers[static_cast<std::size_t>(q)] : FastExp2(static_cast<float>(least - b));
+// they cost under each (the rules' prior is even). Along a reading the
+// rules' differences from the cheapest one mostly stay as they were from
+// one group to the next, and so does their logarithm's term.
+class RuleMixture {
+ public:
+  double operator()(const std::array<double, kFillRules>& bits) {
+    const double least = *std::min_element(bits.begin(), bits.end());
+    std::array<int, kFillRules> quarters;
+    for (std::size_t r = 0; r < kFillRules; ++r) {
+      const double d = bits[r] - least;
+      quarters[r] = d < kFarBits ? static_cast<int>(d * 4) : -1;
+      if (quarters[r] >= 0 && quarters[r] != d * 4) return least - Term(bits, least);
+    }
+    if (quarters != quarters_) {
+      double sum = 0;
+      for (int q : quarters)
+        if (q >= 0) sum += kQuarterPowers[static_cast<std::size_t>(q)];
+      term_ = FastLog2(static_cast<float>(sum / static_cast<double>(kFillRules)));
+      quarters_ = quarters;
+    }
+    return least - term_;
   }
-  return least - FastLog2(static_cast<float>(sum / static_cast<double>(kFillRules)));
-}
+
+ private:
+  static float Term(const std::array<double, kFillRules>& bits, double least) {
+    double sum = 0;
+    for (double b : bits)
+      if (b - least < kFarBits) sum += FastExp2(static_cast<float>(least - b));
+    return FastLog2(static_cast<float>(sum / static_cast<double>(kFillRules)));
+  }
+
+  std::array<int, kFillRules> quarters_{-2};  // of the last term; -2: none yet
+  float term_ = 0;
+};
 
 // The bits of choosing the constant fill byte.
 float ConstantBits(std::uint8_t c) {
@@ -495,7 +524,8 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
   int groupRepeats = 0;  // groups in a row equal to the one before
   double lengthBits = 0;  // the length score's bits so far (EndOption)
   int darkness = 0;  // of the tiles so far but FF FF FF groups' (Darkness)
-  double previousMixture = 0;  // the rules' bits (Mixture) before the group
+  RuleMixture ruleMixture;
+  double previousMixture = 0;  // the rules' bits (RuleMixture) before the group
   for (int group = 0; group < kMaskGroupCount && p < size_; ++group) {
     const auto at = static_cast<std::size_t>(p);
     if (evidence_[at] == kNone) break;
@@ -576,7 +606,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // A group that breaks every rule the reading could be following adds
     // no length: past a stream's end, uncompressed tiles that begin 00 00
     // read as raw groups, which no rule but a constant one writes.
-    const double mixture = Mixture(rules);
+    const double mixture = ruleMixture(rules);
     const bool breach = mixture - previousMixture >= kGroupBreachBits;
     previousMixture = mixture;
     const float sum = static_cast<float>(base - mixture);
