@@ -398,6 +398,42 @@ TEST(ScanTruthTest, FirstTilesThePictureModelDislikesStayInTheirPicture) {
   }
 }
 
+// A picture on paper of shade 0 by a compressor that fills with FF stores
+// its blank tiles as raw groups of zeros, which read like padding: where an
+// aligned address falls at one of them, the groups before it still chain
+// into it and show a picture, and the start moves back over them, though
+// the aligned address after "padding" costs less to say.
+TEST(ScanTruthTest, BlankTilesStoredRawBeforeAnAlignedAddressAreNoPadding) {
+  for (int drawnBefore : {1, 2, 3, 4}) {
+    SCOPED_TRACE(std::to_string(drawnBefore) + " tiles before the blank ones");
+    const ByteVector font = PictureOnPaper(truth::MakeArt(truth::Art::kPicture, 80, 61), false);
+    ByteVector art(font.begin(), font.begin() + drawnBefore * kTileBytes);
+    art.insert(art.end(), 4 * kTileBytes, 0x00);
+    art.insert(art.end(), font.begin() + drawnBefore * kTileBytes, font.end());
+    const ByteVector stream = truth::Compress(art, Mode::kMaskGroups, truth::Style::kFillOnes);
+    // The stream placed so that its third blank tile begins at 0x2000.
+    std::int32_t third = 0;
+    for (int g = 0; g < drawnBefore + 2; ++g) third += scan::GroupLengthAt(stream.data(), static_cast<std::int32_t>(stream.size()), third);
+    ASSERT_TRUE(std::all_of(stream.begin() + third - 4, stream.begin() + third, [](std::uint8_t b) { return b == 0; }));
+    const std::int32_t start = 0x2000 - third;
+    ByteVector rom = Noise(static_cast<std::size_t>(start), 62);
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    const ByteVector after = Noise(0x1000, 63);
+    rom.insert(rom.end(), after.begin(), after.end());
+    // Padding elsewhere, as ROMs have: zeros are ordinary bytes.
+    rom.insert(rom.end(), 0x4000, 0x00);
+    const auto size = static_cast<std::int32_t>(rom.size());
+    const auto tiles = static_cast<std::int32_t>(art.size() / kTileBytes);
+    // The candidate as a reading from the aligned address leaves it.
+    std::vector<ScanCandidate> candidates{
+        {Mode::kMaskGroups, 0x2000, tiles - drawnBefore - 2, start + static_cast<std::int32_t>(stream.size()) - 1, 500, 0}};
+    scan::MoveGroupStartsBack(rom.data(), size, scan::Background(rom.data(), size), candidates);
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates[0].start, start);
+    EXPECT_EQ(candidates[0].tiles, tiles);
+  }
+}
+
 // FF padding after a mode 3 stream reads as FF FF FF groups, solid tiles
 // of shade 3 that the picture model likes: a picture on paper of shade 0
 // still ends at its last tile, whatever its fill rule, however long the

@@ -108,6 +108,17 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     shownBits.assign(static_cast<std::size_t>(span), std::numeric_limits<double>::quiet_NaN());
     headBits.resize(static_cast<std::size_t>(span));
     double best = -startBits(c.start) + kMoveBackMarginBits;
+    // A start that costs little for the padding right before it costs what
+    // any start does when the groups that chain into it read on through
+    // that padding and show a picture before it: a blank tile stored raw
+    // (sixteen zeros, as a compressor whose fill is FF stores paper of
+    // shade 0) reads like padding.
+    std::int32_t padFrom = c.start;
+    while (padFrom > floor && (rom[padFrom - 1] == 0x00 || rom[padFrom - 1] == 0xFF) && rom[padFrom - 1] == rom[c.start - 1])
+      --padFrom;
+    const double paddingBits = c.start % kBankBytes != 0 && padFrom < c.start
+                                   ? std::max(0.0, static_cast<double>(kSegmentBits - startBits(c.start)))
+                                   : 0.0;
     std::int32_t bestStart = c.start, bestGroups = 0;
     double bestGain = 0;
     for (const StreamRule& rule : RulesOf(rom, size, c)) {
@@ -156,7 +167,8 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           evidence = std::max(evidence, -kRunGroupBits);
         groups[at(p)] = chained;
         gain[at(p)] = evidence + (next == c.start ? 0.0 : gain[at(next)]);
-        const double total = gain[at(p)] - startBits(p) + head;
+        const double total = gain[at(p)] - startBits(p) + head +
+                             (p < padFrom && gain[at(p)] >= kMinEvidence ? paddingBits : 0.0);
         if (total > best) {
           best = total;
           bestStart = p;
