@@ -298,7 +298,8 @@ const std::array<float, kTileBytes + 1> kCountLog2 = [] {
   return logs;
 }();
 
-std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, std::uint8_t fill, unsigned mask) {
+// `likeFill`: the tile's bytes equal to the fill, as a mask (by MaskBit).
+std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, unsigned mask, unsigned likeFill) {
   // How often each byte value stands in the tile.
   std::array<std::uint8_t, 256> count;
   for (int k = 0; k < kTileBytes; ++k) count[tile[k]] = 0;
@@ -321,20 +322,16 @@ std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, std
     cost.fill(choice);
     return cost;
   }
-  int fills = 0, literalsLikeFill = 0;
-  for (int k = 0; k < kTileBytes; ++k) {
-    fills += tile[k] == fill;
-    literalsLikeFill += tile[k] == fill && !IsFill(mask, k);
-  }
+  const int fills = BitsSet(static_cast<std::uint8_t>(likeFill >> 8)) + BitsSet(static_cast<std::uint8_t>(likeFill));
   // Set by the masks: every byte equal to the fill is masked. A literal
   // equal to the fill breaks every rule; the masks come out of the tile.
-  const float masked = literalsLikeFill > 0 ? kGroupBreachBits : 0.0f;
+  const float masked = (likeFill & ~mask) != 0 ? kGroupBreachBits : 0.0f;
   const float breach = masked + kGroupBreachBits;
   const bool both = most == 1;  // a raw group would have done as well
   const float choice = both ? 1.0f : 0.0f;
   cost[kMostFrequentFill] = (fills == most ? masked + kCountLog2[static_cast<std::size_t>(mostCount)] : breach) + choice;
-  cost[kFirstByteFill] = (tile[0] == fill ? masked : breach) + choice;
-  cost[kLastByteFill] = (tile[kTileBytes - 1] == fill ? masked : breach) + choice;
+  cost[kFirstByteFill] = ((likeFill & MaskBit(0)) != 0 ? masked : breach) + choice;
+  cost[kLastByteFill] = ((likeFill & MaskBit(kTileBytes - 1)) != 0 ? masked : breach) + choice;
   cost[kAnyFill] = kCountLog2[static_cast<std::size_t>(distinct)] + masked + choice;
   return cost;
 }
@@ -406,16 +403,16 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
                   group.tile.data());
   group.raw = m1 == 0 && m2 == 0;
   group.masked = true;
+  const unsigned mask = GroupMask(m1, m2);
+  unsigned likeFill = 0;
   if (!group.raw) {
-    const unsigned mask = GroupMask(m1, m2);
     // (No literal equals the fill: the bytes equal to it, as a mask, lie
     // within the fill's mask; worked out without a branch on each byte.)
-    unsigned likeFill = 0;
     for (int k = 0; k < kTileBytes; ++k)
       likeFill |= static_cast<unsigned>(group.tile[static_cast<std::size_t>(k)] == rom[p + 2]) * MaskBit(k);
     group.masked = (likeFill & ~mask) == 0;
   }
-  group.ruleBits = RuleCosts(group.tile.data(), group.raw, group.raw ? 0 : rom[p + 2], GroupMask(m1, m2));
+  group.ruleBits = RuleCosts(group.tile.data(), group.raw, mask, likeFill);
   return true;
 }
 
