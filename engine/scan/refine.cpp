@@ -366,9 +366,27 @@ void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const G
   candidates.swap(out);
 }
 
+constexpr std::size_t kKeptTiles = 4096;
+
 void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Background& background,
                            std::vector<ScanCandidate>& candidates) {
   const TileModel& model = TileModel::Get();
+  // The tiles' bits by their bytes, the last few thousand kept: a stretch
+  // of one pattern over and over (which reads as streams throughout) has
+  // few distinct tiles at all.
+  struct Kept {
+    std::array<std::uint8_t, kTileBytes> tile;
+    float bits = -1;
+  };
+  std::vector<Kept> kept(kKeptTiles);
+  const auto tileBits = [&](const std::uint8_t* tile) {
+    Kept& k = kept[TileKey(tile) % kKeptTiles];
+    if (k.bits < 0 || !std::equal(tile, tile + kTileBytes, k.tile.begin())) {
+      std::copy_n(tile, kTileBytes, k.tile.begin());
+      k.bits = model.TileBits(tile);
+    }
+    return k.bits;
+  };
   std::erase_if(candidates, [&](const ScanCandidate& c) {
     // The bytes as tiles one after another from each of the sixteen
     // places a tile could begin, and what that explains of them.
@@ -376,7 +394,7 @@ void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Bac
     for (std::int32_t phase = 0; phase < kTileBytes; ++phase) {
       double evidence = 0;
       for (std::int32_t p = c.start + phase; p + kTileBytes - 1 <= c.end && p + kTileBytes <= size; p += kTileBytes)
-        evidence += background.Bits(p, p + kTileBytes - 1) - model.TileBits(rom + p);
+        evidence += background.Bits(p, p + kTileBytes - 1) - tileBits(rom + p);
       stored = std::max(stored, evidence);
     }
     return stored > c.evidence;

@@ -56,15 +56,21 @@ std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Rea
     std::int8_t from = 0;
   };
   constexpr double kNever = -std::numeric_limits<double>::infinity();
-  std::vector<std::int32_t> points;
+  // The points in address order, and each address's first point at or
+  // after it: marked, then counted, in one walk of the ROM (a ROM that
+  // reads as streams throughout has an end at nearly every byte).
+  std::vector<std::int32_t> firstPoint(static_cast<std::size_t>(size) + 2, 0);
   for (const Reading* r : order)
     for (const EndOption& e : r->ends)
-      if (e.end < size) points.push_back(e.end + 1);
-  std::sort(points.begin(), points.end());
-  points.erase(std::unique(points.begin(), points.end()), points.end());
-  const auto pointAt = [&](std::int32_t address) {
-    return static_cast<std::size_t>(std::lower_bound(points.begin(), points.end(), address) - points.begin());
-  };
+      if (e.end < size) firstPoint[static_cast<std::size_t>(e.end) + 1] = 1;
+  std::vector<std::int32_t> points;
+  for (std::int32_t a = 0; a <= size; ++a) {
+    const bool marked = firstPoint[static_cast<std::size_t>(a)] != 0;
+    firstPoint[static_cast<std::size_t>(a)] = static_cast<std::int32_t>(points.size());
+    if (marked) points.push_back(a);
+  }
+  firstPoint[static_cast<std::size_t>(size) + 1] = static_cast<std::int32_t>(points.size());
+  const auto pointAt = [&](std::int32_t address) { return static_cast<std::size_t>(firstPoint[static_cast<std::size_t>(address)]); };
   std::vector<double> best(points.size(), kNever);
   std::vector<Edge> how(points.size());
   double plain = 0;    // state 0 at the start under way
