@@ -434,6 +434,31 @@ TEST(ScanTruthTest, BlankTilesStoredRawBeforeAnAlignedAddressAreNoPadding) {
   }
 }
 
+// A game reads a stream through its bank's window, so a stream ends in the
+// bank it begins in: a mode 3 picture that fills its bank up to the last
+// byte, followed by one of the same fill rule at the next bank's first
+// byte, ends there, and the next one keeps its start.
+TEST(ScanTruthTest, AMaskGroupPictureEndsWithItsBank) {
+  const ByteVector first = truth::Compress(PictureOnPaper(truth::MakeArt(truth::Art::kPicture, 200, 71), false),
+                                           Mode::kMaskGroups, truth::Style::kFillZero);
+  const ByteVector second = truth::Compress(PictureOnPaper(truth::MakeArt(truth::Art::kSprites, 60, 72), false),
+                                            Mode::kMaskGroups, truth::Style::kFillZero);
+  constexpr std::int32_t kBank = 0x8000;
+  const auto firstAt = static_cast<std::int32_t>(kBank - first.size());
+  ByteVector rom = Noise(static_cast<std::size_t>(firstAt), 73);
+  rom.insert(rom.end(), first.begin(), first.end());
+  rom.insert(rom.end(), second.begin(), second.end());
+  const ByteVector after = Noise(0x1000, 74);
+  rom.insert(rom.end(), after.begin(), after.end());
+  const std::vector<ScanCandidate> found = ScanAll(rom);
+  const ScanCandidate* a = At(found, Mode::kMaskGroups, firstAt);
+  const ScanCandidate* b = At(found, Mode::kMaskGroups, kBank);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->end, kBank - 1);
+  EXPECT_EQ(b->tiles, 60);
+}
+
 // FF padding after a mode 3 stream reads as FF FF FF groups, solid tiles
 // of shade 3 that the picture model likes: a picture on paper of shade 0
 // still ends at its last tile, whatever its fill rule, however long the

@@ -436,7 +436,11 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
   out.reserve(candidates.size());
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     ScanCandidate c = candidates[i];
-    const std::int32_t limit = limitAfter(i);
+    // Nor past the end of its bank, unless it already runs past it
+    // (kBankCrossBits).
+    const bool crosses = CrossesBank(c.start, c.end);
+    const std::int32_t bankEnd = (c.start / kBankBytes + 1) * kBankBytes;
+    const std::int32_t limit = crosses ? limitAfter(i) : std::min(limitAfter(i), bankEnd);
     bool read;
     if (aheadOf == i) {
       std::swap(reading, ahead);
@@ -466,6 +470,7 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
         for (std::size_t j = i + 1; j < candidates.size() && candidates[j].mode == c.mode; ++j) {
           const ScanCandidate& next = candidates[j];
           if (reading.ends.back().end < next.end) break;  // it does not read that far
+          if (!crosses && next.end >= bankEnd) break;
           const std::int32_t after = limitAfter(j);
           const bool adjacent = next.start == candidates[j - 1].end + 1;
           Reading& own = j == i + 1 ? ahead : piece;

@@ -87,7 +87,7 @@ std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Rea
       for (std::size_t e = 0; e < r.ends.size(); ++e) {
         if (r.ends[e].end >= size) continue;
         const std::size_t after = pointAt(r.ends[e].end + 1);
-        const double total = here + r.ends[e].evidence;
+        const double total = here + r.ends[e].evidence - (CrossesBank(r.start, r.ends[e].end) ? kBankCrossBits : 0.0);
         if (total > best[after]) {
           best[after] = total;
           how[after] = {static_cast<std::int32_t>(next), static_cast<std::int32_t>(e), from};
@@ -123,8 +123,11 @@ std::vector<Segment> Segmentation(const std::uint8_t* rom, const std::vector<Rea
   std::reverse(segments.begin(), segments.end());
   for (std::size_t k = 0; k < segments.size(); ++k) {
     const std::int32_t limit = k + 1 < segments.size() ? segments[k + 1].reading->start : size;
+    const std::int32_t start = segments[k].reading->start;
+    const bool crosses = CrossesBank(start, segments[k].end.end);
     for (const EndOption& e : segments[k].reading->ends)
-      if (e.end < limit && e.score >= segments[k].end.score) segments[k].end = {e.tiles, e.end, segments[k].end.evidence, e.score};
+      if (e.end < limit && e.score >= segments[k].end.score && (crosses || !CrossesBank(start, e.end)))
+        segments[k].end = {e.tiles, e.end, segments[k].end.evidence, e.score};
   }
   return segments;
 }

@@ -23,6 +23,10 @@ float StartBits(const std::uint8_t* rom, std::int32_t start);
 // better place to begin makes up for a worse first few tiles.
 inline float StartAllowance(const std::uint8_t* rom, std::int32_t start) { return kSegmentBits - StartBits(rom, start); }
 
+// Whether bytes first..last lie in two banks or more: a game reads a stream
+// through the window of its switchable bank, so a stream stays in one.
+inline bool CrossesBank(std::int32_t first, std::int32_t last) { return first / kBankBytes != last / kBankBytes; }
+
 struct Segment {
   const Reading* reading;
   EndOption end;

@@ -139,6 +139,12 @@ inline constexpr float kSegmentBits = 64.0f;
 // below the cost after padding, as the padding before a bank's start reads
 // as a stream's first literals.
 inline constexpr float kBankStartSegmentBits = 32.0f;
+// A stream read past the end of the bank it begins in costs this much
+// more: games read a stream through the switchable bank's window, and no
+// stream of the tuning ROMs of either generator crosses a bank's end. Not
+// ruled out (a stream in bank 0 may run on into bank 1, both mapped at
+// once). Chosen: what a start at the next bank's first byte costs.
+inline constexpr float kBankCrossBits = kBankStartSegmentBits;
 // Likewise after at least kPaddingBeforeStart bytes of 00 or FF padding:
 // at an address aligned to 16 or 256 bytes (as games align what follows
 // padding), or else right after the padding; at an aligned address
