@@ -6,6 +6,9 @@
 //   scan-eval fit SEED|DIR...            the confidence curves from ROMs of those seeds, and from
 //                                        ROMs an outside benchmark kept (DIR/rom.gbc, DIR/truth.json)
 //   scan-eval art SEED...                how the picture model prices the art kinds
+//   scan-eval fit-pixels SEED|DIR...     the pixel model's tables (pixel_fit.h) from the art of those
+//                                        seeds and the streams of ROMs an outside benchmark kept
+//   scan-eval fit-tokens SEED...         the token prior's shares from the styles' streams
 //   scan-eval rom SEED FILE              writes the ROM of a seed, and lists its streams
 //   scan-eval time ROM THREADS           seconds of a whole scan, the median of three
 #include <QFile>
@@ -292,32 +295,69 @@ int Art(const std::vector<std::uint32_t>& seeds) {
 // The pixel model's tables: how often each bit is set in each context, on
 // the art of the given seeds (all kinds, several sizes), printed as the
 // source of engine/scan/pixel_fit.h.
-int FitPixels(const std::vector<std::uint32_t>& seeds) {
-  long hi[15][2] = {}, lo[50][2] = {};
+// Counts a tile's pixels in the pixel model's contexts, with either plane
+// first: ROMs store tiles both ways.
+void CountPixelContexts(const std::uint8_t* bytes, double (&hi)[15][2], double (&lo)[50][2]) {
+  for (const bool swapped : {false, true}) {
+    std::array<std::uint8_t, kTileBytes> tile;
+    for (int k = 0; k < kTileBytes; ++k) tile[static_cast<std::size_t>(k)] = bytes[swapped ? k ^ 1 : k];
+    for (int r = 0; r < kTileSide; ++r) {
+      const std::uint8_t H = tile[kRowBytes * r], L = tile[kRowBytes * r + 1];
+      for (int x = 0; x < kTileSide; ++x) {
+        const int above = r == 0 ? 4 : RowPixel(tile[kRowBytes * r - 2], tile[kRowBytes * r - 1], x);
+        const int value = RowPixel(H, L, x), h = value >> 1, l = value & 1;
+        const int leftHi = x == 0 ? 2 : RowPixel(H, L, x - 1) >> 1;
+        const int leftVal = x == 0 ? 4 : RowPixel(H, L, x - 1);
+        ++hi[above * 3 + leftHi][h];
+        ++lo[(h * 5 + above) * 5 + leftVal][l];
+      }
+    }
+  }
+}
+
+// Seeds of our generator's art and folders of ROMs an outside benchmark
+// kept (their streams decoded): each source half the weight.
+int FitPixels(int argc, char** argv) {
+  double hi[15][2] = {}, lo[50][2] = {}, keptHi[15][2] = {}, keptLo[50][2] = {};
+  std::vector<std::uint32_t> seeds;
+  std::vector<std::string> dirs;
+  for (int i = 2; i < argc; ++i) {
+    if (std::isdigit(static_cast<unsigned char>(argv[i][0]))) seeds.push_back(static_cast<std::uint32_t>(std::stoul(argv[i])));
+    else dirs.push_back(argv[i]);
+  }
+  for (const std::string& dir : dirs) {
+    ByteVector rom;
+    QFile file(QString::fromStdString(dir + "/truth.json"));
+    std::ifstream in(dir + "/rom.gbc", std::ios::binary);
+    rom.assign(std::istreambuf_iterator<char>(in), {});
+    if (rom.empty() || !file.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "cannot read %s\n", dir.c_str());
+      return 1;
+    }
+    const auto at = [&](std::int64_t p) -> std::uint8_t { return p < static_cast<std::int64_t>(rom.size()) ? rom[static_cast<std::size_t>(p)] : 0; };
+    for (const QJsonValue& s : QJsonDocument::fromJson(file.readAll()).object()["streams"].toArray()) {
+      const std::optional<Mode> mode = ModeFromNumber(s["mode"].toInt());
+      if (!mode) continue;
+      const ByteVector tiles = DecodeTokens(at, static_cast<std::int64_t>(s["address"].toDouble()), *mode, s["tiles"].toInt() * kTileBytes);
+      for (std::size_t t = 0; t + kTileBytes <= tiles.size(); t += kTileBytes) CountPixelContexts(tiles.data() + t, keptHi, keptLo);
+    }
+  }
   for (std::uint32_t seed : seeds)
     for (int a = 0; a < static_cast<int>(truth::Art::kArtCount); ++a)
       for (int tiles : {16, 100, 400}) {
         const ByteVector art = truth::MakeArt(static_cast<truth::Art>(a), tiles, seed * 7 + static_cast<std::uint32_t>(tiles));
-        for (std::size_t t = 0; t + kTileBytes <= art.size(); t += kTileBytes)
-          for (const bool swapped : {false, true}) {
-            // Each tile with either plane first: ROMs store tiles both ways.
-            std::array<std::uint8_t, kTileBytes> tile;
-            for (int k = 0; k < kTileBytes; ++k)
-              tile[static_cast<std::size_t>(k)] = art[t + static_cast<std::size_t>(swapped ? k ^ 1 : k)];
-            for (int r = 0; r < kTileSide; ++r) {
-              const std::uint8_t H = tile[kRowBytes * r], L = tile[kRowBytes * r + 1];
-              for (int x = 0; x < kTileSide; ++x) {
-                const int above = r == 0 ? 4 : RowPixel(tile[kRowBytes * r - 2], tile[kRowBytes * r - 1], x);
-                const int value = RowPixel(H, L, x), h = value >> 1, l = value & 1;
-                const int leftHi = x == 0 ? 2 : RowPixel(H, L, x - 1) >> 1;
-                const int leftVal = x == 0 ? 4 : RowPixel(H, L, x - 1);
-                ++hi[above * 3 + leftHi][h];
-                ++lo[(h * 5 + above) * 5 + leftVal][l];
-              }
-            }
-          }
+        for (std::size_t t = 0; t + kTileBytes <= art.size(); t += kTileBytes) CountPixelContexts(art.data() + t, hi, lo);
       }
-  const auto bits = [](const long (&c)[2], int v) { return -std::log2((c[v] + 0.5) / (c[0] + c[1] + 1.0)); };
+  // The kept ROMs' counts scaled to as many pixels as the art's (all of
+  // them when no seed is given).
+  double ours = 0, kept = 0;
+  for (int c = 0; c < 15; ++c) ours += hi[c][0] + hi[c][1], kept += keptHi[c][0] + keptHi[c][1];
+  const double scale = kept == 0 ? 0 : ours == 0 ? 1 : ours / kept;
+  for (int c = 0; c < 15; ++c)
+    for (int v = 0; v < 2; ++v) hi[c][v] += scale * keptHi[c][v];
+  for (int c = 0; c < 50; ++c)
+    for (int v = 0; v < 2; ++v) lo[c][v] += scale * keptLo[c][v];
+  const auto bits = [](const double (&c)[2], int v) { return -std::log2((c[v] + 0.5) / (c[0] + c[1] + 1.0)); };
   std::printf("// high plane: context above * 3 + leftHigh; {bits of 0, bits of 1}\ninline constexpr float kHighBits[15][2] = {\n");
   for (auto& c : hi) std::printf("    {%.3ff, %.3ff},\n", bits(c, 0), bits(c, 1));
   std::printf("};\n// low plane: context (high * 5 + above) * 5 + left; {bits of 0, bits of 1}\ninline constexpr float kLowBits[50][2] = {\n");
@@ -443,10 +483,11 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && !std::strcmp(argv[1], "time")) return Time(argv[2], std::atoi(argv[3]));
   if (argc == 3 && !std::strcmp(argv[1], "dump")) return Dump(argv[2]);
-  if (argc >= 3 && !std::strcmp(argv[1], "fit-pixels")) return FitPixels(Seeds(argc, argv, 2));
+  if (argc >= 3 && !std::strcmp(argv[1], "fit-pixels")) return FitPixels(argc, argv);
   if (argc >= 3 && !std::strcmp(argv[1], "fit-tokens")) return FitTokens(Seeds(argc, argv, 2));
   std::fprintf(stderr,
                "usage: scan-eval profile ROM MODE ADDRESS | eval SEED... | fit SEED... | art SEED... | "
+               "fit-pixels SEED|DIR... | fit-tokens SEED... | "
                "rom SEED FILE | time ROM THREADS | dump ROM\n");
   return 2;
 }
