@@ -40,18 +40,22 @@ inline constexpr std::int32_t kMatchWindow = 8192;
 // unlike the tuning art (anti-aliased text, noise) costs at most about 11
 // bits a byte. Chosen.
 inline constexpr double kPictureFloorShare = 0.1;
-// Blank tiles and tiles of one repeated row, as shares of the tuning art's
-// tiles (`scan-eval art 1 2 3`: blank 0.04 to 0.16, one row 0 to 0.23,
-// about 0.1 each over the kinds). A blank tile is 00 or FF 0.88 of the time.
-inline constexpr float kBlankTileBits = 3.3f;
+// Blank tiles and tiles of one repeated row, as shares of the art's tiles,
+// half the weight each from our tuning art (`scan-eval art 1 2 3`: blank
+// 0.04 to 0.16, one row 0 to 0.23, about 0.1 each over the kinds) and from
+// the streams of the outside benchmark's fitting seeds (as pixel_fit.h:
+// blank 0.082, one row 0.052): about 0.095 and 0.072. A blank tile is 00 or
+// FF 0.88 of the time in ours (0.96 in the benchmark's streams). Fitted.
+inline constexpr float kBlankTileBits = 3.4f;
 inline constexpr float kPlainBlankValueBits = 1.2f;
 inline constexpr float kOtherBlankValueBits = 11.0f;
-inline constexpr float kOneRowTileBits = 3.5f;
+inline constexpr float kOneRowTileBits = 3.8f;
 // A tile that repeats one of the last kRecentTiles tiles of its picture: 0.03
-// (fonts) to 0.53 (maps) of the tuning art's tiles, about 0.39 over the
-// kinds, so -log2(0.39 / 4). Fitted.
+// (fonts) to 0.53 (maps) of our tuning art's tiles, about 0.39 over the
+// kinds, and 0.20 of the benchmark's streams' tiles: half each, about 0.30,
+// so -log2(0.30 / 4). Fitted.
 inline constexpr int kRecentTiles = 4;
-inline constexpr float kRecentTileBits = 3.4f;
+inline constexpr float kRecentTileBits = 3.75f;
 // Mode 3: a group that repeats the previous group byte for byte (a run of
 // one tile, as rows of blank tiles are) is priced as a repeated reference
 // is (kRepeatPrior), all its choices included.
