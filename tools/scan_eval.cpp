@@ -60,9 +60,17 @@ Scanned ScanSeed(std::uint32_t seed) {
   return s;
 }
 
-int Profile(const char* path, int modeNumber, const char* address) {
+// The ROM at `path`, or null after saying it cannot be read.
+std::unique_ptr<Rom> LoadOrSay(const char* path) {
   auto rom = std::make_unique<Rom>();
-  if (!LoadRom(path, *rom).ok()) return 1;
+  if (LoadRom(path, *rom).ok()) return rom;
+  std::fprintf(stderr, "cannot read %s\n", path);
+  return nullptr;
+}
+
+int Profile(const char* path, int modeNumber, const char* address) {
+  const std::unique_ptr<Rom> rom = LoadOrSay(path);
+  if (!rom) return 1;
   const Mode mode = *ModeFromNumber(modeNumber);
   const std::optional<std::int32_t> parsed = ParseAddress(address);
   if (!parsed) {
@@ -142,17 +150,26 @@ int Eval(const std::vector<std::uint32_t>& seeds) {
   return 0;
 }
 
-// The streams' (mode, start) of a ROM kept by an outside benchmark: DIR
-// holds rom.gbc and truth.json ({"streams": [{"address", "mode"}, ...]}).
-bool ReadKeptRom(const std::string& dir, ByteVector& rom, std::vector<std::pair<int, std::int32_t>>& starts) {
+// A stream of a ROM kept by an outside benchmark: DIR holds rom.gbc and
+// truth.json ({"streams": [{"address", "mode", "tiles"}, ...]}).
+struct KeptStream {
+  int mode;
+  std::int32_t start;
+  std::int32_t tiles;
+};
+bool ReadKeptRom(const std::string& dir, ByteVector& rom, std::vector<KeptStream>& streams) {
   std::ifstream in(dir + "/rom.gbc", std::ios::binary);
   rom.assign(std::istreambuf_iterator<char>(in), {});
   QFile file(QString::fromStdString(dir + "/truth.json"));
   if (rom.empty() || !file.open(QIODevice::ReadOnly)) return false;
   for (const QJsonValue& s : QJsonDocument::fromJson(file.readAll()).object()["streams"].toArray())
-    starts.push_back({s["mode"].toInt(), static_cast<std::int32_t>(s["address"].toDouble())});
+    streams.push_back({s["mode"].toInt(), static_cast<std::int32_t>(s["address"].toDouble()), s["tiles"].toInt()});
   return true;
 }
+
+// An argument of fit and fit-pixels: a folder a benchmark kept (it has a
+// slash), else a seed of ours.
+bool IsKeptFolder(const char* arg) { return std::strchr(arg, '/') != nullptr; }
 
 // Seeds of our generator, and folders of ROMs an outside benchmark kept.
 int Fit(int argc, char** argv) {
@@ -179,12 +196,14 @@ int Fit(int argc, char** argv) {
   };
   for (int i = 2; i < argc; ++i) {
     std::vector<std::pair<int, std::int32_t>> starts;
-    if (std::strchr(argv[i], '/')) {
+    if (IsKeptFolder(argv[i])) {
       ByteVector rom;
-      if (!ReadKeptRom(argv[i], rom, starts)) {
+      std::vector<KeptStream> streams;
+      if (!ReadKeptRom(argv[i], rom, streams)) {
         std::fprintf(stderr, "cannot read %s\n", argv[i]);
         return 1;
       }
+      for (const KeptStream& k : streams) starts.push_back({k.mode, k.start});
       add(rom, starts);
     } else {
       truth::RomRecipe recipe;
@@ -292,9 +311,6 @@ int Art(const std::vector<std::uint32_t>& seeds) {
   return 0;
 }
 
-// The pixel model's tables: how often each bit is set in each context, on
-// the art of the given seeds (all kinds, several sizes), printed as the
-// source of engine/scan/pixel_fit.h.
 // Counts a tile's pixels in the pixel model's contexts, with either plane
 // first: ROMs store tiles both ways.
 void CountPixelContexts(const std::uint8_t* bytes, double (&hi)[15][2], double (&lo)[50][2]) {
@@ -315,30 +331,29 @@ void CountPixelContexts(const std::uint8_t* bytes, double (&hi)[15][2], double (
   }
 }
 
-// Seeds of our generator's art and folders of ROMs an outside benchmark
-// kept (their streams decoded): each source half the weight.
+// The pixel model's tables: how often each bit is set in each context, on
+// the art of the given seeds (all kinds, several sizes) and on the decoded
+// streams of the folders a benchmark kept, each source half the weight,
+// printed as the source of engine/scan/pixel_fit.h.
 int FitPixels(int argc, char** argv) {
   double hi[15][2] = {}, lo[50][2] = {}, keptHi[15][2] = {}, keptLo[50][2] = {};
   std::vector<std::uint32_t> seeds;
-  std::vector<std::string> dirs;
   for (int i = 2; i < argc; ++i) {
-    if (std::isdigit(static_cast<unsigned char>(argv[i][0]))) seeds.push_back(static_cast<std::uint32_t>(std::stoul(argv[i])));
-    else dirs.push_back(argv[i]);
-  }
-  for (const std::string& dir : dirs) {
+    if (!IsKeptFolder(argv[i])) {
+      seeds.push_back(static_cast<std::uint32_t>(std::stoul(argv[i])));
+      continue;
+    }
     ByteVector rom;
-    QFile file(QString::fromStdString(dir + "/truth.json"));
-    std::ifstream in(dir + "/rom.gbc", std::ios::binary);
-    rom.assign(std::istreambuf_iterator<char>(in), {});
-    if (rom.empty() || !file.open(QIODevice::ReadOnly)) {
-      std::fprintf(stderr, "cannot read %s\n", dir.c_str());
+    std::vector<KeptStream> streams;
+    if (!ReadKeptRom(argv[i], rom, streams)) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;
     }
     const auto at = [&](std::int64_t p) -> std::uint8_t { return p < static_cast<std::int64_t>(rom.size()) ? rom[static_cast<std::size_t>(p)] : 0; };
-    for (const QJsonValue& s : QJsonDocument::fromJson(file.readAll()).object()["streams"].toArray()) {
-      const std::optional<Mode> mode = ModeFromNumber(s["mode"].toInt());
+    for (const KeptStream& k : streams) {
+      const std::optional<Mode> mode = ModeFromNumber(k.mode);
       if (!mode) continue;
-      const ByteVector tiles = DecodeTokens(at, static_cast<std::int64_t>(s["address"].toDouble()), *mode, s["tiles"].toInt() * kTileBytes);
+      const ByteVector tiles = DecodeTokens(at, k.start, *mode, k.tiles * kTileBytes);
       for (std::size_t t = 0; t + kTileBytes <= tiles.size(); t += kTileBytes) CountPixelContexts(tiles.data() + t, keptHi, keptLo);
     }
   }
@@ -425,11 +440,8 @@ int FalseOnes(const std::vector<std::uint32_t>& seeds) {
 // The median of three whole scans of the ROM in `path` on `threads`
 // threads, in seconds.
 int Time(const char* path, int threads) {
-  auto rom = std::make_unique<Rom>();
-  if (!LoadRom(path, *rom).ok()) {
-    std::fprintf(stderr, "cannot read %s\n", path);
-    return 1;
-  }
+  const std::unique_ptr<Rom> rom = LoadOrSay(path);
+  if (!rom) return 1;
   ScanOptions options;
   options.top = 0;
   options.threads = threads;
@@ -447,11 +459,8 @@ int Time(const char* path, int threads) {
 // Every candidate the scan chose, listed or not, with its evidence in
 // full: two builds that print the same find the same.
 int Dump(const char* path) {
-  auto rom = std::make_unique<Rom>();
-  if (!LoadRom(path, *rom).ok()) {
-    std::fprintf(stderr, "cannot read %s\n", path);
-    return 1;
-  }
+  const std::unique_ptr<Rom> rom = LoadOrSay(path);
+  if (!rom) return 1;
   ScanOptions options;
   options.top = 0;
   options.listAll = true;

@@ -287,10 +287,6 @@ namespace {
 std::uint8_t Quarters(float bits) { return static_cast<std::uint8_t>(std::clamp(bits * 4.0f + 0.5f, 0.0f, 255.0f)); }
 float Bits(std::uint8_t quarters) { return static_cast<float>(quarters) / 4.0f; }
 
-// What a group costs under each rule that can be judged from the group
-// alone: the choice of its fill (ties cost their number's logarithm), and
-// a breach of the rule (a raw group where the rule fills, a fill the rule
-// would not choose, a literal equal to the fill) kGroupBreachBits each.
 // FastLog2 of a count of a tile's bytes, 1..16, by table.
 const std::array<float, kTileBytes + 1> kCountLog2 = [] {
   std::array<float, kTileBytes + 1> logs{};
@@ -298,6 +294,10 @@ const std::array<float, kTileBytes + 1> kCountLog2 = [] {
   return logs;
 }();
 
+// What a group costs under each rule that can be judged from the group
+// alone: the choice of its fill (ties cost their number's logarithm), and
+// a breach of the rule (a raw group where the rule fills, a fill the rule
+// would not choose, a literal equal to the fill) kGroupBreachBits each.
 // `likeFill`: the tile's bytes equal to the fill, as a mask (by MaskBit).
 std::array<float, kGroupRules> RuleCosts(const std::uint8_t* tile, bool raw, unsigned mask, unsigned likeFill) {
   // How often each byte value stands in the tile.

@@ -113,9 +113,10 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     // that padding and show a picture before it: a blank tile stored raw
     // (sixteen zeros, as a compressor whose fill is FF stores paper of
     // shade 0) reads like padding.
+    const std::uint8_t pad = rom[c.start - 1];
     std::int32_t padFrom = c.start;
-    while (padFrom > floor && (rom[padFrom - 1] == 0x00 || rom[padFrom - 1] == 0xFF) && rom[padFrom - 1] == rom[c.start - 1])
-      --padFrom;
+    if (pad == 0x00 || pad == 0xFF)
+      while (padFrom > floor && rom[padFrom - 1] == pad) --padFrom;
     const double paddingBits = c.start % kBankBytes != 0 && padFrom < c.start
                                    ? std::max(0.0, static_cast<double>(kSegmentBits - startBits(c.start)))
                                    : 0.0;
@@ -366,8 +367,6 @@ void SplitGroupsAtRuleChange(const std::uint8_t* rom, std::int32_t size, const G
   candidates.swap(out);
 }
 
-constexpr std::size_t kKeptTiles = 4096;
-
 void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Background& background,
                            std::vector<ScanCandidate>& candidates) {
   const TileModel& model = TileModel::Get();
@@ -378,6 +377,7 @@ void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Bac
     std::array<std::uint8_t, kTileBytes> tile;
     float bits = -1;
   };
+  constexpr std::size_t kKeptTiles = 4096;
   std::vector<Kept> kept(kKeptTiles);
   const auto tileBits = [&](const std::uint8_t* tile) {
     Kept& k = kept[TileKey(tile) % kKeptTiles];
