@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scan/tuning.h"
+#include "engine/scan/vector_state.h"
 
 namespace unpacking::scan {
 namespace {
@@ -227,6 +228,7 @@ template <class Work>
 void EachPiece(int pieces, int threads, Work&& work) {
   std::atomic<int> next{0};
   const auto worker = [&] {
+    ClearUpperVectorHalves();
     for (int p; (p = next.fetch_add(1)) < pieces;) work(p);
   };
   std::vector<std::thread> pool;

@@ -18,6 +18,7 @@
 #include "engine/scan/refine.h"
 #include "engine/scan/segment.h"
 #include "engine/scan/tuning.h"
+#include "engine/scan/vector_state.h"
 
 namespace unpacking {
 namespace {
@@ -158,6 +159,7 @@ template <class Work>
 void Parallel(int count, int threads, Progress& progress, Work&& work) {
   std::atomic<int> next{0};
   const auto worker = [&] {
+    scan::ClearUpperVectorHalves();
     for (;;) {
       if (progress.Cancelled()) return;
       const int unit = next.fetch_add(1);
@@ -434,6 +436,7 @@ bool ReadFlagBitPart(const std::vector<std::uint8_t>& bytes, std::int32_t size, 
 }  // namespace
 
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  scan::ClearUpperVectorHalves();
   const std::vector<Mode> modes = Modes(options);
   if (size <= 0 || modes.empty()) return {};
   const int threads = Threads(options);
@@ -453,6 +456,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
 }
 
 std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  scan::ClearUpperVectorHalves();
   PartWriter out;
   for (std::uint8_t t : kFlagBitPartTag) out.U8(t);
   out.Word(std::max<std::int32_t>(size, 0));
@@ -500,6 +504,7 @@ struct MaskGroupPart::State {
 
 MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options)
     : state_(std::make_unique<State>(rom, size, options)) {
+  scan::ClearUpperVectorHalves();
   State& s = *state_;
   if (size <= 0 || s.modes.empty()) return;
   s.strong = StrongStarts(rom, size);
@@ -514,6 +519,7 @@ MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const S
 MaskGroupPart::~MaskGroupPart() = default;
 
 std::optional<std::vector<ScanCandidate>> MaskGroupPart::Finish(const std::vector<std::uint8_t>& flagBitPart) {
+  scan::ClearUpperVectorHalves();
   State& s = *state_;
   FlagBitReadings flag;
   if (!ReadFlagBitPart(flagBitPart, std::max<std::int32_t>(s.size, 0), flag)) return std::nullopt;
@@ -525,6 +531,7 @@ std::optional<std::vector<ScanCandidate>> MaskGroupPart::Finish(const std::vecto
 }
 
 ScanCandidate ProbeStart(const std::uint8_t* rom, std::int32_t size, Mode mode, std::int32_t start) {
+  scan::ClearUpperVectorHalves();
   ScanCandidate none;
   none.mode = mode;
   none.start = start;
