@@ -151,6 +151,13 @@ struct FlagLZToken {
   std::uint8_t flagsAfter;
 };
 
+// Whether no decode pass of a ROM of `size` bytes reads the token as it
+// stands: it lies past the ROM, or it copies from before the output's
+// first byte.
+inline bool UnreadableToken(const FlagLZToken& token, std::int64_t size) {
+  return token.flagAt >= size || token.last >= size || token.distance > token.output;
+}
+
 // The flag state at a token boundary as one number, never 0: the bits left
 // in the flag byte and those bits (none when a new flag byte comes next).
 constexpr std::uint16_t FlagState(int flagsLeft, std::uint8_t flags) {

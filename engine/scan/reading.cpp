@@ -53,6 +53,24 @@ bool ForeseenRepeat(const std::uint8_t* bytes, std::int64_t count, double backgr
   return backgroundBits <= kForeseenBitsPerByte * static_cast<double>(count) && !OneByte(bytes, count);
 }
 
+// Whether a reading from `start` comes as far as its first tile's last
+// byte, or a hard fact (UnreadableToken) ends it before; `lastByte`: the
+// last stream byte it reads on the way. Most starts are garbage that comes
+// to such an end within a few tokens, and is told so without pricing a
+// token.
+template <class At>
+bool ReachesFirstTile(const At& at, std::int64_t size, Mode mode, std::int32_t start, std::int64_t& lastByte) {
+  lastByte = start;
+  bool reaches = false;
+  WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
+    lastByte = std::max<std::int64_t>(lastByte, token.last);
+    if (UnreadableToken(token, size)) return false;
+    reaches = token.output + token.count >= kTileBytes;
+    return !reaches;
+  });
+  return reaches;
+}
+
 }  // namespace
 
 std::int8_t Darkness(const std::uint8_t* tile) {
@@ -83,6 +101,10 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   // Bytes past the ROM read as 0 only so that a token's fields can be
   // looked at; a token that needs them ends the reading.
   const auto at = [rom, size](std::int64_t p) -> std::uint8_t { return p < size ? rom[p] : 0; };
+  // A reading that finishes no tile shows nothing, and one that a hard
+  // fact ends before its first tile leaves no meetings either: it was
+  // never a stream.
+  if (!ReachesFirstTile(at, size, mode, start, lastByteRead_)) return false;
   std::uint8_t* out = out_.data();
   double streamBits = 0;
   // The stream bits and the first byte after the last tile finished.
@@ -134,8 +156,9 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
   lastByteRead_ = start;
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
     lastByteRead_ = std::max<std::int64_t>(lastByteRead_, token.last);
-    // Hard facts: past the ROM, or a reference before the output's start.
-    if ((token.flagAt >= 0 && token.flagAt >= size) || token.last >= size || token.distance > produced) return false;
+    // Hard facts: past the ROM, or a reference before the output's start
+    // (until the pass is full, the token's output is `produced`).
+    if (UnreadableToken(token, size)) return false;
     {
       std::array<int, 2>& counts = flagCounts[afterReference];
       streamBits += prior.LearnedFlagBits(mode, token.reference, counts[0], counts[1]);

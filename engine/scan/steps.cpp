@@ -23,7 +23,7 @@ std::vector<TileEnd> TileEnds(const std::uint8_t* rom, std::int32_t size, Mode m
     return ends;
   }
   WalkFlagLZ(at, start, mode, [&](const FlagLZToken& token) {
-    if ((token.flagAt >= 0 && token.flagAt >= limit) || token.last >= limit || token.distance > token.output) return false;
+    if (UnreadableToken(token, limit)) return false;
     const std::int32_t produced = std::min(token.output + token.count, kFlagLZPassBytes);
     if (produced % kTileBytes == 0) ends.push_back({produced / kTileBytes, static_cast<std::int32_t>(token.last)});
     return produced < kFlagLZPassBytes;
