@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "engine/insert.h"
 #include "engine/scan.h"
 #include "engine/scan/segment.h"
+#include "engine/scan/tile_model.h"
 #include "groundtruth/ground_truth.h"
 #include "tests/test_support.h"
 
@@ -27,6 +30,71 @@ ByteVector StreamInZeros(std::int32_t* end) {
   *end = static_cast<std::int32_t>(rom.size()) - 1;
   rom.resize(rom.size() + 0x1000, 0x00);
   return rom;
+}
+
+// The pixel model, worked out pixel by pixel from its fitted tables: each
+// pixel's plane bit given the pixel above it (4: none) and the one to its
+// left (the high plane: its high bit, 2: none; the low plane: the whole
+// pixel, 4: none, and its own high bit), each byte's sum floored as the
+// model floors it (a share of a random byte, in steps of 1/16 bit).
+float PixelModelByteBits(const std::uint8_t* tile, int k) {
+  const int row = k / 2;
+  double bits = 0;
+  for (int x = 0; x < 8; ++x) {
+    const auto bit = [&](int index) { return (tile[index] >> (7 - x)) & 1; };
+    const auto pixel = [&](int r, int px) {
+      return 2 * ((tile[2 * r] >> (7 - px)) & 1) + ((tile[2 * r + 1] >> (7 - px)) & 1);
+    };
+    const int above = row ? pixel(row - 1, x) : 4;
+    if (k % 2 == 0) {
+      const int left = x ? (tile[k] >> (8 - x)) & 1 : 2;
+      bits += scan::kHighBits[above * 3 + left][bit(k)];
+    } else {
+      const int left = x ? pixel(row, x - 1) : 4;
+      bits += scan::kLowBits[(bit(k - 1) * 5 + above) * 5 + left][bit(k)];
+    }
+  }
+  const double step = std::min(std::floor(bits * 16), 48.0 * 16 - 1);
+  const double share = scan::kPictureFloorShare;
+  return static_cast<float>(-std::log2((1 - share) * std::exp2(-(step + 0.5) / 16) + share / 256));
+}
+
+TEST(ScanTest, TheTileModelPricesEachPixelByItsNeighbours) {
+  const scan::TileModel& model = scan::TileModel::Get();
+  std::mt19937 random(7);
+  std::vector<std::array<std::uint8_t, 16>> tiles;
+  for (int i = 0; i < 300; ++i) {
+    std::array<std::uint8_t, 16> tile;
+    for (std::uint8_t& b : tile) b = static_cast<std::uint8_t>(random());
+    // A third of them drawn: runs of one shade, as art has.
+    if (i % 3 == 0)
+      for (int k = 2; k < 16; ++k)
+        if (random() % 4) tile[static_cast<std::size_t>(k)] = tile[static_cast<std::size_t>(k - 2)];
+    tiles.push_back(tile);
+  }
+  for (const auto& tile : tiles) {
+    float sum = 0;
+    for (int k = 0; k < 16; ++k) {
+      const float bits = model.ByteBits(tile.data(), k, tile[static_cast<std::size_t>(k)]);
+      // (Within a floor step: the model sums in floats.)
+      ASSERT_NEAR(bits, PixelModelByteBits(tile.data(), k), 0.07) << "byte " << k;
+      sum += bits;
+    }
+    // A tile of one row repeated costs no more than that row and the prior.
+    const bool oneRow = std::equal(tile.begin() + 2, tile.end(), tile.begin());
+    if (oneRow) sum = std::min(sum, scan::kOneRowTileBits + model.ByteBits(tile.data(), 0, tile[0]) + model.ByteBits(tile.data(), 1, tile[1]));
+    ASSERT_FLOAT_EQ(model.TileBits(tile.data()), sum);
+  }
+  // Blank and one-row tiles cost no more than their own prior says.
+  std::array<std::uint8_t, 16> blank{}, oneRow{};
+  for (int k = 0; k < 16; ++k) oneRow[static_cast<std::size_t>(k)] = k % 2 ? 0x3C : 0x5A;
+  EXPECT_LE(model.TileBits(blank.data()), scan::kBlankTileBits + scan::kPlainBlankValueBits);
+  EXPECT_LE(model.TileBits(oneRow.data()),
+            scan::kOneRowTileBits + model.ByteBits(oneRow.data(), 0, 0x5A) + model.ByteBits(oneRow.data(), 1, 0x3C));
+  oneRow[15] ^= 1;  // no longer one row
+  float sum = 0;
+  for (int k = 0; k < 16; ++k) sum += model.ByteBits(oneRow.data(), k, oneRow[static_cast<std::size_t>(k)]);
+  EXPECT_FLOAT_EQ(model.TileBits(oneRow.data()), sum);
 }
 
 TEST(ScanTest, FindsAStreamAtItsFirstByte) {

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/format.h"
 #include "engine/scan/fast_math.h"
@@ -45,14 +47,14 @@ class TileModel {
     // for both its planes.
     float bits = 0;
     for (int row = 0; row < kTileSide; ++row) {
-      const std::uint32_t above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
+      const Lanes above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
       const std::uint8_t high = tile[kRowBytes * row], low = tile[kRowBytes * row + 1];
       bits += Floor(HighPlaneBits(high, above));
       bits += Floor(LowPlaneBits(high, low, above));
     }
-    bool blank = true, oneRow = true;
-    for (int k = 1; k < kTileBytes; ++k) blank &= tile[k] == tile[0];
-    for (int k = kRowBytes; k < kTileBytes; ++k) oneRow &= tile[k] == tile[k % kRowBytes];
+    // Blank: each byte as the one before it; one row: each as the one a row before.
+    const bool blank = std::memcmp(tile, tile + 1, kTileBytes - 1) == 0;
+    const bool oneRow = std::memcmp(tile, tile + kRowBytes, kTileBytes - kRowBytes) == 0;
     if (blank) {
       const bool plain = tile[0] == 0x00 || tile[0] == 0xFF;
       return std::min(bits, kBlankTileBits + (plain ? kPlainBlankValueBits : kOtherBlankValueBits));
@@ -101,70 +103,80 @@ class TileModel {
   // its left (for the low plane, also its own high bit).
   float PixelBits(const std::uint8_t* tile, int k, std::uint8_t b) const {
     const int row = k / kRowBytes;
-    const std::uint32_t above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
+    const Lanes above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
     return k & 1 ? LowPlaneBits(tile[k - 1], b, above) : HighPlaneBits(b, above);
   }
 
   // A row's plane bytes, two pixels at a time (a chunk), each chunk priced
-  // by high_ or low_ given the pixels above it (a lane of `above`) and what
-  // lies to its left. The sums run left to right, chunk by chunk.
-  float HighPlaneBits(std::uint8_t high, std::uint32_t above) const {
-    const float* table = &high_[0][0][0][0];
-    float bits = 0;
-    for (int c = 0; c < 4; ++c) bits += table[highChunk_[c][high] + AboveLane(above, c)];
-    return bits;
+  // by high_ or low_ given the pixels above it and what lies to its left.
+  // A chunk's place in its table is a sum of shares, one from each byte it
+  // depends on (its plane bytes, the row above: Above), and the four
+  // chunks' places are summed at once, each in a 16-bit lane of one word
+  // (chunk 0 in the lowest). The bits are summed left to right.
+  using Lanes = std::uint64_t;
+  float HighPlaneBits(std::uint8_t high, Lanes above) const { return Sum(&high_[0][0][0][0], highShare_[high] + above); }
+  float LowPlaneBits(std::uint8_t high, std::uint8_t low, Lanes above) const {
+    return Sum(&low_[0][0][0][0][0], lowShareOfHigh_[high] + lowShareOfLow_[low] + above);
   }
-  float LowPlaneBits(std::uint8_t high, std::uint8_t low, std::uint32_t above) const {
-    const float* table = &low_[0][0][0][0][0];
+  static float Sum(const float* table, Lanes places) {
     float bits = 0;
-    for (int c = 0; c < 4; ++c) bits += table[lowChunk_[c][LowChunkBits(high, low, c)] + AboveLane(above, c)];
+    for (int c = 0; c < 4; ++c) bits += table[(places >> (16 * c)) & 0xFFFF];
     return bits;
   }
 
   // The pixels above a row's chunks, as high_'s and low_'s last two
-  // indices (aboveA * 5 + aboveB), one byte lane per chunk (chunk 0 in the
-  // lowest); a tile's first row has nothing above ((4, 4) = 24).
-  static constexpr std::uint32_t kFirstRowAbove = 0x18181818u;
-  std::uint32_t Above(std::uint8_t high, std::uint8_t low) const { return aboveHigh_[high] + aboveLow_[low]; }
-  static unsigned AboveLane(std::uint32_t above, int c) { return (above >> (8 * c)) & 0xFF; }
-  // Chunk c's bits with the pixel to its left: bits 8-2c..6-2c of each
-  // plane (the high plane's three, then the low plane's).
-  static unsigned LowChunkBits(std::uint8_t high, std::uint8_t low, int c) {
-    const int shift = 6 - 2 * c;
-    return ((high >> shift) & 7u) << 3 | ((low >> shift) & 7u);
-  }
+  // indices (aboveA * 5 + aboveB); a tile's first row has nothing above
+  // ((4, 4) = 24).
+  static constexpr Lanes kFirstRowAbove = 0x0018001800180018ull;
+  Lanes Above(std::uint8_t high, std::uint8_t low) const { return aboveHigh_[high] + aboveLow_[low]; }
 
   // Built from the pixel tables by TileModel().
   void BuildChunkTables() {
+    const float* highBase = &high_[0][0][0][0];
+    const float* lowBase = &low_[0][0][0][0][0];
+    // Chunk c of a low plane byte: its row of low_, given both planes' bits
+    // 8-2c..6-2c (the chunk and the pixel to its left, none for chunk 0).
+    const auto lowPlace = [&](unsigned high, unsigned low, int c) -> Lanes {
+      const int shift = 6 - 2 * c;
+      const unsigned highBits = (high >> shift) & 7u, lowBits = (low >> shift) & 7u;
+      const unsigned left = c == 0 ? 4 : ((highBits >> 2) << 1) | (lowBits >> 2);
+      return static_cast<Lanes>(&low_[left][lowBits & 3][highBits & 3][0][0] - lowBase);
+    };
     for (int v = 0; v < 256; ++v) {
-      std::uint32_t high = 0, low = 0;
+      Lanes high = 0, low = 0, highShare = 0, lowOfHigh = 0, lowOfLow = 0;
       for (int c = 0; c < 4; ++c) {
         const int a = 7 - 2 * c, b = a - 1;  // the chunk's pixels' bits
+        const int lane = 16 * c;
         // Pixel a * 5 + pixel b, a pixel being 2 * high + low: each plane's share.
-        high |= static_cast<std::uint32_t>(((v >> a) & 1) * 10 + ((v >> b) & 1) * 2) << (8 * c);
-        low |= static_cast<std::uint32_t>(((v >> a) & 1) * 5 + ((v >> b) & 1)) << (8 * c);
+        high |= static_cast<Lanes>(((v >> a) & 1) * 10 + ((v >> b) & 1) * 2) << lane;
+        low |= static_cast<Lanes>(((v >> a) & 1) * 5 + ((v >> b) & 1)) << lane;
         // The high plane: the chunk, and the pixel to its left (2: none).
         const int chunk = (v >> b) & 3, left = c == 0 ? 2 : (v >> (a + 1)) & 1;
-        highChunk_[c][v] = static_cast<std::uint16_t>(&high_[left][chunk][0][0] - &high_[0][0][0][0]);
+        highShare |= static_cast<Lanes>(&high_[left][chunk][0][0] - highBase) << lane;
+        // The low plane's place splits into a share of each plane byte.
+        lowOfHigh |= lowPlace(static_cast<unsigned>(v), 0, c) << lane;
+        lowOfLow |= (lowPlace(0, static_cast<unsigned>(v), c) - lowPlace(0, 0, c)) << lane;
       }
-      aboveHigh_[v] = high;
-      aboveLow_[v] = low;
+      aboveHigh_[static_cast<std::size_t>(v)] = high;
+      aboveLow_[static_cast<std::size_t>(v)] = low;
+      highShare_[static_cast<std::size_t>(v)] = highShare;
+      lowShareOfHigh_[static_cast<std::size_t>(v)] = lowOfHigh;
+      lowShareOfLow_[static_cast<std::size_t>(v)] = lowOfLow;
     }
-    for (int c = 0; c < 4; ++c)
-      for (unsigned x = 0; x < 64; ++x) {
-        const unsigned highBits = x >> 3, lowBits = x & 7;
-        const unsigned chunk = lowBits & 3, highs = highBits & 3;
-        // The low plane: its own left pixel, both planes (4: none).
-        const unsigned left = c == 0 ? 4 : ((highBits >> 2) << 1) | (lowBits >> 2);
-        lowChunk_[c][x] = static_cast<std::uint16_t>(&low_[left][chunk][highs][0][0] - &low_[0][0][0][0][0]);
-      }
+#ifndef NDEBUG
+    for (unsigned h = 0; h < 256; ++h)
+      for (unsigned l = 0; l < 256; ++l)
+        for (int c = 0; c < 4; ++c)
+          assert(((lowShareOfHigh_[h] + lowShareOfLow_[l]) >> (16 * c) & 0xFFFF) == lowPlace(h, l, c));
+#endif
   }
 
   float high_[3][4][5][5];
   float low_[5][4][4][5][5];
-  std::array<std::uint32_t, 256> aboveHigh_, aboveLow_;  // by plane byte: Above's share
-  std::uint16_t highChunk_[4][256];                       // by chunk, high byte: its row of high_
-  std::uint16_t lowChunk_[4][64];                         // by chunk, LowChunkBits: its row of low_
+  // By plane byte, a share of the chunks' places (see HighPlaneBits).
+  std::array<Lanes, 256> aboveHigh_, aboveLow_;     // in the row below (Above)
+  std::array<Lanes, 256> highShare_;                // as the high plane byte
+  std::array<Lanes, 256> lowShareOfHigh_, lowShareOfLow_;  // in the low plane byte's places
   std::array<float, 48 * kFloorSteps> floor_;  // byte bits with the even share, by the model's bits
 };
 
