@@ -14,6 +14,8 @@
 #include "engine/encode.h"
 #include "engine/insert.h"
 #include "engine/scan.h"
+#include "engine/scan/background.h"
+#include "engine/scan/refine.h"
 #include "engine/scan/segment.h"
 #include "engine/scan/tile_model.h"
 #include "groundtruth/ground_truth.h"
@@ -306,6 +308,50 @@ TEST(ScanTest, SegmentationExplainsTheMostEvidence) {
       lastEnd = chosen->end;
     }
     EXPECT_NEAR(total, best, 1e-3) << round;
+  }
+}
+
+// Two mode 3 pictures back to back (glyphs stored with FF as their fill,
+// then gradients with 00), handed over with their boundary some groups off: the
+// step puts it back where the second picture begins, each with its own
+// tile count, and leaves a boundary that is right alone.
+TEST(ScanTest, ABoundaryBetweenTwoGroupStreamsMovesToWhereThePictureChanges) {
+  const int firstTiles = 130, secondTiles = 120;
+  const ByteVector first = truth::Compress(truth::SyntheticArt(firstTiles, 2, truth::ArtKind::kGlyphs), Mode::kMaskGroups,
+                                           truth::Style::kFillOnes);
+  const ByteVector second = truth::Compress(truth::SyntheticArt(secondTiles, 3, truth::ArtKind::kGradient), Mode::kMaskGroups,
+                                            truth::Style::kFillZero);
+  ByteVector rom = testing::RandomBytes(0x1000, 5);
+  rom.insert(rom.end(), first.begin(), first.end());
+  const auto secondAt = static_cast<std::int32_t>(rom.size());
+  rom.insert(rom.end(), second.begin(), second.end());
+  const auto secondEnd = static_cast<std::int32_t>(rom.size()) - 1;
+  const ByteVector after = testing::RandomBytes(0x1000, 6);
+  rom.insert(rom.end(), after.begin(), after.end());
+  const auto size = static_cast<std::int32_t>(rom.size());
+  const scan::Background background(rom.data(), size);
+  // The group starts of both streams, in one list.
+  std::vector<std::int32_t> groups;
+  for (std::int32_t p = 0x1000; p <= secondEnd; p += MaskGroupLength(rom[static_cast<std::size_t>(p)], rom[static_cast<std::size_t>(p) + 1]))
+    groups.push_back(p);
+  ASSERT_EQ(groups.size(), static_cast<std::size_t>(firstTiles + secondTiles));
+  ASSERT_EQ(groups[firstTiles], secondAt);
+  for (const int off : {-9, -3, -1, 0, 1, 4, 12}) {
+    SCOPED_TRACE(off);
+    const std::int32_t cut = groups[static_cast<std::size_t>(firstTiles + off)];
+    std::vector<ScanCandidate> candidates = {{Mode::kMaskGroups, 0x1000, firstTiles + off, cut - 1, 500, 0},
+                                             {Mode::kMaskGroups, cut, secondTiles - off, secondEnd, 500, 0}};
+    scan::MoveGroupBoundaries(rom.data(), size, background, candidates);
+    ASSERT_EQ(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0].end, secondAt - 1);
+    EXPECT_EQ(candidates[0].tiles, firstTiles);
+    EXPECT_EQ(candidates[1].start, secondAt);
+    EXPECT_EQ(candidates[1].tiles, secondTiles);
+    EXPECT_EQ(candidates[1].end, secondEnd);
+    if (off == 0) {
+      EXPECT_EQ(candidates[0].evidence, 500);
+      EXPECT_EQ(candidates[1].evidence, 500);
+    }
   }
 }
 

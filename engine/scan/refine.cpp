@@ -500,4 +500,124 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
   candidates.swap(out);
 }
 
+namespace {
+
+// A mode 3 candidate's picture, learned from some of its groups: what a
+// group's tile costs as one of its tiles (the better of the fitted model
+// and its own, or a repeat of one of its tiles), and the fill rules those
+// groups keep.
+class GroupPicture {
+ public:
+  GroupPicture(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c) : rules_(RulesOf(rom, size, c)) {
+    seen_->Clear();
+    Group group;
+    for (std::int32_t p = c.start, g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length) {
+      own_.Learn(group.tile.data());
+      seen_->Add(group.tile.data());
+    }
+  }
+  double TileBits(const Group& group) {
+    const std::uint8_t* tile = group.tile.data();
+    double bits = std::min(TileModel::Get().TileBits(tile), own_.TileBits(tile)) + 1.0f;
+    if (const float repeat = seen_->RepeatBits(tile); repeat >= 0) bits = std::min<double>(bits, repeat);
+    return bits;
+  }
+  const std::vector<StreamRule>& Rules() const { return rules_; }
+
+ private:
+  std::vector<StreamRule> rules_;
+  OwnPicture own_;
+  std::unique_ptr<TileHistory> seen_ = std::make_unique<TileHistory>();
+};
+
+// The groups about a boundary, priced as one candidate's and as the
+// other's, by prefix sums: tile bits and each fill rule's bits.
+struct Priced {
+  explicit Priced(std::size_t groups, std::size_t rules)
+      : tiles(groups + 1, 0.0), rules(rules, std::vector<double>(groups + 1, 0.0)) {}
+  // The bits of groups from..to-1 under the one rule that explains them best.
+  double Bits(std::size_t from, std::size_t to) const {
+    double rule = rules.empty() ? kGroupBreachBits * static_cast<double>(to - from) : std::numeric_limits<double>::infinity();
+    for (const std::vector<double>& r : rules) rule = std::min(rule, r[to] - r[from]);
+    return tiles[to] - tiles[from] + rule;
+  }
+  std::vector<double> tiles;
+  std::vector<std::vector<double>> rules;
+};
+
+}  // namespace
+
+void MoveGroupBoundaries(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                         std::vector<ScanCandidate>& candidates) {
+  Group group;
+  for (std::size_t i = 0; i + 1 < candidates.size(); ++i) {
+    ScanCandidate& a = candidates[i];
+    ScanCandidate& b = candidates[i + 1];
+    // Back to back, not at a bank's first byte (where games put graphics).
+    if (a.mode != Mode::kMaskGroups || b.mode != Mode::kMaskGroups || a.end + 1 != b.start || b.start % kBankBytes == 0)
+      continue;
+    std::vector<std::int32_t> aStarts;
+    for (std::int32_t p = a.start, g = 0; g < a.tiles; ++g) {
+      const std::int32_t length = GroupLengthAt(rom, size, p);
+      if (length == 0) break;
+      aStarts.push_back(p);
+      p += length;
+    }
+    if (static_cast<std::int32_t>(aStarts.size()) != a.tiles) continue;
+    // The window: a's last `back` groups and b's first `ahead`, each
+    // candidate keeping one group at least.
+    const int back = std::min(kBoundaryGroups, a.tiles - 1), ahead = std::min(kBoundaryGroups, b.tiles - 1);
+    if (back + ahead == 0) continue;
+    std::vector<std::int32_t> at(aStarts.end() - back, aStarts.end());
+    std::int32_t p = b.start;
+    for (int g = 0; g < ahead; ++g, p += GroupLengthAt(rom, size, p)) at.push_back(p);
+    at.push_back(p);  // just past the window
+    // Each picture learned from its groups outside the window.
+    ScanCandidate aRest = a, bRest = b;
+    aRest.tiles = a.tiles - back;
+    bRest.start = p;
+    bRest.tiles = b.tiles - ahead;
+    GroupPicture aPicture(rom, size, aRest), bPicture(rom, size, bRest);
+    const std::size_t n = at.size() - 1;
+    Priced asA(n, aPicture.Rules().size()), asB(n, bPicture.Rules().size());
+    for (std::size_t g = 0; g < n; ++g) {
+      ReadGroup(rom, size, at[g], group);
+      asA.tiles[g + 1] = asA.tiles[g] + aPicture.TileBits(group);
+      asB.tiles[g + 1] = asB.tiles[g] + bPicture.TileBits(group);
+      for (std::size_t r = 0; r < asA.rules.size(); ++r)
+        asA.rules[r][g + 1] = asA.rules[r][g] + RuleCost(rom, at[g], group, aPicture.Rules()[r]);
+      for (std::size_t r = 0; r < asB.rules.size(); ++r)
+        asB.rules[r][g + 1] = asB.rules[r][g] + RuleCost(rom, at[g], group, bPicture.Rules()[r]);
+    }
+    // The window's first k groups a's, the rest b's.
+    const auto cost = [&](std::size_t k) { return asA.Bits(0, k) + asB.Bits(k, n); };
+    const auto now = static_cast<std::size_t>(back);
+    std::size_t cut = now;
+    double least = cost(now) - kBoundaryMarginBits;
+    for (std::size_t k = 0; k <= n; ++k)
+      if (cost(k) < least) {
+        least = cost(k);
+        cut = k;
+      }
+    if (cut == now) continue;
+    // The groups that change hands take their evidence with them, as the
+    // candidate that takes them prices them.
+    const std::size_t from = std::min(cut, now), to = std::max(cut, now);
+    const double bytes = background.Bits(at[from], at[to] - 1);
+    const double asAEvidence = bytes - asA.Bits(from, to), asBEvidence = bytes - asB.Bits(from, to);
+    const int moved = static_cast<int>(cut) - back;  // groups a takes (b, when negative)
+    if (moved > 0) {
+      a.evidence += asAEvidence;
+      b.evidence -= asBEvidence;
+    } else {
+      a.evidence -= asAEvidence;
+      b.evidence += asBEvidence;
+    }
+    a.tiles += moved;
+    b.tiles -= moved;
+    a.end = at[cut] - 1;
+    b.start = at[cut];
+  }
+}
+
 }  // namespace unpacking::scan

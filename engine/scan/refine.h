@@ -63,4 +63,15 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
 void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Background& background,
                            std::vector<ScanCandidate>& candidates);
 
+// Mode 3: moves the boundary between two candidates stored back to back
+// where each one's own picture and fill rule, learned from its groups away
+// from the boundary, explain the groups about it better cut elsewhere, by
+// more than kBoundaryMarginBits: a stream read on into the next one group
+// for group takes that one's first tiles (or leaves its own last ones to
+// it) wherever the readings' evidence is about flat, and only the two
+// pictures tell where the content changes. At most kBoundaryGroups groups
+// either way; never at a bank's first byte. `candidates` in address order.
+void MoveGroupBoundaries(const std::uint8_t* rom, std::int32_t size, const Background& background,
+                         std::vector<ScanCandidate>& candidates);
+
 }  // namespace unpacking::scan

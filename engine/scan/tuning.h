@@ -259,6 +259,17 @@ inline constexpr float kEndFallBits[2] = {8.0f, 32.0f};
 // are within a few hundred bytes.
 inline constexpr std::int32_t kMoveBackBytes = 4096;
 inline constexpr float kMoveBackMarginBits = 0.0f;
+// How many groups either side of the boundary between two mode 3
+// candidates stored back to back MoveGroupBoundaries weighs moving it
+// over, and by how many bits a new cut must explain them better. Chosen on
+// the outside benchmark's fitting seeds (21 to 24, 31 to 36, 51 to 60): 8,
+// 12, 16, 24, 32 and 64 groups found 677, 677, 680, 675, 676 and 675 of 799
+// mode 3 streams at their first byte, against 675 without the step; at 16
+// groups a margin of 4, 8 and 16 bits found 680, 680 and 678, with 270,
+// 271 and 273 false candidates. Below kGroupBreachBits, so that one group
+// breaking a candidate's fill rule is enough to hand it to the other.
+inline constexpr int kBoundaryGroups = 16;
+inline constexpr double kBoundaryMarginBits = 4.0;
 // The share of the candidate's own models in the mixture with the
 // background there (kOwnModelShare in a first reading): groups that write
 // out again what the candidate drew before (sprite frames in mode 3) are
