@@ -355,5 +355,47 @@ TEST(ScanTest, ABoundaryBetweenTwoGroupStreamsMovesToWhereThePictureChanges) {
   }
 }
 
+// A mode 3 candidate that begins with FF FF FF groups: where they are
+// padding (more FF before them, or the candidate before ends there) up to
+// an address aligned better than the candidate's start, they are left out.
+TEST(ScanTest, FFGroupsUpToAnAlignedStartArePadding) {
+  struct Case {
+    const char* name;
+    std::uint8_t before;  // the 8 bytes before the candidate
+    bool afterCandidate;  // a candidate ends right before it
+    std::int32_t start;   // the candidate's start
+    int solid;            // FF FF FF groups from there to the stream
+    bool skipped;
+  };
+  const Case cases[] = {
+      {"inside FF padding", 0xFF, false, 0x1100 - 6, 2, true},
+      {"after zeros", 0x00, false, 0x1100 - 6, 2, false},
+      {"right after a stream", 0x00, true, 0x1100 - 6, 2, true},
+      {"up to an unaligned address", 0xFF, false, 0x1105, 2, false},
+      {"from a start aligned better", 0xFF, false, 0x1100, 16, false},
+  };
+  // Light paper, which the picture's tiles show apart from FF groups.
+  ByteVector art = truth::SyntheticArt(40, 7, truth::ArtKind::kGlyphs);
+  for (std::uint8_t& b : art) b = static_cast<std::uint8_t>(~b);
+  const ByteVector stream = Encode(art, Mode::kMaskGroups).stream;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ByteVector rom = testing::RandomBytes(static_cast<std::size_t>(c.start) - 8, 3);
+    rom.insert(rom.end(), 8, c.before);
+    rom.insert(rom.end(), static_cast<std::size_t>(3 * c.solid), 0xFF);
+    const auto streamAt = static_cast<std::int32_t>(rom.size());
+    rom.insert(rom.end(), stream.begin(), stream.end());
+    const auto end = static_cast<std::int32_t>(rom.size()) - 1;
+    const ByteVector after = testing::RandomBytes(0x400, 4);
+    rom.insert(rom.end(), after.begin(), after.end());
+    std::vector<ScanCandidate> candidates = {{Mode::kShortLZ, 0x100, 40, c.afterCandidate ? c.start - 1 : 0x200, 100, 0},
+                                             {Mode::kMaskGroups, c.start, 40 + c.solid, end, 100, 0}};
+    scan::SkipPaddingHeads(rom.data(), static_cast<std::int32_t>(rom.size()), candidates);
+    EXPECT_EQ(candidates[1].start, c.skipped ? streamAt : c.start);
+    EXPECT_EQ(candidates[1].tiles, c.skipped ? 40 : 40 + c.solid);
+    EXPECT_EQ(candidates[1].end, end);
+  }
+}
+
 }  // namespace
 }  // namespace unpacking

@@ -620,4 +620,26 @@ void MoveGroupBoundaries(const std::uint8_t* rom, std::int32_t size, const Backg
   }
 }
 
+void SkipPaddingHeads(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates) {
+  const auto alignment = [](std::int32_t p) { return p % kBankBytes == 0 ? 3 : p % 256 == 0 ? 2 : p % 16 == 0 ? 1 : 0; };
+  std::int32_t previousEnd = -2;
+  for (ScanCandidate& c : candidates) {
+    const bool afterCandidate = c.start == previousEnd + 1;
+    previousEnd = c.end;
+    if (c.mode != Mode::kMaskGroups) continue;
+    // Padding: the run of FF goes on before the candidate, or the stream
+    // before ends there.
+    if (!afterCandidate && !(c.start > 0 && rom[c.start - 1] == 0xFF)) continue;
+    // Its first groups that are FF FF FF (one group at least left after
+    // them): padding up to the address after them, which a game aligns
+    // better than where they begin.
+    std::int32_t solid = 0;
+    while (solid + 1 < c.tiles && SolidFFGroup(rom, size, c.start + kMaskHeaderBytes * solid)) ++solid;
+    const std::int32_t after = c.start + kMaskHeaderBytes * solid;
+    if (solid == 0 || alignment(after) <= alignment(c.start)) continue;
+    c.start = after;
+    c.tiles -= solid;
+  }
+}
+
 }  // namespace unpacking::scan

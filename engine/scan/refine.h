@@ -74,4 +74,14 @@ void DropUncompressedTiles(const std::uint8_t* rom, std::int32_t size, const Bac
 void MoveGroupBoundaries(const std::uint8_t* rom, std::int32_t size, const Background& background,
                          std::vector<ScanCandidate>& candidates);
 
+// Mode 3: a candidate's first groups that are FF FF FF (solid tiles of
+// shade 3, which FF padding reads as) are left out of it where they are
+// padding up to an aligned address: the run of FF goes on before it, or
+// the candidate before ends right there, and the address after them is
+// aligned better (to a bank, 256 or 16 bytes) than the candidate's start.
+// A picture may begin with such tiles; one that comes right after padding
+// or another stream seldom ends them exactly at a better alignment.
+// `candidates` in address order.
+void SkipPaddingHeads(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates);
+
 }  // namespace unpacking::scan

@@ -344,6 +344,7 @@ std::vector<ScanCandidate> FinishScan(const std::uint8_t* rom, std::int32_t size
   if (!progress.Cancelled()) scan::ReadEndsAgain(rom, size, background, groupTable, chosen);
   if (groupTable) scan::JoinGroupPieces(rom, size, chosen);
   if (groupTable) scan::MoveGroupBoundaries(rom, size, background, chosen);
+  if (groupTable) scan::SkipPaddingHeads(rom, size, chosen);
   scan::DropUncompressedTiles(rom, size, background, chosen);
   scan::SetConfidence(rom, size, chosen);
   std::vector<ScanCandidate> candidates;
