@@ -75,18 +75,31 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
 // The scan in two parts that share nothing but bytes, for two workers
 // without shared memory (the page's): one reads every start in the
 // flag-bit modes and gives its readings as bytes (ScanFlagBitPart); the
-// other reads the mask groups and, given those bytes, finishes the scan
-// (MaskGroupPart). With the same options the two find what Scan does.
-// Each part reports its own share of work done through `progress`.
-std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
+// other judges the mask groups, reads their starts and, given those bytes,
+// finishes the scan (MaskGroupPart). Both need the ROM's background, which
+// one can work out (ScanBackgroundPart) and hand to the other as bytes,
+// while that one judges its groups. With the same options the two find
+// what Scan does. Each part reports its own share of work done through
+// `progress`.
+std::vector<std::uint8_t> ScanBackgroundPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
+// `background`: ScanBackgroundPart's bytes of this ROM; when null, or not
+// such bytes, the part works the background out itself.
+std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {},
+                                          const std::vector<std::uint8_t>* background = nullptr);
 
 class MaskGroupPart {
  public:
-  // Reads the mask groups of `rom`, which must outlive the part.
+  // Judges the mask groups of `rom` (what their bytes alone tell); `rom`
+  // must outlive the part.
   MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
   ~MaskGroupPart();
   MaskGroupPart(const MaskGroupPart&) = delete;
   MaskGroupPart& operator=(const MaskGroupPart&) = delete;
+  // Reads every start, over `background` (ScanBackgroundPart's bytes of
+  // this ROM) or, when it is null or not such bytes, a background worked
+  // out here; once only (Finish reads them when this was not called).
+  // Whether `background` was taken.
+  bool ReadStarts(const std::vector<std::uint8_t>* background = nullptr);
   // The candidates, as Scan gives them; none when `flagBitPart` is not
   // what ScanFlagBitPart gave for a ROM of this size.
   std::optional<std::vector<ScanCandidate>> Finish(const std::vector<std::uint8_t>& flagBitPart);

@@ -45,10 +45,14 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(starts.insert({c.mode, c.start}).second);
     FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
   }
-  // The scan in two parts that share only bytes finds the same.
+  // The scan in two parts that share only bytes (the background worked out
+  // by one and handed to the other, as the page scans) finds the same.
   if (options.threads == 1) {
+    const std::vector<std::uint8_t> background = ScanBackgroundPart(rom, len, options);
     MaskGroupPart groups(rom, len, options);
-    const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(ScanFlagBitPart(rom, len, options));
+    FUZZ_CHECK(groups.ReadStarts(&background) == (len > 0));
+    const std::optional<std::vector<ScanCandidate>> parts =
+        groups.Finish(ScanFlagBitPart(rom, len, options, &background));
     FUZZ_CHECK(parts && parts->size() == found.size());
     for (std::size_t i = 0; i < found.size(); ++i)
       FUZZ_CHECK((*parts)[i].mode == found[i].mode && (*parts)[i].start == found[i].start &&

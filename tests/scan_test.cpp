@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -212,18 +213,40 @@ TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
   const std::vector<ScanCandidate> whole = Scan(rom.bytes.data(), size, options);
   ASSERT_FALSE(whole.empty());
   const ByteVector flagBit = ScanFlagBitPart(rom.bytes.data(), size, options);
-  double reported = 0;
-  options.progress = [&](double done) { reported = done; };
-  MaskGroupPart groups(rom.bytes.data(), size, options);
-  const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(flagBit);
-  ASSERT_TRUE(parts.has_value());
-  EXPECT_DOUBLE_EQ(reported, 1.0);
-  ASSERT_EQ(parts->size(), whole.size());
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    EXPECT_EQ((*parts)[i].mode, whole[i].mode) << i;
-    EXPECT_EQ((*parts)[i].start, whole[i].start) << i;
-    EXPECT_EQ((*parts)[i].tiles, whole[i].tiles) << i;
-    EXPECT_DOUBLE_EQ((*parts)[i].confidence, whole[i].confidence) << i;
+  const ByteVector background = ScanBackgroundPart(rom.bytes.data(), size, options);
+  // The background worked out by each part, handed from one to the other,
+  // or handed over wrong (of another ROM, or damaged), when each part
+  // works it out itself.
+  ByteVector damaged = background;
+  std::memset(damaged.data() + 8 + 8 * (size / 2), 0xFF, 8);  // a NaN in the running sum
+  const ByteVector otherRom = ScanBackgroundPart(rom.bytes.data(), size - 16, options);
+  struct Handed {
+    const char* name;
+    const ByteVector* background;
+    bool taken;
+  };
+  for (const Handed& h : {Handed{"worked out by each", nullptr, false}, Handed{"handed over", &background, true},
+                          Handed{"damaged", &damaged, false}, Handed{"of another ROM", &otherRom, false}}) {
+    SCOPED_TRACE(h.name);
+    double reported = 0;
+    ScanOptions withProgress = options;
+    withProgress.progress = [&](double done) { reported = done; };
+    const ByteVector flagBitPart = h.background ? ScanFlagBitPart(rom.bytes.data(), size, options, h.background) : flagBit;
+    EXPECT_EQ(flagBitPart, flagBit);
+    MaskGroupPart groups(rom.bytes.data(), size, withProgress);
+    if (h.background) {
+      EXPECT_EQ(groups.ReadStarts(h.background), h.taken);
+    }
+    const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(flagBitPart);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_DOUBLE_EQ(reported, 1.0);
+    ASSERT_EQ(parts->size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      EXPECT_EQ((*parts)[i].mode, whole[i].mode) << i;
+      EXPECT_EQ((*parts)[i].start, whole[i].start) << i;
+      EXPECT_EQ((*parts)[i].tiles, whole[i].tiles) << i;
+      EXPECT_DOUBLE_EQ((*parts)[i].confidence, whole[i].confidence) << i;
+    }
   }
 
   struct Bad {

@@ -620,9 +620,24 @@ std::int32_t RomSizeOf(const std::vector<std::uint8_t>& rom) {
   return static_cast<std::int32_t>(std::min<std::size_t>(rom.size(), kRomAreaSize));
 }
 
-val ScanFlagBitPartOf(const val& bytes) {
+// The ROM's background, which the flag-bit worker works out first and
+// hands to the other (GroupScan.readStarts) while that one judges its
+// groups.
+val ScanBackgroundOf(const val& bytes) {
   const std::vector<std::uint8_t> rom = FromPage(bytes);
-  const std::vector<std::uint8_t> part = ScanFlagBitPart(rom.data(), RomSizeOf(rom), WorkerScanOptions());
+  ScanOptions options = WorkerScanOptions();
+  options.progress = nullptr;
+  const std::vector<std::uint8_t> part = ScanBackgroundPart(rom.data(), RomSizeOf(rom), options);
+  return Bytes(part.data(), part.size());
+}
+
+// `background`: scanBackground's bytes of this ROM, or null.
+val ScanFlagBitPartOf(const val& bytes, const val& background) {
+  const std::vector<std::uint8_t> rom = FromPage(bytes);
+  std::optional<std::vector<std::uint8_t>> handed;
+  if (!background.isNull() && !background.isUndefined()) handed = FromPage(background);
+  const std::vector<std::uint8_t> part =
+      ScanFlagBitPart(rom.data(), RomSizeOf(rom), WorkerScanOptions(), handed ? &*handed : nullptr);
   return Bytes(part.data(), part.size());
 }
 
@@ -630,6 +645,13 @@ class GroupScan {
  public:
   explicit GroupScan(const val& bytes)
       : rom_(FromPage(bytes)), part_(rom_.data(), RomSizeOf(rom_), WorkerScanOptions()) {}
+  // Reads every start over the other worker's background (scanBackground's
+  // bytes), or one worked out here when they are not of this ROM: whether
+  // they were taken.
+  bool ReadStarts(const val& background) {
+    const std::vector<std::uint8_t> handed = FromPage(background);
+    return part_.ReadStarts(&handed);
+  }
   // The candidates best first, or null when `flagBitPart` is not the
   // other worker's part of this ROM.
   val Finish(const val& flagBitPart) {
@@ -779,8 +801,12 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("editShown", &Page::EditShown)
       .function("stepExtent", &Page::StepExtent)
       .function("thumbnail", &Page::Thumbnail);
+  function("scanBackground", &ScanBackgroundOf);
   function("scanFlagBitPart", &ScanFlagBitPartOf);
-  class_<GroupScan>("GroupScan").constructor<const val&>().function("finish", &GroupScan::Finish);
+  class_<GroupScan>("GroupScan")
+      .constructor<const val&>()
+      .function("readStarts", &GroupScan::ReadStarts)
+      .function("finish", &GroupScan::Finish);
   function("unreadableFile", &UnreadableFile);
   function("notAPicture", &NotAPicture);
   function("markFirst", &MarkFirst);

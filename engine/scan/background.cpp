@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -328,6 +330,39 @@ Background::Background(const std::uint8_t* rom, std::int32_t size, int threads)
     });
   });
   for (std::size_t i = 1; i < prefix_.size(); ++i) prefix_[i] += prefix_[i - 1];
+}
+
+namespace {
+// The bytes: a tag, the ROM's size (32 bits), then the running sum after
+// each byte of the ROM as a 64-bit float, all little-endian.
+constexpr std::uint8_t kBackgroundTag[4] = {'U', 'P', 'B', '1'};
+constexpr std::size_t kHeaderBytes = 8;
+}  // namespace
+
+std::vector<std::uint8_t> Background::ToBytes() const {
+  static_assert(std::endian::native == std::endian::little, "the bytes are the floats' own, little-endian");
+  const std::uint32_t size = static_cast<std::uint32_t>(prefix_.size() - 1);
+  std::vector<std::uint8_t> bytes(kHeaderBytes + 8 * static_cast<std::size_t>(size));
+  std::memcpy(bytes.data(), kBackgroundTag, 4);
+  std::memcpy(bytes.data() + 4, &size, 4);
+  if (size > 0) std::memcpy(bytes.data() + kHeaderBytes, prefix_.data() + 1, 8 * static_cast<std::size_t>(size));
+  return bytes;
+}
+
+std::optional<Background> Background::FromBytes(const std::vector<std::uint8_t>& bytes, std::int32_t size) {
+  if (size < 0 || bytes.size() != kHeaderBytes + 8 * static_cast<std::size_t>(size) ||
+      std::memcmp(bytes.data(), kBackgroundTag, 4) != 0)
+    return std::nullopt;
+  std::uint32_t stated;
+  std::memcpy(&stated, bytes.data() + 4, 4);
+  if (stated != static_cast<std::uint32_t>(size)) return std::nullopt;
+  Background background;
+  background.prefix_.assign(static_cast<std::size_t>(size) + 1, 0.0);
+  if (size > 0) std::memcpy(background.prefix_.data() + 1, bytes.data() + kHeaderBytes, 8 * static_cast<std::size_t>(size));
+  // A running sum of bits: finite and never falling.
+  for (std::size_t i = 1; i < background.prefix_.size(); ++i)
+    if (!std::isfinite(background.prefix_[i]) || !(background.prefix_[i] >= background.prefix_[i - 1])) return std::nullopt;
+  return background;
 }
 
 }  // namespace unpacking::scan

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -287,9 +288,14 @@ bool FlagLZReader::Read(Mode mode, std::int32_t start, Reading& reading, Meeting
 }
 
 GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size, const Background& background)
+    : GroupTable(rom, size) {
+  background_ = &background;
+}
+
+GroupTable::GroupTable(const std::uint8_t* rom, std::int32_t size)
     : rom_(rom),
       size_(size),
-      background_(background),
+      background_(nullptr),
       evidence_(MakeColumn<float>(size)),
       tileBits_(MakeColumn<float>(size)),
       plain_(MakeColumn<float>(size)),
@@ -440,10 +446,17 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
 }
 
 bool GroupTable::JudgeOne(std::int32_t p) {
+  if (!JudgeGroup(p)) return false;
+  JudgePlace(p, length_[static_cast<std::size_t>(p)]);
+  return true;
+}
+
+bool GroupTable::JudgeGroup(std::int32_t p) {
   Group group;
   const auto at = static_cast<std::size_t>(p);
   if (!ReadGroup(rom_, size_, p, group)) {
     evidence_[at] = kNone;
+    length_[at] = 0;
     return false;
   }
   for (int r = 0; r < kGroupRules; ++r)
@@ -453,25 +466,30 @@ bool GroupTable::JudgeOne(std::int32_t p) {
   darkness_[at] = Darkness(group.tile.data());
   masked_[at] = group.masked;
   length_[at] = static_cast<std::uint16_t>(group.length);
-  JudgePlace(p, group.length);
   return true;
 }
 
 void GroupTable::JudgePlace(std::int32_t p, std::int32_t length) {
+  assert(background_);
   const auto at = static_cast<std::size_t>(p);
-  const double background = background_.Bits(p, p + length - 1);
+  const double background = background_->Bits(p, p + length - 1);
   const double margin = kMarginBitsPerByte * static_cast<double>(length);
   evidence_[at] = static_cast<float>(background - tileBits_[at] - margin);
   plain_[at] = static_cast<float>(background - margin - Either(tileBits_[at], background));
 }
 
 void GroupTable::Judge(std::int32_t from, std::int32_t to) {
+  JudgeGroups(from, to);
+  JudgePlaces(from, to);
+}
+
+void GroupTable::JudgeGroups(std::int32_t from, std::int32_t to) {
   for (std::int32_t p = from; p < to; ++p) {
     // Inside a run (padding, a repeated pattern of one byte), the group at
     // p is the one at p - 1 byte for byte: its tile and its rules are the
     // same, only its place in the background differs.
     const auto at = static_cast<std::size_t>(p);
-    if (p > from && evidence_[at - 1] != kNone) {
+    if (p > from && length_[at - 1] != 0) {
       const std::int32_t length = length_[at - 1];
       if (p + length <= size_ && GroupLengthAt(rom_, size_, p) == length &&
           std::equal(rom_ + p, rom_ + p + length, rom_ + p - 1)) {
@@ -481,12 +499,16 @@ void GroupTable::Judge(std::int32_t from, std::int32_t to) {
         darkness_[at] = darkness_[at - 1];
         masked_[at] = masked_[at - 1];
         length_[at] = length_[at - 1];
-        JudgePlace(p, length);
         continue;
       }
     }
-    JudgeOne(p);
+    JudgeGroup(p);
   }
+}
+
+void GroupTable::JudgePlaces(std::int32_t from, std::int32_t to) {
+  for (std::int32_t p = from; p < to; ++p)
+    if (const std::int32_t length = length_[static_cast<std::size_t>(p)]; length != 0) JudgePlace(p, length);
 }
 
 // A group boundary's state for Meetings: groups carry no state of their own.
@@ -573,14 +595,14 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
       DecodeTile(p, tile.data());
       const float mixed = MixBits(tileBits_[at], own->TileBits(tile.data()));
       own->Learn(tile.data());
-      const double background = background_.Bits(p, p + length - 1);
+      const double background = background_->Bits(p, p + length - 1);
       const double margin = kMarginBitsPerByte * static_cast<double>(length);
       const double bits = repeated >= 0 ? tileBits_[at] - repeated : mixed;
       evidence = background - margin - Either(std::min<double>(bits, mixed), background);
     } else if (repeated >= 0) {
       // Or the group's bytes repeat bytes seen before.
       const double margin = kMarginBitsPerByte * static_cast<double>(length);
-      const double background = background_.Bits(p, p + length - 1);
+      const double background = background_->Bits(p, p + length - 1);
       const double own = background - margin - (evidence_[at] + repeated);
       evidence = background - margin - Either(own, background);
     }
@@ -595,7 +617,7 @@ void GroupTable::Follow(std::int32_t start, Meetings* meetings, bool* dominated,
     // its own price), in bytes the background foresees, shows nothing
     // either way once the reading has shown a picture, as in modes 1 and 2.
     if (repeated >= 0 && groupRepeats == 0 && judge.Best() >= kMinEvidence &&
-        ForeseenRepeat(rom_ + p, length, background_.Bits(p, p + length - 1)))
+        ForeseenRepeat(rom_ + p, length, background_->Bits(p, p + length - 1)))
       evidence = std::max(evidence, 0.0);
     const bool padding = solidFF && darkness <= 0;
     if (padding) evidence = std::min(evidence, 0.0);

@@ -223,8 +223,16 @@ bool ReadGroup(const std::uint8_t* rom, std::int32_t size, std::int32_t p, Group
 class GroupTable {
  public:
   GroupTable(const std::uint8_t* rom, std::int32_t size, const Background& background);
-  // Judges the groups that begin at from..to-1.
+  // A table whose background comes later (UseBackground): its groups can
+  // be judged alone before (JudgeGroups), their places only after.
+  GroupTable(const std::uint8_t* rom, std::int32_t size);
+  void UseBackground(const Background& background) { background_ = &background; }
+  // Judges the groups that begin at from..to-1: JudgeGroups, then JudgePlaces.
   void Judge(std::int32_t from, std::int32_t to);
+  // What of those groups their bytes alone tell (their tiles, lengths and
+  // rules), and then what depends on their places in the background.
+  void JudgeGroups(std::int32_t from, std::int32_t to);
+  void JudgePlaces(std::int32_t from, std::int32_t to);
   // The reading from `start`, over groups already judged; false when it
   // shows no evidence of graphics or joins, through `meetings`, a reading
   // with more evidence. `history` is scratch space of the caller's thread.
@@ -238,7 +246,9 @@ class GroupTable {
 
 
  private:
+  // Both judgements at p; false (and so recorded) when no group fits there.
   bool JudgeOne(std::int32_t p);
+  bool JudgeGroup(std::int32_t p);
   // The judgements at p that depend on its place in the background, from
   // its tile's bits and its length.
   void JudgePlace(std::int32_t p, std::int32_t length);
@@ -252,7 +262,7 @@ class GroupTable {
 
   const std::uint8_t* rom_;
   std::int32_t size_;
-  const Background& background_;
+  const Background* background_;
   // A column of the table, a value per address, left unwritten until the
   // address is judged: each page of it is first touched by the thread that
   // judges its addresses, and a probe of one start touches a few.
@@ -264,9 +274,9 @@ class GroupTable {
   }
 
   // Per address: the background's bits less the tile's and the margin
-  // (-infinity: no group can begin there; the other columns are then not
-  // written), the group's length, and its cost under each rule judged
-  // alone, in quarter bits.
+  // (-infinity: no group can begin there; the other columns but the
+  // length, 0, are then not written), the group's length, and its cost
+  // under each rule judged alone, in quarter bits.
   Column<float> evidence_;
   Column<float> tileBits_;  // the picture model's bits of the group's tile
   // The group's evidence as a reading counts it when its tile repeats none

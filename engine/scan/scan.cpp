@@ -270,14 +270,21 @@ FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, co
 }
 
 // The mask groups judged (the table lives on for the candidates' second
-// looks) and every start's reading.
-std::vector<Reading> ReadGroupStarts(std::int32_t size, GroupTable& table, int threads,
-                                     Progress& progress) {
-  const int chunks = Units(static_cast<std::size_t>(size), kChunk);
-  Parallel(chunks, threads, progress, [&](int unit) {
-    const std::int32_t from = unit * kChunk;
-    table.Judge(from, std::min(size, from + kChunk));
+// looks): with their places in the background, or (`places` false) only
+// what their bytes alone tell, before the background is known.
+void JudgeGroupStarts(std::int32_t size, GroupTable& table, bool places, int threads, Progress& progress) {
+  Parallel(Units(static_cast<std::size_t>(size), kChunk), threads, progress, [&](int unit) {
+    const std::int32_t from = unit * kChunk, to = std::min(size, from + kChunk);
+    if (places)
+      table.Judge(from, to);
+    else
+      table.JudgeGroups(from, to);
   });
+}
+
+// Every start's reading, over groups judged.
+std::vector<Reading> ReadGroupStarts(std::int32_t size, const GroupTable& table, int threads, Progress& progress) {
+  const int chunks = Units(static_cast<std::size_t>(size), kChunk);
   std::mutex lock;  // guards `readings`
   std::vector<Reading> readings;
   Parallel(chunks, threads, progress, [&](int unit) {
@@ -450,6 +457,7 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   std::unique_ptr<GroupTable> table;
   if (HasGroups(modes)) {
     table = std::make_unique<GroupTable>(rom, size, background);
+    JudgeGroupStarts(size, *table, true, threads, progress);
     std::vector<Reading> groups = ReadGroupStarts(size, *table, threads, progress);
     for (Reading& r : groups) flag.first.push_back(std::move(r));
   }
@@ -457,7 +465,13 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
                     threads, progress);
 }
 
-std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+std::vector<std::uint8_t> ScanBackgroundPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  scan::ClearUpperVectorHalves();
+  return Background(rom, std::max<std::int32_t>(size, 0), Threads(options)).ToBytes();
+}
+
+std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options,
+                                          const std::vector<std::uint8_t>* backgroundPart) {
   scan::ClearUpperVectorHalves();
   PartWriter out;
   for (std::uint8_t t : kFlagBitPartTag) out.U8(t);
@@ -469,8 +483,10 @@ std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t 
     const std::vector<std::int32_t> strong = StrongStarts(rom, size);
     Progress progress(options);
     progress.Expect(FlagBitUnits(size, modes, strong));
-    const Background background(rom, size, threads);
-    flag = ReadFlagBitStarts(rom, size, background, modes, strong, threads, progress);
+    std::optional<Background> background;
+    if (backgroundPart) background = Background::FromBytes(*backgroundPart, size);
+    if (!background) background.emplace(rom, size, threads);
+    flag = ReadFlagBitStarts(rom, size, *background, modes, strong, threads, progress);
   }
   out.Word(static_cast<std::uint32_t>(flag.first.size() + flag.second.size()));
   for (const std::vector<Reading>* list : {&flag.first, &flag.second})
@@ -497,7 +513,7 @@ struct MaskGroupPart::State {
   int threads;
   Progress progress;
   std::vector<std::int32_t> strong;  // StrongStarts
-  std::optional<Background> background;
+  std::optional<Background> background;  // once the starts are read
   std::unique_ptr<GroupTable> table;
   std::vector<Reading> readings;
   State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
@@ -511,20 +527,35 @@ MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const S
   if (size <= 0 || s.modes.empty()) return;
   s.strong = StrongStarts(rom, size);
   s.progress.Expect(GroupUnits(size, s.modes, s.strong));
-  s.background.emplace(rom, size, s.threads);
   if (HasGroups(s.modes)) {
-    s.table = std::make_unique<GroupTable>(rom, size, *s.background);
-    s.readings = ReadGroupStarts(size, *s.table, s.threads, s.progress);
+    s.table = std::make_unique<GroupTable>(rom, size);
+    JudgeGroupStarts(size, *s.table, false, s.threads, s.progress);
   }
 }
 
 MaskGroupPart::~MaskGroupPart() = default;
+
+bool MaskGroupPart::ReadStarts(const std::vector<std::uint8_t>* backgroundPart) {
+  scan::ClearUpperVectorHalves();
+  State& s = *state_;
+  if (s.background || s.size <= 0 || s.modes.empty()) return false;
+  if (backgroundPart) s.background = Background::FromBytes(*backgroundPart, s.size);
+  const bool taken = s.background.has_value();
+  if (!taken) s.background.emplace(s.rom, s.size, s.threads);
+  if (s.table) {
+    s.table->UseBackground(*s.background);
+    s.table->JudgePlaces(0, s.size);
+    s.readings = ReadGroupStarts(s.size, *s.table, s.threads, s.progress);
+  }
+  return taken;
+}
 
 std::optional<std::vector<ScanCandidate>> MaskGroupPart::Finish(const std::vector<std::uint8_t>& flagBitPart) {
   scan::ClearUpperVectorHalves();
   State& s = *state_;
   FlagBitReadings flag;
   if (!ReadFlagBitPart(flagBitPart, std::max<std::int32_t>(s.size, 0), flag)) return std::nullopt;
+  ReadStarts(nullptr);
   if (!s.background) return std::vector<ScanCandidate>{};
   for (Reading& r : s.readings) flag.first.push_back(std::move(r));
   std::vector<Reading>().swap(s.readings);

@@ -10,13 +10,20 @@
 // bytes when they come, and sends back the candidates. Each reports its own
 // progress.
 function scanWorkerMain() {
-  let started = null;  // the group worker's part, once its module is made
+  let started = null;  // the group worker's part, once its module is made and its groups judged
+  let read = null;     // the same, once it read every start over the background it was handed
   self.onmessage = async (event) => {
     try {
       const message = event.data;
       if (message.part === 'flag-bit') {
+        // The background first, a copy of it for the other worker, which
+        // judges its groups meanwhile; then the flag-bit part over it.
         const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
-        const part = module.scanFlagBitPart(new Uint8Array(message.rom));
+        const rom = new Uint8Array(message.rom);
+        const background = module.scanBackground(rom);
+        const copy = background.slice().buffer;
+        self.postMessage({ background: copy }, [copy]);
+        const part = module.scanFlagBitPart(rom, background);
         self.postMessage({ flagBitPart: part.buffer }, [part.buffer]);
       } else if (message.part === 'groups') {
         started = (async () => {
@@ -24,8 +31,14 @@ function scanWorkerMain() {
           return new module.GroupScan(new Uint8Array(message.rom));
         })();
         await started;
+      } else if (message.background) {
+        read = started.then((groups) => {
+          groups.readStarts(new Uint8Array(message.background));
+          return groups;
+        });
+        await read;
       } else if (message.flagBitPart) {
-        const groups = await started;
+        const groups = await (read || started);
         const found = groups.finish(new Uint8Array(message.flagBitPart));
         groups.delete();
         self.postMessage(found ? { found } : { failed: 'the flag-bit part is not of this ROM' });
@@ -115,6 +128,8 @@ class Gallery {
         if (message.progress !== undefined) {
           progress[i] = message.progress;
           this.$('scan-progress').value = Math.round((progress[0] + progress[1]) * 500);
+        } else if (message.background) {
+          groups.postMessage({ background: message.background }, [message.background]);
         } else if (message.flagBitPart) {
           flagBit.terminate();
           groups.postMessage({ flagBitPart: message.flagBitPart }, [message.flagBitPart]);
@@ -139,6 +154,23 @@ class Gallery {
     });
     flagBit.postMessage({ part: 'flag-bit', rom: rom.slice().buffer });
     groups.postMessage({ part: 'groups', rom: rom.slice().buffer });
+  }
+
+  // WebAssembly code runs at first in a quickly compiled form, and only
+  // what has run a while is compiled again to run fast; the workers share
+  // that code with the page. A small scan on the page's own module, once
+  // the page is ready, makes the first scan of a ROM as fast as later ones
+  // (it took about 1.3 times as long).
+  warmUp() {
+    const kBytes = 1 << 16;
+    const rom = new Uint8Array(kBytes);
+    for (let i = 0, x = 1; i < kBytes; ++i) rom[i] = (x = (x * 1103515245 + 12345) >>> 0) >>> 24;
+    const background = this.module.scanBackground(rom);
+    const part = this.module.scanFlagBitPart(rom, background);
+    const groups = new this.module.GroupScan(rom);
+    groups.readStarts(background);
+    groups.finish(part);
+    groups.delete();
   }
 
   stopWorker() {

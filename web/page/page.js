@@ -368,4 +368,5 @@
   view.render();
   document.body.dataset.readyMs = String(Math.round(performance.now()));
   document.body.dataset.ready = '1';
+  setTimeout(() => gallery.warmUp(), 0);
 })();
