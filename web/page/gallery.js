@@ -10,6 +10,9 @@
 // bytes when they come, and sends back the candidates. Each reports its own
 // progress.
 function scanWorkerMain() {
+  // The module is made as soon as the worker starts, so that a worker made
+  // ahead of a scan is ready for it.
+  const made = createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
   let started = null;  // the group worker's part, once its module is made and its groups judged
   let read = null;     // the same, once it read every start over the background it was handed
   self.onmessage = async (event) => {
@@ -18,7 +21,7 @@ function scanWorkerMain() {
       if (message.part === 'flag-bit') {
         // The background first, a copy of it for the other worker, which
         // judges its groups meanwhile; then the flag-bit part over it.
-        const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
+        const module = await made;
         const rom = new Uint8Array(message.rom);
         const background = module.scanBackground(rom);
         const copy = background.slice().buffer;
@@ -26,10 +29,7 @@ function scanWorkerMain() {
         const part = module.scanFlagBitPart(rom, background);
         self.postMessage({ flagBitPart: part.buffer }, [part.buffer]);
       } else if (message.part === 'groups') {
-        started = (async () => {
-          const module = await createUnpackingModule({ onScanProgress: (done) => self.postMessage({ progress: done }) });
-          return new module.GroupScan(new Uint8Array(message.rom));
-        })();
+        started = made.then((module) => new module.GroupScan(new Uint8Array(message.rom)));
         await started;
       } else if (message.background) {
         read = started.then((groups) => {
@@ -57,6 +57,7 @@ class Gallery {
     this.core = core;
     this.goTo = goTo;
     this.workers = null;  // of the scan under way
+    this.spareWorkers = null;  // made ahead for the next scan
     this.found = null;  // the candidates of the last finished scan
     this.$ = (id) => document.getElementById(id);
     this.observer = new IntersectionObserver((entries) => {
@@ -112,12 +113,9 @@ class Gallery {
     this.core.setCandidates([]);
     this.refill();
     this.setScanning(true);
-    const source = `var _scriptDir = undefined;\nvar createUnpackingModule = ${createUnpackingModule.toString()};\n` +
-                   `(${scanWorkerMain.toString()})();\n`;
-    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
     const started = performance.now();
-    const flagBit = new Worker(url), groups = new Worker(url);
-    URL.revokeObjectURL(url);
+    const [flagBit, groups] = this.spareWorkers || this.makeWorkers();
+    this.spareWorkers = null;
     const workers = [flagBit, groups];
     this.workers = workers;
     const progress = [0, 0];
@@ -171,11 +169,25 @@ class Gallery {
     groups.readStarts(background);
     groups.finish(part);
     groups.delete();
+    if (!this.workers && !this.spareWorkers) this.spareWorkers = this.makeWorkers();
   }
 
+  // Two scan workers, each making its module as it starts (about 40 ms).
+  makeWorkers() {
+    const source = `var _scriptDir = undefined;\nvar createUnpackingModule = ${createUnpackingModule.toString()};\n` +
+                   `(${scanWorkerMain.toString()})();\n`;
+    const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    const workers = [new Worker(url), new Worker(url)];
+    URL.revokeObjectURL(url);
+    return workers;
+  }
+
+  // Ends the scan under way, if any, and makes the next scan's workers now,
+  // while nothing else runs, so that it starts at once.
   stopWorker() {
     for (const worker of this.workers || []) worker.terminate();
     this.workers = null;
+    if (!this.spareWorkers) this.spareWorkers = this.makeWorkers();
   }
 
   // The scan ended without candidates: why (a ScanStop), worded by the
