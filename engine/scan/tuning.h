@@ -265,8 +265,8 @@ inline constexpr float kMoveBackMarginBits = 0.0f;
 // the outside benchmark's fitting seeds (21 to 24, 31 to 36, 51 to 60): 8,
 // 12, 16, 24, 32 and 64 groups found 677, 677, 680, 675, 676 and 675 of 799
 // mode 3 streams at their first byte, against 675 without the step; at 16
-// groups a margin of 4, 8 and 16 bits found 680, 680 and 678, with 270,
-// 271 and 273 false candidates. Below kGroupBreachBits, so that one group
+// groups a margin of 4, 8 and 16 bits found 680, 680 and 678 (with 270 to
+// 273 false candidates). Below kGroupBreachBits, so that one group
 // breaking a candidate's fill rule is enough to hand it to the other.
 inline constexpr int kBoundaryGroups = 16;
 inline constexpr double kBoundaryMarginBits = 4.0;
