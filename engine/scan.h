@@ -73,19 +73,35 @@ struct ScanOptions {
 std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
 
 // The scan in two parts that share nothing but bytes, for two workers
-// without shared memory (the page's): one reads every start in the
-// flag-bit modes and gives its readings as bytes (ScanFlagBitPart); the
-// other judges the mask groups, reads their starts and, given those bytes,
-// finishes the scan (MaskGroupPart). Both need the ROM's background, which
-// one can work out (ScanBackgroundPart) and hand to the other as bytes,
-// while that one judges its groups. With the same options the two find
-// what Scan does. Each part reports its own share of work done through
-// `progress`.
-std::vector<std::uint8_t> ScanBackgroundPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
-// `background`: ScanBackgroundPart's bytes of this ROM; when null, or not
-// such bytes, the part works the background out itself.
-std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {},
-                                          const std::vector<std::uint8_t>* background = nullptr);
+// without shared memory (the page's). The flag-bit part works out the
+// ROM's background, which it hands to the other as bytes
+// (BackgroundBytes), and reads the starts in the flag-bit modes, giving
+// its readings as bytes (Read). The mask groups' part judges the mask
+// groups meanwhile (what their bytes alone tell), reads their starts over
+// that background (ReadStarts) and, given the flag-bit readings, finishes
+// the scan (Finish). The flag-bit part may leave the first readings of
+// the ROM's last chunks to the other (a share of them), so that the two
+// have about as much to do. With the same options the two find what Scan
+// does. Each part reports its own share of work done through `progress`.
+class FlagBitPart {
+ public:
+  // Works out the background of `rom`, which must outlive the part.
+  FlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
+  ~FlagBitPart();
+  FlagBitPart(const FlagBitPart&) = delete;
+  FlagBitPart& operator=(const FlagBitPart&) = delete;
+  // The background as bytes.
+  std::vector<std::uint8_t> BackgroundBytes() const;
+  // The readings as bytes: the flag-bit modes' second looks, and their
+  // first readings of the first `share` (0..1) of the ROM's chunks.
+  std::vector<std::uint8_t> Read(double share = 1.0);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+// The whole flag-bit part's readings.
+std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options = {});
 
 class MaskGroupPart {
  public:
@@ -95,13 +111,16 @@ class MaskGroupPart {
   ~MaskGroupPart();
   MaskGroupPart(const MaskGroupPart&) = delete;
   MaskGroupPart& operator=(const MaskGroupPart&) = delete;
-  // Reads every start, over `background` (ScanBackgroundPart's bytes of
+  // Reads every start, over `background` (FlagBitPart::BackgroundBytes of
   // this ROM) or, when it is null or not such bytes, a background worked
-  // out here; once only (Finish reads them when this was not called).
-  // Whether `background` was taken.
-  bool ReadStarts(const std::vector<std::uint8_t>* background = nullptr);
+  // out here, and the flag-bit first readings past the share that the
+  // flag-bit part reads (`flagBitShare`, as given to FlagBitPart::Read);
+  // once only (Finish reads them when this was not called). Whether
+  // `background` was taken.
+  bool ReadStarts(const std::vector<std::uint8_t>* background = nullptr, double flagBitShare = 1.0);
   // The candidates, as Scan gives them; none when `flagBitPart` is not
-  // what ScanFlagBitPart gave for a ROM of this size.
+  // what FlagBitPart::Read gave for a ROM of this size. First readings
+  // that neither part read (the shares differed) are read here.
   std::optional<std::vector<ScanCandidate>> Finish(const std::vector<std::uint8_t>& flagBitPart);
 
  private:

@@ -46,13 +46,17 @@ int FuzzScan(const std::uint8_t* data, std::size_t size) {
     FUZZ_CHECK(ExactStreamEnd(*workspace, c.mode, c.start, c.tiles * kTileBytes) == c.end);
   }
   // The scan in two parts that share only bytes (the background worked out
-  // by one and handed to the other, as the page scans) finds the same.
+  // by one and handed to the other, the first readings shared between
+  // them, as the page scans) finds the same.
   if (options.threads == 1) {
-    const std::vector<std::uint8_t> background = ScanBackgroundPart(rom, len, options);
+    // (A share of the flag-bit first readings left to the other part, from
+    // the input's first byte.)
+    const double share = static_cast<double>(data[0] & 0x70) / 0x70;
+    FlagBitPart flagBit(rom, len, options);
+    const std::vector<std::uint8_t> background = flagBit.BackgroundBytes();
     MaskGroupPart groups(rom, len, options);
-    FUZZ_CHECK(groups.ReadStarts(&background) == (len > 0));
-    const std::optional<std::vector<ScanCandidate>> parts =
-        groups.Finish(ScanFlagBitPart(rom, len, options, &background));
+    FUZZ_CHECK(groups.ReadStarts(&background, share) == (len > 0));
+    const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(flagBit.Read(share));
     FUZZ_CHECK(parts && parts->size() == found.size());
     for (std::size_t i = 0; i < found.size(); ++i)
       FUZZ_CHECK((*parts)[i].mode == found[i].mode && (*parts)[i].start == found[i].start &&

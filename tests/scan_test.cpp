@@ -213,31 +213,37 @@ TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
   const std::vector<ScanCandidate> whole = Scan(rom.bytes.data(), size, options);
   ASSERT_FALSE(whole.empty());
   const ByteVector flagBit = ScanFlagBitPart(rom.bytes.data(), size, options);
-  const ByteVector background = ScanBackgroundPart(rom.bytes.data(), size, options);
+  FlagBitPart flagBitPart(rom.bytes.data(), size, options);
+  const ByteVector background = flagBitPart.BackgroundBytes();
   // The background worked out by each part, handed from one to the other,
-  // or handed over wrong (of another ROM, or damaged), when each part
-  // works it out itself.
+  // or handed over wrong (of another ROM, or damaged), when the mask
+  // groups' part works it out itself; the flag-bit first readings all read
+  // by the one part, shared between the two, or shared unevenly (what
+  // neither read is read at the end, what both read is taken once).
   ByteVector damaged = background;
   std::memset(damaged.data() + 8 + 8 * (size / 2), 0xFF, 8);  // a NaN in the running sum
-  const ByteVector otherRom = ScanBackgroundPart(rom.bytes.data(), size - 16, options);
+  const ByteVector otherRom = FlagBitPart(rom.bytes.data(), size - 16, options).BackgroundBytes();
   struct Handed {
     const char* name;
     const ByteVector* background;
     bool taken;
+    double flagBitReads, groupsLeaveTo;  // the shares of first readings each part takes the flag-bit part to read
   };
-  for (const Handed& h : {Handed{"worked out by each", nullptr, false}, Handed{"handed over", &background, true},
-                          Handed{"damaged", &damaged, false}, Handed{"of another ROM", &otherRom, false}}) {
+  for (const Handed& h : {Handed{"worked out by each", nullptr, false, 1, 1}, Handed{"handed over", &background, true, 1, 1},
+                          Handed{"damaged", &damaged, false, 1, 1}, Handed{"of another ROM", &otherRom, false, 1, 1},
+                          Handed{"shared", &background, true, 0.9, 0.9}, Handed{"all left to the groups", &background, true, 0, 0},
+                          Handed{"a gap between the shares", &background, true, 0.5, 0.8},
+                          Handed{"the shares overlapping", &background, true, 0.8, 0.5}}) {
     SCOPED_TRACE(h.name);
     double reported = 0;
     ScanOptions withProgress = options;
     withProgress.progress = [&](double done) { reported = done; };
-    const ByteVector flagBitPart = h.background ? ScanFlagBitPart(rom.bytes.data(), size, options, h.background) : flagBit;
-    EXPECT_EQ(flagBitPart, flagBit);
+    const ByteVector readings = h.flagBitReads == 1 ? flagBit : flagBitPart.Read(h.flagBitReads);
     MaskGroupPart groups(rom.bytes.data(), size, withProgress);
     if (h.background) {
-      EXPECT_EQ(groups.ReadStarts(h.background), h.taken);
+      EXPECT_EQ(groups.ReadStarts(h.background, h.groupsLeaveTo), h.taken);
     }
-    const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(flagBitPart);
+    const std::optional<std::vector<ScanCandidate>> parts = groups.Finish(readings);
     ASSERT_TRUE(parts.has_value());
     EXPECT_DOUBLE_EQ(reported, 1.0);
     ASSERT_EQ(parts->size(), whole.size());
@@ -261,10 +267,12 @@ TEST(ScanTest, TwoPartsFindWhatTheWholeScanFinds) {
                           {"a byte too many", flagBit},
                           {"a count beyond the bytes", flagBit},
                           {"a mask-group reading", flagBit},
+                          {"more chunks read than the ROM has", flagBit},
                           {"of a ROM a byte shorter", ScanFlagBitPart(rom.bytes.data(), size - 1, noModes)}};
   bad[1].bytes.push_back(0);
-  bad[2].bytes[11] = 0x7F;  // the reading count's top byte
-  bad[3].bytes[12] = 3;     // the first reading's mode
+  bad[2].bytes[15] = 0x7F;  // the reading count's top byte
+  bad[3].bytes[16] = 3;     // the first reading's mode
+  bad[4].bytes[9] = 0x7F;   // the count of chunks read
   for (const Bad& b : bad) {
     MaskGroupPart again(rom.bytes.data(), size, noModes);
     EXPECT_FALSE(again.Finish(b.bytes).has_value()) << b.name;

@@ -620,37 +620,38 @@ std::int32_t RomSizeOf(const std::vector<std::uint8_t>& rom) {
   return static_cast<std::int32_t>(std::min<std::size_t>(rom.size(), kRomAreaSize));
 }
 
-// The ROM's background, which the flag-bit worker works out first and
-// hands to the other (GroupScan.readStarts) while that one judges its
-// groups.
-val ScanBackgroundOf(const val& bytes) {
-  const std::vector<std::uint8_t> rom = FromPage(bytes);
-  ScanOptions options = WorkerScanOptions();
-  options.progress = nullptr;
-  const std::vector<std::uint8_t> part = ScanBackgroundPart(rom.data(), RomSizeOf(rom), options);
-  return Bytes(part.data(), part.size());
-}
+// The flag-bit worker's part: the ROM's background first, which it hands
+// to the other worker (GroupScan.readStarts) while that one judges its
+// groups, then its readings.
+class FlagBitScan {
+ public:
+  explicit FlagBitScan(const val& bytes) : rom_(FromPage(bytes)), part_(rom_.data(), RomSizeOf(rom_), WorkerScanOptions()) {}
+  val Background() const {
+    const std::vector<std::uint8_t> bytes = part_.BackgroundBytes();
+    return Bytes(bytes.data(), bytes.size());
+  }
+  // The readings, of `share` (0..1) of the first readings and every second look.
+  val Read(double share) {
+    const std::vector<std::uint8_t> bytes = part_.Read(share);
+    return Bytes(bytes.data(), bytes.size());
+  }
 
-// `background`: scanBackground's bytes of this ROM, or null.
-val ScanFlagBitPartOf(const val& bytes, const val& background) {
-  const std::vector<std::uint8_t> rom = FromPage(bytes);
-  std::optional<std::vector<std::uint8_t>> handed;
-  if (!background.isNull() && !background.isUndefined()) handed = FromPage(background);
-  const std::vector<std::uint8_t> part =
-      ScanFlagBitPart(rom.data(), RomSizeOf(rom), WorkerScanOptions(), handed ? &*handed : nullptr);
-  return Bytes(part.data(), part.size());
-}
+ private:
+  const std::vector<std::uint8_t> rom_;
+  FlagBitPart part_;
+};
 
 class GroupScan {
  public:
   explicit GroupScan(const val& bytes)
       : rom_(FromPage(bytes)), part_(rom_.data(), RomSizeOf(rom_), WorkerScanOptions()) {}
-  // Reads every start over the other worker's background (scanBackground's
-  // bytes), or one worked out here when they are not of this ROM: whether
-  // they were taken.
-  bool ReadStarts(const val& background) {
+  // Reads every start over the other worker's background (its bytes), or
+  // one worked out here when they are not of this ROM, and the first
+  // readings past the share the other worker reads: whether the bytes
+  // were taken.
+  bool ReadStarts(const val& background, double flagBitShare) {
     const std::vector<std::uint8_t> handed = FromPage(background);
-    return part_.ReadStarts(&handed);
+    return part_.ReadStarts(&handed, flagBitShare);
   }
   // The candidates best first, or null when `flagBitPart` is not the
   // other worker's part of this ROM.
@@ -801,8 +802,10 @@ EMSCRIPTEN_BINDINGS(unpacking) {
       .function("editShown", &Page::EditShown)
       .function("stepExtent", &Page::StepExtent)
       .function("thumbnail", &Page::Thumbnail);
-  function("scanBackground", &ScanBackgroundOf);
-  function("scanFlagBitPart", &ScanFlagBitPartOf);
+  class_<FlagBitScan>("FlagBitScan")
+      .constructor<const val&>()
+      .function("background", &FlagBitScan::Background)
+      .function("read", &FlagBitScan::Read);
   class_<GroupScan>("GroupScan")
       .constructor<const val&>()
       .function("readStarts", &GroupScan::ReadStarts)

@@ -196,9 +196,17 @@ bool HasGroups(const std::vector<Mode>& modes) {
 // flag-bit modes' chunks and strong starts; the groups' chunks, judged then
 // read, and the strong starts of the mode 3 second looks, at most (a first
 // segmentation says how many).
+int FlagModes(const std::vector<Mode>& modes) { return static_cast<int>(std::count_if(modes.begin(), modes.end(), IsFlagLZ)); }
 int FlagBitUnits(std::int32_t size, const std::vector<Mode>& modes, const std::vector<std::int32_t>& strong) {
-  const auto flagModes = static_cast<int>(std::count_if(modes.begin(), modes.end(), IsFlagLZ));
-  return flagModes * (Units(static_cast<std::size_t>(size), kChunk) + Units(strong.size(), kStrongChunk));
+  return FlagModes(modes) * (Units(static_cast<std::size_t>(size), kChunk) + Units(strong.size(), kStrongChunk));
+}
+// Of a ROM's chunks of first readings, how many the flag-bit part reads
+// when it reads `share` of them (the first ones); the mask groups' part
+// reads the rest.
+int FlagBitChunks(std::int32_t size, double share) {
+  const int chunks = Units(static_cast<std::size_t>(std::max<std::int32_t>(size, 0)), kChunk);
+  if (!(share >= 0)) share = 0;  // (NaN too)
+  return static_cast<int>(std::lround(std::min(share, 1.0) * chunks));
 }
 int GroupUnits(std::int32_t size, const std::vector<Mode>& modes, const std::vector<std::int32_t>& strong) {
   return HasGroups(modes) ? 2 * Units(static_cast<std::size_t>(size), kChunk) + Units(strong.size(), kStrongChunk) : 0;
@@ -209,23 +217,27 @@ int GroupUnits(std::int32_t size, const std::vector<Mode>& modes, const std::vec
 // first segmentation weighs only the first readings).
 struct FlagBitReadings {
   std::vector<Reading> first, second;
+  int chunks = 0;  // the chunks of first readings read, from the first on
 };
 
+// The flag-bit modes' first readings of the chunks of kChunk starts from
+// `firstChunk` on, before `endChunk`, and, with `secondLooks`, the second
+// looks at strong starts.
 FlagBitReadings ReadFlagBitStarts(const std::uint8_t* rom, std::int32_t size, const Background& background,
                                   const std::vector<Mode>& modes, const std::vector<std::int32_t>& strong, int threads,
-                                  Progress& progress) {
+                                  Progress& progress, int firstChunk, int endChunk, bool secondLooks) {
   std::vector<Mode> flag;
   for (Mode mode : modes)
     if (IsFlagLZ(mode)) flag.push_back(mode);
   FlagBitReadings out;
   if (flag.empty()) return out;
   const int flagModes = static_cast<int>(flag.size());
-  const int chunks = Units(static_cast<std::size_t>(size), kChunk);
-  const int strongUnits = Units(strong.size(), kStrongChunk);
+  const int chunks = std::max(0, endChunk - firstChunk);
+  const int strongUnits = secondLooks ? Units(strong.size(), kStrongChunk) : 0;
   std::mutex lock;  // guards `out`
   Parallel(chunks * flagModes, threads, progress, [&](int unit) {
     const Mode mode = flag[static_cast<std::size_t>(unit / chunks)];
-    const std::int32_t from = (unit % chunks) * kChunk, to = std::min(size, from + kChunk);
+    const std::int32_t from = (firstChunk + unit % chunks) * kChunk, to = std::min(size, from + kChunk);
     std::vector<Reading> local = ReadFlagChunk(rom, size, background, mode, from, to);
     std::lock_guard<std::mutex> guard(lock);
     for (Reading& r : local) out.first.push_back(std::move(r));
@@ -364,11 +376,12 @@ std::vector<ScanCandidate> FinishScan(const std::uint8_t* rom, std::int32_t size
   return candidates;
 }
 
-// The flag-bit part's bytes: a tag, the ROM's size, then each reading as
-// its mode, whether it is a second look, its start, its ends and each end
-// as tiles, end, evidence and score, all little-endian; a 32-bit count
-// before each list.
-constexpr std::uint8_t kFlagBitPartTag[4] = {'U', 'P', 'F', '1'};
+// The flag-bit part's bytes: a tag, the ROM's size, how many chunks of
+// first readings it read (FlagBitChunks), then each reading as its mode,
+// whether it is a second look, its start, its ends and each end as tiles,
+// end, evidence and score, all little-endian; a 32-bit count before each
+// list.
+constexpr std::uint8_t kFlagBitPartTag[4] = {'U', 'P', 'F', '2'};
 
 class PartWriter {
  public:
@@ -415,9 +428,12 @@ bool ReadFlagBitPart(const std::vector<std::uint8_t>& bytes, std::int32_t size, 
   std::uint8_t tag[4];
   for (std::uint8_t& t : tag)
     if (!in.U8(t)) return false;
-  std::int32_t romSize = 0;
+  std::int32_t romSize = 0, chunks = 0;
   std::uint32_t count = 0;
-  if (!std::equal(tag, tag + 4, kFlagBitPartTag) || !in.Word(romSize) || romSize != size || !in.Word(count)) return false;
+  if (!std::equal(tag, tag + 4, kFlagBitPartTag) || !in.Word(romSize) || romSize != size || !in.Word(chunks) ||
+      chunks < 0 || chunks > FlagBitChunks(size, 1.0) || !in.Word(count))
+    return false;
+  out.chunks = chunks;
   // A reading takes its mode, its kind, its start and its count of ends,
   // and one end at least: no count may promise more than the bytes hold.
   constexpr std::size_t kEndBytes = 16, kLeastReadingBytes = 1 + 1 + 4 + 4 + kEndBytes;
@@ -453,7 +469,8 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
   Progress progress(options);
   progress.Expect(FlagBitUnits(size, modes, strong) + GroupUnits(size, modes, strong));
   const Background background(rom, size, threads);
-  FlagBitReadings flag = ReadFlagBitStarts(rom, size, background, modes, strong, threads, progress);
+  FlagBitReadings flag = ReadFlagBitStarts(rom, size, background, modes, strong, threads, progress, 0,
+                                           Units(static_cast<std::size_t>(size), kChunk), true);
   std::unique_ptr<GroupTable> table;
   if (HasGroups(modes)) {
     table = std::make_unique<GroupTable>(rom, size, background);
@@ -465,28 +482,42 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
                     threads, progress);
 }
 
-std::vector<std::uint8_t> ScanBackgroundPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+struct FlagBitPart::State {
+  const std::uint8_t* rom;
+  std::int32_t size;
+  ScanOptions options;
+  std::vector<Mode> modes;
+  int threads;
+  scan::Background background;
+  State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
+      : rom(r), size(std::max<std::int32_t>(s, 0)), options(o), modes(Modes(o)), threads(Threads(o)),
+        background(r, size, threads) {}
+};
+
+FlagBitPart::FlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
   scan::ClearUpperVectorHalves();
-  return Background(rom, std::max<std::int32_t>(size, 0), Threads(options)).ToBytes();
+  state_ = std::make_unique<State>(rom, size, options);
 }
 
-std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options,
-                                          const std::vector<std::uint8_t>* backgroundPart) {
+FlagBitPart::~FlagBitPart() = default;
+
+std::vector<std::uint8_t> FlagBitPart::BackgroundBytes() const { return state_->background.ToBytes(); }
+
+std::vector<std::uint8_t> FlagBitPart::Read(double share) {
   scan::ClearUpperVectorHalves();
+  const State& s = *state_;
+  const std::int32_t size = s.size;
+  const int chunks = FlagBitChunks(size, share);
   PartWriter out;
   for (std::uint8_t t : kFlagBitPartTag) out.U8(t);
-  out.Word(std::max<std::int32_t>(size, 0));
+  out.Word(size);
+  out.Word(chunks);
   FlagBitReadings flag;
-  const std::vector<Mode> modes = Modes(options);
-  if (size > 0 && std::any_of(modes.begin(), modes.end(), IsFlagLZ)) {
-    const int threads = Threads(options);
-    const std::vector<std::int32_t> strong = StrongStarts(rom, size);
-    Progress progress(options);
-    progress.Expect(FlagBitUnits(size, modes, strong));
-    std::optional<Background> background;
-    if (backgroundPart) background = Background::FromBytes(*backgroundPart, size);
-    if (!background) background.emplace(rom, size, threads);
-    flag = ReadFlagBitStarts(rom, size, *background, modes, strong, threads, progress);
+  if (size > 0 && FlagModes(s.modes) > 0) {
+    const std::vector<std::int32_t> strong = StrongStarts(s.rom, size);
+    Progress progress(s.options);
+    progress.Expect(FlagModes(s.modes) * (chunks + Units(strong.size(), kStrongChunk)));
+    flag = ReadFlagBitStarts(s.rom, size, s.background, s.modes, strong, s.threads, progress, 0, chunks, true);
   }
   out.Word(static_cast<std::uint32_t>(flag.first.size() + flag.second.size()));
   for (const std::vector<Reading>* list : {&flag.first, &flag.second})
@@ -505,6 +536,10 @@ std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t 
   return std::move(out.bytes);
 }
 
+std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
+  return FlagBitPart(rom, size, options).Read();
+}
+
 struct MaskGroupPart::State {
   const std::uint8_t* rom;
   std::int32_t size;
@@ -516,8 +551,19 @@ struct MaskGroupPart::State {
   std::optional<Background> background;  // once the starts are read
   std::unique_ptr<GroupTable> table;
   std::vector<Reading> readings;
+  // The flag-bit modes' first readings of the chunks from `flagFrom` on,
+  // which the flag-bit part left to this one.
+  std::vector<Reading> flagReadings;
+  int flagFrom = 0;
   State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
-      : rom(r), size(s), options(o), modes(Modes(o)), threads(Threads(o)), progress(options) {}
+      : rom(r), size(s), options(o), modes(Modes(o)), threads(Threads(o)), progress(options) {
+    flagFrom = FlagBitChunks(s, 1.0);
+  }
+  // Reads the flag-bit modes' first readings of chunks from..to-1.
+  void ReadFlagChunks(int from, int to) {
+    FlagBitReadings more = ReadFlagBitStarts(rom, size, *background, modes, strong, threads, progress, from, to, false);
+    for (Reading& r : more.first) flagReadings.push_back(std::move(r));
+  }
 };
 
 MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options)
@@ -535,18 +581,22 @@ MaskGroupPart::MaskGroupPart(const std::uint8_t* rom, std::int32_t size, const S
 
 MaskGroupPart::~MaskGroupPart() = default;
 
-bool MaskGroupPart::ReadStarts(const std::vector<std::uint8_t>* backgroundPart) {
+bool MaskGroupPart::ReadStarts(const std::vector<std::uint8_t>* backgroundPart, double flagBitShare) {
   scan::ClearUpperVectorHalves();
   State& s = *state_;
   if (s.background || s.size <= 0 || s.modes.empty()) return false;
   if (backgroundPart) s.background = Background::FromBytes(*backgroundPart, s.size);
   const bool taken = s.background.has_value();
   if (!taken) s.background.emplace(s.rom, s.size, s.threads);
+  const int all = FlagBitChunks(s.size, 1.0), from = FlagBitChunks(s.size, flagBitShare);
+  s.progress.Expect(FlagModes(s.modes) * (all - from));
   if (s.table) {
     s.table->UseBackground(*s.background);
     s.table->JudgePlaces(0, s.size);
     s.readings = ReadGroupStarts(s.size, *s.table, s.threads, s.progress);
   }
+  s.ReadFlagChunks(from, all);
+  s.flagFrom = from;
   return taken;
 }
 
@@ -555,8 +605,19 @@ std::optional<std::vector<ScanCandidate>> MaskGroupPart::Finish(const std::vecto
   State& s = *state_;
   FlagBitReadings flag;
   if (!ReadFlagBitPart(flagBitPart, std::max<std::int32_t>(s.size, 0), flag)) return std::nullopt;
-  ReadStarts(nullptr);
+  ReadStarts(nullptr, 1.0);
   if (!s.background) return std::vector<ScanCandidate>{};
+  // The flag-bit part read the chunks before flag.chunks, this one those
+  // from flagFrom on: what neither read is read now, what both read is
+  // taken once.
+  if (s.flagFrom > flag.chunks) {
+    s.progress.Expect(FlagModes(s.modes) * (s.flagFrom - flag.chunks));
+    s.ReadFlagChunks(flag.chunks, s.flagFrom);
+  }
+  const std::int64_t readBefore = static_cast<std::int64_t>(flag.chunks) * kChunk;
+  for (Reading& r : s.flagReadings)
+    if (r.start >= readBefore) flag.first.push_back(std::move(r));
+  std::vector<Reading>().swap(s.flagReadings);
   for (Reading& r : s.readings) flag.first.push_back(std::move(r));
   std::vector<Reading>().swap(s.readings);
   return FinishScan(s.rom, s.size, s.options, *s.background, s.table.get(), s.strong, std::move(flag.first),

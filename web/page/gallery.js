@@ -19,21 +19,21 @@ function scanWorkerMain() {
     try {
       const message = event.data;
       if (message.part === 'flag-bit') {
-        // The background first, a copy of it for the other worker, which
-        // judges its groups meanwhile; then the flag-bit part over it.
+        // The background first, for the other worker, which judges its
+        // groups meanwhile; then the flag-bit readings over it.
         const module = await made;
-        const rom = new Uint8Array(message.rom);
-        const background = module.scanBackground(rom);
-        const copy = background.slice().buffer;
-        self.postMessage({ background: copy }, [copy]);
-        const part = module.scanFlagBitPart(rom, background);
+        const scan = new module.FlagBitScan(new Uint8Array(message.rom));
+        const background = scan.background();
+        self.postMessage({ background: background.buffer }, [background.buffer]);
+        const part = scan.read(message.share);
+        scan.delete();
         self.postMessage({ flagBitPart: part.buffer }, [part.buffer]);
       } else if (message.part === 'groups') {
         started = made.then((module) => new module.GroupScan(new Uint8Array(message.rom)));
         await started;
       } else if (message.background) {
         read = started.then((groups) => {
-          groups.readStarts(new Uint8Array(message.background));
+          groups.readStarts(new Uint8Array(message.background), message.share);
           return groups;
         });
         await read;
@@ -48,6 +48,13 @@ function scanWorkerMain() {
     }
   };
 }
+
+// The share of the flag-bit modes' first readings that their worker reads;
+// the other worker reads the rest once its own starts are read. Chosen so
+// that the two end together on a 4 MiB ROM of our generator's (seed 101)
+// in Chromium: the flag-bit worker had about 0.15 s more to do of 1.9 s,
+// and each chunk of first readings costs it about the same.
+const kFlagBitShare = 0.95;
 
 class Gallery {
   // `module`: the core's module; `core`: its Page; `goTo(i)`: go to shown
@@ -127,7 +134,7 @@ class Gallery {
           progress[i] = message.progress;
           this.$('scan-progress').value = Math.round((progress[0] + progress[1]) * 500);
         } else if (message.background) {
-          groups.postMessage({ background: message.background }, [message.background]);
+          groups.postMessage({ background: message.background, share: kFlagBitShare }, [message.background]);
         } else if (message.flagBitPart) {
           flagBit.terminate();
           groups.postMessage({ flagBitPart: message.flagBitPart }, [message.flagBitPart]);
@@ -150,7 +157,7 @@ class Gallery {
         if (this.workers === workers) this.stop(this.module.ScanStop.outOfMemory);
       };
     });
-    flagBit.postMessage({ part: 'flag-bit', rom: rom.slice().buffer });
+    flagBit.postMessage({ part: 'flag-bit', rom: rom.slice().buffer, share: kFlagBitShare });
     groups.postMessage({ part: 'groups', rom: rom.slice().buffer });
   }
 
@@ -163,11 +170,12 @@ class Gallery {
     const kBytes = 1 << 16;
     const rom = new Uint8Array(kBytes);
     for (let i = 0, x = 1; i < kBytes; ++i) rom[i] = (x = (x * 1103515245 + 12345) >>> 0) >>> 24;
-    const background = this.module.scanBackground(rom);
-    const part = this.module.scanFlagBitPart(rom, background);
+    const flagBit = new this.module.FlagBitScan(rom);
+    const background = flagBit.background();
     const groups = new this.module.GroupScan(rom);
-    groups.readStarts(background);
-    groups.finish(part);
+    groups.readStarts(background, kFlagBitShare);
+    groups.finish(flagBit.read(kFlagBitShare));
+    flagBit.delete();
     groups.delete();
     if (!this.workers && !this.spareWorkers) this.spareWorkers = this.makeWorkers();
   }
