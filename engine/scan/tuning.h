@@ -95,8 +95,13 @@ inline constexpr float kUniformDistanceShare = 0.1f;
 inline constexpr float kShortFormShare = 0.8f;
 // Mode 3: a stream follows one fill rule (reading.h, FillRule). A group
 // that breaks the rule its stream is read under costs this much: not ruled
-// out, as a compressor may have habits of its own. Chosen: a byte's worth.
-inline constexpr float kGroupBreachBits = 8.0f;
+// out, as a compressor may have habits of its own. Two bytes' worth: on the
+// outside benchmark's fitting seeds (21 to 24, 31 to 36, 51 to 60), 6, 8,
+// 10, 12, 16 and 24 bits found 679, 684, 687, 688, 688 and 688 of 799 mode 3
+// streams at their first byte, with 291, 267, 261, 258, 252 and 253 false
+// candidates; our tuning seeds found the same at 8, 12 and 16 (8 was
+// chosen as a byte's worth before).
+inline constexpr float kGroupBreachBits = 16.0f;
 // The constant fill's byte: 00 or FF far more often than any other, which
 // is the picture's paper. Chosen.
 inline constexpr float kConstantPlainBits = 2.0f;
