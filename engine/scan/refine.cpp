@@ -69,12 +69,38 @@ float MoveStartBits(const std::uint8_t* rom, std::int32_t start) {
   return bits == kAlignedSegmentBits ? kSegmentBits : bits;
 }
 
+// A mode 3 candidate's picture, learned from some of its groups: what a
+// group's tile costs as one of its tiles (the better of the fitted model
+// and its own, or a repeat of one of its tiles), and the fill rules those
+// groups keep.
+class GroupPicture {
+ public:
+  GroupPicture(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c) : rules_(RulesOf(rom, size, c)) {
+    seen_->Clear();
+    Group group;
+    for (std::int32_t p = c.start, g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length) {
+      own_.Learn(group.tile.data());
+      seen_->Add(group.tile.data());
+    }
+  }
+  double TileBits(const Group& group) {
+    const std::uint8_t* tile = group.tile.data();
+    double bits = std::min(TileModel::Get().TileBits(tile), own_.TileBits(tile)) + 1.0f;
+    if (const float repeat = seen_->RepeatBits(tile); repeat >= 0) bits = std::min<double>(bits, repeat);
+    return bits;
+  }
+  const std::vector<StreamRule>& Rules() const { return rules_; }
+
+ private:
+  std::vector<StreamRule> rules_;
+  OwnPicture own_;
+  std::unique_ptr<TileHistory> seen_ = std::make_unique<TileHistory>();
+};
+
 }  // namespace
 
 void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Background& background,
                          std::vector<ScanCandidate>& candidates) {
-  const TileModel& fitted = TileModel::Get();
-  auto seen = std::make_unique<TileHistory>();
   std::vector<double> gain;
   std::vector<std::int32_t> groups;
   std::vector<Group> window;
@@ -92,13 +118,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
     previousEnd = std::max(previousEnd, c.end);
     if (c.mode != Mode::kMaskGroups || c.start <= floor || c.tiles >= kMaskGroupCount) continue;
     // The candidate's own picture.
-    OwnPicture own;
-    seen->Clear();
-    Group group;
-    for (std::int32_t p = c.start, g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length) {
-      own.Learn(group.tile.data());
-      seen->Add(group.tile.data());
-    }
+    GroupPicture picture(rom, size, c);
     // From the candidate's start back, under each rule it keeps: the groups
     // that chain into it keeping the rule too, each with the evidence of
     // the whole chain from there.
@@ -122,7 +142,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
                                    : 0.0;
     std::int32_t bestStart = c.start, bestGroups = 0;
     double bestGain = 0;
-    for (const StreamRule& rule : RulesOf(rom, size, c)) {
+    for (const StreamRule& rule : picture.Rules()) {
       gain.assign(static_cast<std::size_t>(span), 0.0);
       groups.assign(static_cast<std::size_t>(span), 0);
       for (std::int32_t p = c.start - 1; p >= floor; --p) {
@@ -143,8 +163,7 @@ void MoveGroupStartsBack(const std::uint8_t* rom, std::int32_t size, const Backg
           // The tile under the better of the fitted model and the
           // candidate's own picture, or as a repeat of one of its tiles.
           const std::uint8_t* tile = group.tile.data();
-          float tileBits = std::min(fitted.TileBits(tile), own.TileBits(tile)) + 1.0f;
-          if (const float repeat = seen->RepeatBits(tile); repeat >= 0) tileBits = std::min(tileBits, repeat);
+          const double tileBits = picture.TileBits(group);
           // No margin a byte: the chain into the candidate and its rule
           // already rule out what the margin guards a first reading against.
           const double bytes = background.Bits(p, next - 1);
@@ -502,34 +521,6 @@ void ReadEndsAgain(const std::uint8_t* rom, std::int32_t size, const Background&
 
 namespace {
 
-// A mode 3 candidate's picture, learned from some of its groups: what a
-// group's tile costs as one of its tiles (the better of the fitted model
-// and its own, or a repeat of one of its tiles), and the fill rules those
-// groups keep.
-class GroupPicture {
- public:
-  GroupPicture(const std::uint8_t* rom, std::int32_t size, const ScanCandidate& c) : rules_(RulesOf(rom, size, c)) {
-    seen_->Clear();
-    Group group;
-    for (std::int32_t p = c.start, g = 0; g < c.tiles && ReadGroup(rom, size, p, group); ++g, p += group.length) {
-      own_.Learn(group.tile.data());
-      seen_->Add(group.tile.data());
-    }
-  }
-  double TileBits(const Group& group) {
-    const std::uint8_t* tile = group.tile.data();
-    double bits = std::min(TileModel::Get().TileBits(tile), own_.TileBits(tile)) + 1.0f;
-    if (const float repeat = seen_->RepeatBits(tile); repeat >= 0) bits = std::min<double>(bits, repeat);
-    return bits;
-  }
-  const std::vector<StreamRule>& Rules() const { return rules_; }
-
- private:
-  std::vector<StreamRule> rules_;
-  OwnPicture own_;
-  std::unique_ptr<TileHistory> seen_ = std::make_unique<TileHistory>();
-};
-
 // The groups about a boundary, priced as one candidate's and as the
 // other's, by prefix sums: tile bits and each fill rule's bits.
 struct Priced {
@@ -621,7 +612,6 @@ void MoveGroupBoundaries(const std::uint8_t* rom, std::int32_t size, const Backg
 }
 
 void SkipPaddingHeads(const std::uint8_t* rom, std::int32_t size, std::vector<ScanCandidate>& candidates) {
-  const auto alignment = [](std::int32_t p) { return p % kBankBytes == 0 ? 3 : p % 256 == 0 ? 2 : p % 16 == 0 ? 1 : 0; };
   std::int32_t previousEnd = -2;
   for (ScanCandidate& c : candidates) {
     const bool afterCandidate = c.start == previousEnd + 1;
@@ -636,7 +626,7 @@ void SkipPaddingHeads(const std::uint8_t* rom, std::int32_t size, std::vector<Sc
     std::int32_t solid = 0;
     while (solid + 1 < c.tiles && SolidFFGroup(rom, size, c.start + kMaskHeaderBytes * solid)) ++solid;
     const std::int32_t after = c.start + kMaskHeaderBytes * solid;
-    if (solid == 0 || alignment(after) <= alignment(c.start)) continue;
+    if (solid == 0 || Alignment(after) <= Alignment(c.start)) continue;
     c.start = after;
     c.tiles -= solid;
   }

@@ -482,16 +482,25 @@ std::vector<ScanCandidate> Scan(const std::uint8_t* rom, std::int32_t size, cons
                     threads, progress);
 }
 
-struct FlagBitPart::State {
+namespace {
+
+// What either part of the scan is given, and what it works out of that.
+struct PartInput {
   const std::uint8_t* rom;
   std::int32_t size;
   ScanOptions options;
   std::vector<Mode> modes;
   int threads;
+  PartInput(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
+      : rom(r), size(s), options(o), modes(Modes(o)), threads(Threads(o)) {}
+};
+
+}  // namespace
+
+struct FlagBitPart::State : PartInput {
   scan::Background background;
   State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
-      : rom(r), size(std::max<std::int32_t>(s, 0)), options(o), modes(Modes(o)), threads(Threads(o)),
-        background(r, size, threads) {}
+      : PartInput(r, std::max<std::int32_t>(s, 0), o), background(r, size, threads) {}
 };
 
 FlagBitPart::FlagBitPart(const std::uint8_t* rom, std::int32_t size, const ScanOptions& options) {
@@ -540,12 +549,7 @@ std::vector<std::uint8_t> ScanFlagBitPart(const std::uint8_t* rom, std::int32_t 
   return FlagBitPart(rom, size, options).Read();
 }
 
-struct MaskGroupPart::State {
-  const std::uint8_t* rom;
-  std::int32_t size;
-  ScanOptions options;
-  std::vector<Mode> modes;
-  int threads;
+struct MaskGroupPart::State : PartInput {
   Progress progress;
   std::vector<std::int32_t> strong;  // StrongStarts
   std::optional<Background> background;  // once the starts are read
@@ -555,8 +559,7 @@ struct MaskGroupPart::State {
   // which the flag-bit part left to this one.
   std::vector<Reading> flagReadings;
   int flagFrom = 0;
-  State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o)
-      : rom(r), size(s), options(o), modes(Modes(o)), threads(Threads(o)), progress(options) {
+  State(const std::uint8_t* r, std::int32_t s, const ScanOptions& o) : PartInput(r, s, o), progress(options) {
     flagFrom = FlagBitChunks(s, 1.0);
   }
   // Reads the flag-bit modes' first readings of chunks from..to-1.

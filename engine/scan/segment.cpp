@@ -14,8 +14,8 @@ namespace unpacking::scan {
 // where a picture that begins with blank tiles still begins, though its
 // first bytes look like the padding.
 float StartBits(const std::uint8_t* rom, std::int32_t start) {
-  if (start % kBankBytes == 0) return kBankStartSegmentBits;
-  const int alignment = start % 256 == 0 ? 2 : start % 16 == 0 ? 1 : 0;
+  const int alignment = Alignment(start);
+  if (alignment == 3) return kBankStartSegmentBits;
   // How many bytes of one padding value (00 or FF) stand right before.
   const auto paddedBy = [&](std::int32_t most) {
     if (start < 1) return 0;

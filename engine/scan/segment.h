@@ -17,6 +17,9 @@ namespace unpacking::scan {
 // What it costs to say that a stream begins at `start` after ordinary
 // bytes: kSegmentBits, or less where games put graphics (tuning.h).
 float StartBits(const std::uint8_t* rom, std::int32_t start);
+// How well an address is aligned, as games align what they store: 3 at a
+// bank's first byte, 2 at a multiple of 256, 1 of 16, else 0.
+inline int Alignment(std::int32_t p) { return p % kBankBytes == 0 ? 3 : p % 256 == 0 ? 2 : p % 16 == 0 ? 1 : 0; }
 
 // How much further a reading from `start` may fall behind the background
 // early on than one from an ordinary address, before it is given up: a

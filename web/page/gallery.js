@@ -5,10 +5,12 @@
 // core's (Page.shown); a click goes to the candidate.
 
 // The workers' script: each makes its own module. The flag-bit worker
-// reads the ROM it is sent in modes 1 and 2 and sends back its part as
-// bytes; the group worker reads mode 3, then finishes the scan with those
-// bytes when they come, and sends back the candidates. Each reports its own
-// progress.
+// works out the ROM's background and sends it back as bytes, then reads
+// its share of the ROM in modes 1 and 2 and sends back its part as bytes;
+// the group worker judges the mode 3 groups meanwhile, reads mode 3 and the
+// rest of modes 1 and 2 over that background once it comes, then finishes
+// the scan with the flag-bit part and sends back the candidates. Each
+// reports its own progress.
 function scanWorkerMain() {
   // The module is made as soon as the worker starts, so that a worker made
   // ahead of a scan is ready for it.
