@@ -100,13 +100,22 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
   // about, where the ROM differs from itself d bytes before.
   std::array<std::int32_t, kRepeatedStartBack + 1> differs;
   differs.fill(-1);
+  // The starts a reading may repeat are those a little before that hold
+  // the same byte (any other differs at once): per byte value, the last
+  // start that held it, and per start of the ring, the one before it that
+  // held its byte.
+  std::array<std::int32_t, 256> lastHolding;
+  lastHolding.fill(-1);
+  std::array<std::int32_t, kRing> holdingBefore;
   int farReadings = 0;  // starts in `read` that read kFarReadBytes or more
   for (std::int32_t start = from; start < to; ++start) {
     std::int32_t same = -1;  // how far the reading it repeats read
     const int back = farReadings > 0 ? kRepeatedStartBack : kNearRepeatBack;
-    for (int d = 1; d <= back && same < 0 && start - d >= from; ++d) {
-      if (rom[start] != rom[start - d]) continue;  // (differs at once: no reading is repeated)
-      const std::int32_t earlier = read[static_cast<std::size_t>((start - d) & (kRing - 1))];
+    std::int32_t& lastOfMine = lastHolding[rom[start]];
+    for (std::int32_t q = lastOfMine; q >= 0 && start - q <= back && same < 0;
+         q = holdingBefore[static_cast<std::size_t>(q & (kRing - 1))]) {
+      const int d = start - q;
+      const std::int32_t earlier = read[static_cast<std::size_t>(q & (kRing - 1))];
       if (earlier < 0) continue;
       std::int32_t& until = differs[static_cast<std::size_t>(d)];
       if (until < start) {
@@ -115,6 +124,8 @@ std::vector<Reading> ReadFlagChunk(const std::uint8_t* rom, std::int32_t size, c
       }
       if (until - start > earlier) same = earlier;
     }
+    holdingBefore[static_cast<std::size_t>(start & (kRing - 1))] = lastOfMine;
+    lastOfMine = start;
     std::int32_t& mine = read[static_cast<std::size_t>(start & (kRing - 1))];
     farReadings -= mine >= kFarReadBytes;
     if (same >= 0) {

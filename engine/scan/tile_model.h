@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
@@ -52,9 +53,16 @@ class TileModel {
       bits += Floor(HighPlaneBits(high, above));
       bits += Floor(LowPlaneBits(high, low, above));
     }
-    // Blank: each byte as the one before it; one row: each as the one a row before.
-    const bool blank = std::memcmp(tile, tile + 1, kTileBytes - 1) == 0;
-    const bool oneRow = std::memcmp(tile, tile + kRowBytes, kTileBytes - kRowBytes) == 0;
+    // One row: each byte as the one a row before; blank: also as the one
+    // before it. Compared as two 8-byte words (a call to memcmp per tile
+    // costs WebAssembly more than the comparison): the second half repeats
+    // the first, and the first repeats itself a row (or a byte) on.
+    std::uint64_t first, second;
+    std::memcpy(&first, tile, sizeof first);
+    std::memcpy(&second, tile + sizeof first, sizeof second);
+    static_assert(kTileBytes == 2 * sizeof first && std::endian::native == std::endian::little);
+    const bool oneRow = first == second && first >> 16 == (first & 0x0000FFFFFFFFFFFFull);
+    const bool blank = oneRow && first >> 8 == (first & 0x00FFFFFFFFFFFFFFull);
     if (blank) {
       const bool plain = tile[0] == 0x00 || tile[0] == 0xFF;
       return std::min(bits, kBlankTileBits + (plain ? kPlainBlankValueBits : kOtherBlankValueBits));
