@@ -98,6 +98,37 @@ TEST(ScanTest, TheTileModelPricesEachPixelByItsNeighbours) {
   float sum = 0;
   for (int k = 0; k < 16; ++k) sum += model.ByteBits(oneRow.data(), k, oneRow[static_cast<std::size_t>(k)]);
   EXPECT_FLOAT_EQ(model.TileBits(oneRow.data()), sum);
+  // Two-colour tiles (a glyph in one plane, the other flat, or both planes
+  // alike) cost no more than the drawn plane's pixels and their prior; a
+  // stray pixel in the flat plane makes an ordinary tile of one.
+  const std::uint8_t glyph[8] = {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42, 0x00};
+  struct TwoColours {
+    const char* name;
+    int drawn;  // the plane holding the glyph: 0 high, 1 low
+    int other;  // the other plane's bytes: 0x00, 0xFF, or -1 for the glyph again
+  };
+  for (const TwoColours& c : {TwoColours{"low plane 00", 0, 0x00}, TwoColours{"low plane FF", 0, 0xFF},
+                              TwoColours{"high plane 00", 1, 0x00}, TwoColours{"high plane FF", 1, 0xFF},
+                              TwoColours{"planes alike", 0, -1}}) {
+    SCOPED_TRACE(c.name);
+    std::array<std::uint8_t, 16> tile;
+    for (int row = 0; row < 8; ++row) {
+      tile[static_cast<std::size_t>(2 * row + c.drawn)] = glyph[row];
+      tile[static_cast<std::size_t>(2 * row + 1 - c.drawn)] = static_cast<std::uint8_t>(c.other < 0 ? glyph[row] : c.other);
+    }
+    float drawn = 0, all = 0;
+    for (int k = 0; k < 16; ++k) {
+      const float bits = model.ByteBits(tile.data(), k, tile[static_cast<std::size_t>(k)]);
+      all += bits;
+      if (k % 2 == c.drawn) drawn += bits;
+    }
+    EXPECT_FLOAT_EQ(model.TileBits(tile.data()), std::min(all, scan::kTwoColourTileBits + drawn));
+    EXPECT_LT(model.TileBits(tile.data()), all);
+    tile[static_cast<std::size_t>(7 - c.drawn)] ^= 0x10;  // a stray pixel in row 3
+    float stray = 0;
+    for (int k = 0; k < 16; ++k) stray += model.ByteBits(tile.data(), k, tile[static_cast<std::size_t>(k)]);
+    EXPECT_FLOAT_EQ(model.TileBits(tile.data()), stray);
+  }
 }
 
 TEST(ScanTest, FindsAStreamAtItsFirstByte) {

@@ -41,17 +41,20 @@ class TileModel {
   float ByteBits(const std::uint8_t* tile, int k, std::uint8_t b) const { return Floor(PixelBits(tile, k, b)); }
 
   // Bits of a whole tile: byte by byte, or as a blank tile (one byte value
-  // throughout) or a tile of one repeated row, which pictures have far more
-  // often than their pixels alone would say.
+  // throughout), a tile of one repeated row or one of two colours, which
+  // pictures have far more often than their pixels alone would say.
   float TileBits(const std::uint8_t* tile) const {
     // As ByteBits byte by byte, with each row's pixels above worked out once
     // for both its planes.
-    float bits = 0;
+    float bits = 0, highBits = 0, lowBits = 0;
     for (int row = 0; row < kTileSide; ++row) {
       const Lanes above = row ? Above(tile[kRowBytes * row - 2], tile[kRowBytes * row - 1]) : kFirstRowAbove;
       const std::uint8_t high = tile[kRowBytes * row], low = tile[kRowBytes * row + 1];
-      bits += Floor(HighPlaneBits(high, above));
-      bits += Floor(LowPlaneBits(high, low, above));
+      const float h = Floor(HighPlaneBits(high, above)), l = Floor(LowPlaneBits(high, low, above));
+      bits += h;
+      bits += l;
+      highBits += h;
+      lowBits += l;
     }
     // One row: each byte as the one a row before; blank: also as the one
     // before it. Compared as two 8-byte words (a call to memcmp per tile
@@ -68,6 +71,18 @@ class TileModel {
       return std::min(bits, kBlankTileBits + (plain ? kPlainBlankValueBits : kOtherBlankValueBits));
     }
     if (oneRow) return std::min(bits, kOneRowTileBits + ByteBits(tile, 0, tile[0]) + ByteBits(tile, 1, tile[1]));
+    // Two colours: one plane flat (00 or FF throughout) or both planes
+    // alike, as fonts and much of a game's text boxes and frames are drawn:
+    // the other plane's pixels only. (In the words, the high plane's bytes
+    // are the even ones.)
+    constexpr std::uint64_t kHighPlane = 0x00FF00FF00FF00FFull, kLowPlane = ~kHighPlane;
+    const auto flat = [&](std::uint64_t plane) {
+      const std::uint64_t a = first & plane, b = second & plane;
+      return (a == 0 && b == 0) || (a == plane && b == plane);
+    };
+    const bool alike = (((first >> 8) ^ first) & kHighPlane) == 0 && (((second >> 8) ^ second) & kHighPlane) == 0;
+    if (flat(kLowPlane) || alike) return std::min(bits, kTwoColourTileBits + highBits);
+    if (flat(kHighPlane)) return std::min(bits, kTwoColourTileBits + lowBits);
     return bits;
   }
 

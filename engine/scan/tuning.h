@@ -50,6 +50,13 @@ inline constexpr float kBlankTileBits = 3.4f;
 inline constexpr float kPlainBlankValueBits = 1.2f;
 inline constexpr float kOtherBlankValueBits = 11.0f;
 inline constexpr float kOneRowTileBits = 3.8f;
+// A tile of two colours (one plane 00 or FF throughout, or both planes
+// alike), as fonts and text boxes are stored: its drawn plane's pixels and
+// this. 2, 4 and 7 bits found alike many mode 3 streams at their first byte
+// on the outside benchmark's fitting seeds (697, 696 and 693 of 799,
+// against 688 without), and false candidates fell from 252 to 223-227.
+// Chosen in that range.
+inline constexpr float kTwoColourTileBits = 4.0f;
 // A tile that repeats one of the last kRecentTiles tiles of its picture: 0.03
 // (fonts) to 0.53 (maps) of our tuning art's tiles, about 0.39 over the
 // kinds, and 0.20 of the benchmark's streams' tiles: half each, about 0.30,
